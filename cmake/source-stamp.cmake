@@ -1,16 +1,72 @@
 # Writes the header that names the sources the program is built from: the time (UTC, seconds
 # since 1970) and the id of their last commit, which order the program's versions
-# (src/data/ProgramVersion.h). Run at every build; the header is written only when it changes,
-# so that nothing is compiled again for a build of the same commit. Sources without their git
-# history give an empty stamp: such a program does not know its version.
+# (src/data/ProgramVersion.h). Run at configure time (included, with a warning when the sources
+# name no version) and at every build; the header is written only when it changes, so that
+# nothing is compiled again for a build of the same commit.
+#
+# The version is taken from the sources themselves, never from a repository they merely lie in
+# (a packaging repository, a home folder kept in git):
+#   a source archive made by `git archive` carries it in cmake/source-version.txt, which git
+#   fills as it writes the archive (the file is marked export-subst in .gitattributes);
+#   a checkout reads it from its own repository: the one whose top is the source folder, also
+#   when the folder belongs to another user (git would refuse it as not a safe directory).
+# Sources with neither give an empty stamp: such a program does not know its version, and
+# writes to no account set.
 # usage: cmake -DSOURCE_DIR=<sources> -DOUT=<header> -P source-stamp.cmake
+#        (or include() it with SOURCE_DIR and OUT set)
 set(time "")
 set(commit "")
-execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 "--format=%ct %H"
-                OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
-if(NOT failed AND stamp MATCHES "^([0-9]+) ([0-9a-f]+)$")
-  set(time "${CMAKE_MATCH_1}")
-  string(SUBSTRING "${CMAKE_MATCH_2}" 0 10 commit)
+set(from "")
+# What git wrote into the archive: "<time> <commit>"; in a checkout the file holds the unfilled
+# placeholder.
+if(EXISTS "${SOURCE_DIR}/cmake/source-version.txt")
+  file(READ "${SOURCE_DIR}/cmake/source-version.txt" stamp)
+  string(STRIP "${stamp}" stamp)
+  if(stamp MATCHES "^([0-9]+) ([0-9a-f]+)$")
+    set(time "${CMAKE_MATCH_1}")
+    set(commit "${CMAKE_MATCH_2}")
+    set(from "the source archive")
+  endif()
+endif()
+if(commit STREQUAL "")
+  find_program(SPADESK_GIT git)
+  if(SPADESK_GIT)
+    # safe.directory given on the command line is honoured: the sources may be another user's.
+    set(git "${SPADESK_GIT}" -c "safe.directory=*" -C "${SOURCE_DIR}")
+    execute_process(COMMAND ${git} rev-parse --show-toplevel
+                    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+    set(own FALSE)
+    if(NOT failed AND NOT top STREQUAL "")
+      file(REAL_PATH "${top}" top)
+      file(REAL_PATH "${SOURCE_DIR}" dir)
+      if(top STREQUAL dir)
+        set(own TRUE)
+      endif()
+    endif()
+    if(own)
+      execute_process(COMMAND ${git} log -1 "--format=%ct %H"
+                      OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+      if(NOT failed AND stamp MATCHES "^([0-9]+) ([0-9a-f]+)$")
+        set(time "${CMAKE_MATCH_1}")
+        set(commit "${CMAKE_MATCH_2}")
+        set(from "the repository")
+      endif()
+    endif()
+  endif()
+endif()
+if(NOT commit STREQUAL "")
+  string(SUBSTRING "${commit}" 0 10 commit)
+endif()
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  if(commit STREQUAL "")
+    message(WARNING "The sources in ${SOURCE_DIR} name no version: they are neither a git checkout of "
+                    "their own nor a source archive made by `git archive`. The program built from them "
+                    "does not know its version: it opens no account set that records a program and "
+                    "upgrades none. Build from a clone of the repository or from an archive made by "
+                    "`git archive`.")
+  else()
+    message(STATUS "Program version: commit ${commit} of ${time} (from ${from})")
+  endif()
 endif()
 set(text "// Written by cmake/source-stamp.cmake at each build.\n#define SPADESK_SOURCE_TIME \"${time}\"\n#define SPADESK_SOURCE_COMMIT \"${commit}\"\n")
 set(old "")

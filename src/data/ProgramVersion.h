@@ -1,16 +1,21 @@
 #pragma once
-// Which program an account set was laid out by. A program of this version or later records in
-// the set (Sys_Upgrade, under the key "program") its own version when it lays the set out or
-// opens it, unless the set records a newer one; a program older than the one recorded refuses
-// to open the set and writes nothing to it: it would take what the newer program stores for its
-// own older forms (stored PINs hashed again, a layout "upgraded" back), and the set would no
-// longer be whole for either. Releases before this one know nothing of the record: they open a
-// newer set as before, which cannot be mended after the fact.
+// Which program an account set was laid out by. A program records in the set (Sys_Upgrade,
+// under the key "program") its own version when it lays the set out or opens it, unless the
+// set records a newer one; a program older than the one recorded refuses to open the set and
+// writes nothing to it: it would take what the newer program stores for its own older forms
+// (stored PINs hashed again, rights rows "upgraded" back), and the set would no longer be whole
+// for either. Releases from before the record know nothing of it and open a newer set as
+// before (the README says what each does), which cannot be mended after the fact.
 //
 // A version is the time of the last commit of the program's sources, UTC, "yyyy-MM-dd
 // hh:mm:ss", then that commit's id: releases are commits of one line of history, so a later
 // release has a later time. A later version keeps this form (or one that compares after it): a
-// record that is not of this form counts as newer than any program that cannot read it.
+// record that is not of this form counts as newer than any program that cannot read it, and
+// the refusal says that its version cannot be read rather than naming one to upgrade to.
+//
+// A program built from sources that named no version (cmake/source-stamp.cmake) cannot tell
+// whether a recorded program is newer: it takes every one for newer, and upgrades no set,
+// since it could not record itself there.
 
 #include <QString>
 
@@ -18,17 +23,26 @@ class DbAdo;
 
 namespace ProgramVersion
 {
-// This program's version; empty when it was built from sources without their history (such a
-// program neither records nor refuses).
+// This program's version; empty when it was built from sources that named none.
 QString Current();
+// For tests: this program as if built from other sources (empty: from sources without a
+// version); a null text gives back the build's own.
+void SetCurrent(const QString &version);
+// True when the text is a version of the form above.
+bool Readable(const QString &version);
 // The version the set records; empty when none.
 QString Recorded(DbAdo &db);
 // Negative, zero or positive as version a came before, with or after b. A text that is not a
 // version comes after every version; an empty one before.
 int Compare(const QString &a, const QString &b);
 // The refusal, in the user's words, when db records a newer program than this one: what names
-// the set, both versions and that this workstation's program must be upgraded. Empty otherwise.
+// the set, both versions and that this workstation's program must be upgraded. A record it
+// cannot read is refused as such (quoting the record's start), and so is every record where
+// this program knows no version. Empty otherwise.
 QString NewerProblem(DbAdo &db, const QString &what);
+// The refusal of an upgrade by a program that knows no version (it could not record itself in
+// the set); empty when this program knows its version.
+QString UnknownVersionProblem(const QString &what);
 // True when the set records this program (or this program knows no version).
 bool IsRecorded(DbAdo &db);
 // Records this program in place of what the set records, in the caller's transaction when

@@ -300,6 +300,16 @@ QString newerProblem(DbAdo &db, const QString &what)
     return problem;
 }
 
+// The refusal of an upgrade by a program that knows no version (logged), empty when it knows
+// its version.
+QString unknownVersionProblem(DbAdo &db, const QString &what)
+{
+    const QString problem = ProgramVersion::UnknownVersionProblem(what);
+    if (!problem.isEmpty())
+        logUpgrade(whereOf(db), problem);
+    return problem;
+}
+
 // A set or template an earlier run left with the group apart from its rights gets them now.
 void repairGroupRights(DbAdo &db)
 {
@@ -339,6 +349,10 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
         repairGroupRights(db);
         return AccountUpgrade::Current;
     }
+    // A program that knows no version could not record itself in the set it upgrades.
+    problem = unknownVersionProblem(db, what);
+    if (!problem.isEmpty())
+        return refuse(problem);
     // Workstations opening the set at once take turns: the first upgrades it, the others wait
     // and find it upgraded (or upgraded by a newer program meanwhile).
     const UpgradeTurn turn(db);
@@ -412,6 +426,12 @@ bool UpgradeAccountTemplate(QString *error)
         recordProgram(db);
         repairGroupRights(db);
         return true;
+    }
+    const QString unknown = unknownVersionProblem(db, QStringLiteral("帐套模板【%1】").arg(path));
+    if (!unknown.isEmpty()) {
+        if (error)
+            *error = unknown;
+        return false;
     }
     return upgradeAccount(db, SchemaUpgrade::Rows::MergeShipped, error);
 }

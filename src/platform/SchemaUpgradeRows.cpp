@@ -287,19 +287,29 @@ bool Upgrader::rows(QString *error)
                 records.insert(s, hash);
                 continue;
             }
-            if (!onlyEmpties && !known.contains(cur->exact) && !known.contains(cur->normal) &&
-                !SchemaUpgradeHistory::Shipped(m_history, t, historyKey(t, key, cur->exact, cur->normal),
-                                               SchemaUpgradeHistory::Short(cur->normal),
-                                               m_release)) {
+            // A row with a record is as shipped only when it is as recorded: one the owner set to
+            // what some other release shipped is his, at this upgrade and every later one. The
+            // releases' rows tell only where the set keeps no record of it.
+            const bool asShipped =
+                recorded.contains(s)
+                    ? cur->exact == recorded.value(s) || cur->normal == recorded.value(s)
+                    : known.contains(cur->exact) || known.contains(cur->normal) ||
+                          SchemaUpgradeHistory::Shipped(m_history, t, historyKey(t, key, cur->exact, cur->normal),
+                                                        SchemaUpgradeHistory::Short(cur->normal), m_release);
+            if (!onlyEmpties && !asShipped) {
                 if (m_rows == SchemaUpgrade::Rows::MergeShipped) {
                     m_userRows[t].insert(key);
                     mergeUsersRow(t, key, r, *cur);
-                    records.insert(s, hash); // what this version shipped, for the next upgrade
                 }
+                records.insert(s, hash); // what this version shipped, for the next upgrade
                 continue; // changed by the user: the fields the user changed are kept
             }
             if (m_rows == SchemaUpgrade::Rows::AddNew) {
-                records.insert(s, onlyEmpties ? hash : cur->normal);
+                // Left as an earlier version shipped it, or set to this version's by the caller's
+                // part: only what this version ships is recorded as shipped (as for the user's
+                // rows above), so that a later upgrade never takes an earlier release's text, the
+                // owner's choice, for one it may replace.
+                records.insert(s, hash);
                 continue;
             }
             QStringList sets;

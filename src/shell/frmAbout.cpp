@@ -27,13 +27,15 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     title->setFont(f);
     layout->addWidget(title);
 
-    // The program's own version names the sources it was built from: an account set names the
-    // newest program that opened it the same way.
-    const QString build = ProgramVersion::Current();
-    lblVersion = new QLabel(QStringLiteral("版本：") + VersionText() + QStringLiteral(" 小版本号：") + QString::number(gSysVer) +
-                                (build.isEmpty() ? QString() : QStringLiteral("（程序版本 %1）").arg(build)),
+    lblVersion = new QLabel(QStringLiteral("版本：") + VersionText() + QStringLiteral(" 小版本号：") + QString::number(gSysVer),
                             this);
     layout->addWidget(lblVersion);
+    // The program's own version names the sources it was built from: an account set names the
+    // newest program that opened it the same way.
+    auto *build = new QLabel(BuildText(), this);
+    build->setObjectName(QStringLiteral("lblBuild"));
+    build->setWordWrap(true);
+    layout->addWidget(build);
     lblUrl = new QLabel(gShell().URL, this);
     lblUrl->setCursor(Qt::PointingHandCursor);
     lblUrl->setMouseTracking(true);
@@ -54,6 +56,15 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     layout->addWidget(cmdClose, 0, Qt::AlignRight);
     setMinimumWidth(TwipsToPixels(5400));
     LoadFormPos(this);
+}
+
+QString frmAbout::BuildText()
+{
+    const QString build = ProgramVersion::Current();
+    if (!build.isEmpty())
+        return QStringLiteral("程序版本：") + build;
+    return QStringLiteral("程序版本：未知。本程序构建时没有取得其源代码的版本（既不是 git 仓库的克隆，"
+                          "也不是 git archive 生成的源代码包）：它不打开记录了程序版本的帐套，也不升级帐套。");
 }
 
 QString frmAbout::LicenceNotice()

@@ -14,6 +14,8 @@ public:
 
     // The licence the program is given under, as the box states it.
     static QString LicenceNotice();
+    // The version of the sources the program was built from, or that it knows none.
+    static QString BuildText();
 
     QLabel *lblVersion = nullptr;
     QLabel *lblUrl = nullptr;

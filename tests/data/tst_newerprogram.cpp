@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_newerprogram
@@ -24,6 +25,9 @@ using namespace DbAccessTest;
 // A version later than any this program can be.
 const char kNewer[] = "2099-01-02 03:04:05 0123456789";
 const char kOlder[] = "2001-01-02 03:04:05 9876543210";
+// This program, for the tests that need not be the build's own version (later than any set
+// the fixture holds).
+const char kMine[] = "2098-06-07 08:09:10 0123abcdef";
 
 QByteArray fileHash(const QString &path)
 {
@@ -122,6 +126,105 @@ private slots:
         QCOMPARE(env.msg.calls.size(), 0);
         QCOMPARE(ColumnTexts(*again, "Select SourceHash From Sys_Upgrade Where DbKey='program'"), QStringList(mine));
         QCOMPARE(backups(), QStringList());
+    }
+
+    // A record this program cannot read (not of its form, a long one, another date form, this
+    // program's id in capitals) is refused as such: the message quotes its first 40 characters
+    // and names no version to upgrade to; nothing of the set changes.
+    void unreadableRecordIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("record");
+        const QString mine = QString::fromLatin1(kMine);
+        const QString capitals = mine.left(20) + mine.mid(20).toUpper();
+        QString slashes = mine;
+        slashes.replace(QLatin1Char('-'), QLatin1Char('/'));
+        const QList<std::pair<const char *, QString>> records{
+            {"garbage", QStringLiteral("garbage")},
+            {"another date form", slashes},
+            {"the id in capitals", capitals},
+            {"a commit id too long", mine.left(20) + QString(41, QLatin1Char('a'))},
+            {"100 KB with line breaks", QStringLiteral("x\n\ty").repeated(25 * 1024)},
+        };
+        for (int k = 0; k < 2; ++k)
+            if (TestDb::KindWanted(k))
+                for (const auto &[name, record] : records)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k ? "postgres" : "sqlite", name))) << k << record;
+    }
+    void unreadableRecordIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, record);
+        TESTDB_OPEN(env, kind);
+        ProgramVersion::SetCurrent(QString::fromLatin1(kMine));
+        const auto restore = qScopeGuard([] { ProgramVersion::SetCurrent(QString()); });
+        {
+            DbAdoPtr opened;
+            QVERIFY(DBAdoConnect(opened));
+            QVERIFY(opened->ExecuteSqlParams("Update Sys_Upgrade Set SourceHash=? Where DbKey='program'", {record}));
+            opened->CloseConnection();
+        }
+        env.Db()->CloseConnection();
+        const QStringList before = contentsOf(env);
+        env.msg.Clear();
+        DbAdoPtr refused;
+        QVERIFY(!DBAdoConnect(refused));
+        QCOMPARE(env.msg.calls.size(), 1);
+        const QString text = env.msg.LastText();
+        const auto shown = [&record](int n) {
+            return record.left(n).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        };
+        QVERIFY2(text.contains(QStringLiteral("读不懂其版本")) && text.contains(QStringLiteral("“") + shown(40)) &&
+                     (record.size() <= 40 || !text.contains(shown(41))) && !text.contains(QStringLiteral("升级到版本")) &&
+                     text.size() < 300,
+                 qPrintable(text.left(400)));
+        QCOMPARE(contentsOf(env), before);
+        QCOMPARE(backups(), QStringList());
+    }
+
+    // A program built from sources that named no version takes every recorded program for a
+    // newer one, and upgrades no set (it could not record itself there): both are refused with
+    // the set unchanged. A set of its own sources that records no program opens.
+    void programWithoutVersionWritesNoSet_data() { TestDb::AddKinds(); }
+    void programWithoutVersionWritesNoSet()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(Exec(*env.Db(), "Delete From Sys_Upgrade Where DbKey='program'"));
+        QVERIFY(Exec(*env.Db(), QStringLiteral("Insert Into Sys_Upgrade (DbKey, SourceHash) Values ('program', '%1')").arg(kOlder)));
+        env.Db()->CloseConnection();
+        ProgramVersion::SetCurrent(QStringLiteral(""));
+        const auto restore = qScopeGuard([] { ProgramVersion::SetCurrent(QString()); });
+        const auto refusedSaying = [&env](const QString &words) {
+            const QStringList before = contentsOf(env);
+            env.msg.Clear();
+            DbAdoPtr refused;
+            if (DBAdoConnect(refused))
+                return QStringLiteral("opened");
+            const QString text = env.msg.LastText();
+            if (env.msg.calls.size() != 1 || !text.contains(words) || !text.contains(QStringLiteral("没有任何改动")))
+                return text;
+            return contentsOf(env) == before && backups().isEmpty() ? QString() : QStringLiteral("changed");
+        };
+        QString problem = refusedSaying(QStringLiteral("不能判断该版本是否比自己新"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QVERIFY(env.Db()->OpenConnection());
+        QVERIFY(Exec(*env.Db(), "Delete From Sys_Upgrade Where DbKey='program'"));
+        const QStringList sources = ColumnTexts(*env.Db(), "Select SourceHash From Sys_Upgrade Where DbKey='tmpzq'");
+        QVERIFY(Exec(*env.Db(), "Update Sys_Upgrade Set SourceHash='n:sources of an earlier program' Where DbKey='tmpzq'"));
+        env.Db()->CloseConnection();
+        problem = refusedSaying(QStringLiteral("不能在其中记录自己，因此不升级它"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QVERIFY(env.Db()->OpenConnection());
+        QVERIFY(Exec(*env.Db(), QStringLiteral("Update Sys_Upgrade Set SourceHash='%1' Where DbKey='tmpzq'").arg(sources.value(0))));
+        env.Db()->CloseConnection();
+        env.msg.Clear();
+        DbAdoPtr opened;
+        QVERIFY(DBAdoConnect(opened));
+        QCOMPARE(env.msg.calls.size(), 0);
+        QCOMPARE(ProgramVersion::Recorded(*opened), QString());
     }
 
     // The account-set template a newer program laid out is not upgraded at the start: the

@@ -66,17 +66,35 @@ inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
     for (int right : {1073, 1249, 1174, 1186})
         QVERIFY2(IsPermDenied(right, 1), qPrintable(QString::number(right)));
 }
-// Records the group's row of the right as shipped with these rights, as a set of the release
-// that shipped them records it.
-inline bool recordShipped(DbAdo &db, int role, const QString &perm)
+// The record of the group's row of the right shipped with these rights.
+inline QString shippedHash(int role, const QString &perm)
 {
     QStringList fields{QStringLiteral("permstring=") + perm, QStringLiteral("roleid=%1").arg(role),
                        QStringLiteral("userid=90001")};
     fields.sort();
-    const QString key = QStringLiteral("90001") + QChar(0x1f) + QString::number(role);
-    return db.ExecuteSqlParams("Delete From Sys_Shipped Where TableName='sys_permission' And RowKey=?", {key}) &&
+    return SchemaUpgrade::HashOfFields(fields);
+}
+inline QString shippedKey(int role)
+{
+    return QStringLiteral("90001") + QChar(0x1f) + QString::number(role);
+}
+
+// Records the group's row of the right as shipped with these rights, as a set of the release
+// that shipped them records it.
+inline bool recordShipped(DbAdo &db, int role, const QString &perm)
+{
+    return db.ExecuteSqlParams("Delete From Sys_Shipped Where TableName='sys_permission' And RowKey=?",
+                               {shippedKey(role)}) &&
            db.ExecuteSqlParams("Insert Into Sys_Shipped (TableName, RowKey, RowHash) Values ('sys_permission', ?, ?)",
-                               {key, SchemaUpgrade::HashOfFields(fields)});
+                               {shippedKey(role), shippedHash(role, perm)});
+}
+
+// What the set records as shipped for the group's row of the right.
+inline QString recordedHash(DbAdo &db, int role)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(
+        QStringLiteral("Select RowHash From Sys_Shipped Where TableName='sys_permission' And RowKey=?"), {shippedKey(role)});
+    return rs && !rs->Eof() ? rs->Value(0).toString() : QString();
 }
 
 // The operators of an account set whose group 收银员 held 宾客开单 (right row 101) whole, as an

@@ -120,6 +120,11 @@ private slots:
                                  "And RoleID In (101, 103, 105, 170) Order By RoleID"),
                  QStringList({owners.isEmpty() ? "AAAXAAAXAX" : owners, owners.isEmpty() ? "AAXAAAAXAX" : owners,
                               "AAXXAAAXAX", "XXXXXXXXXX"}));
+        // Only what this version ships is recorded as shipped, for the rows it set as for those
+        // the owner keeps: a later upgrade takes neither for an earlier release's.
+        const QList<std::pair<int, const char *>> shipped{{101, "AAAXAAAXAX"}, {103, "AAXAAAAXAX"}, {105, "AAXXAAAXAX"}};
+        for (const auto &[role, perm] : shipped)
+            QCOMPARE(recordedHash(db, role), shippedHash(role, QString::fromLatin1(perm)));
         // The log names each row of the group the upgrade changed, and each it kept.
         const QString log = LogText();
         // (The log's Chinese is not compared: the names around it are.)
@@ -179,9 +184,10 @@ private slots:
         QVERIFY(!IsPermDenied(1162, 4));
     }
 
-    // The owner set the group's 宾客开单, and a cashier's, to what an earlier release shipped, on a
-    // set whose records show its release shipped it otherwise: both are the owner's, kept, and
-    // the log names them.
+    // The owner set the group's 宾客开单 and 宾客结账, and so the copies of a cashier added
+    // afterwards, to what an earlier release shipped, on a set whose records show its release
+    // shipped them otherwise; another cashier's 宾客开单 is his own grant. All are the owner's:
+    // kept at the upgrade and at the next one, and the log names each at both.
     void ownersRowsLikeAnEarlierReleaseAreKept_data() { TestDb::AddKinds(); }
     void ownersRowsLikeAnEarlierReleaseAreKept()
     {
@@ -189,22 +195,35 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         EnableLog();
+        const QString group = ColumnTexts(db, kGroupOf).value(0);
+        QVERIFY(db.ExecuteSqlParams("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=? And RoleID=103", {group}));
         const EarlierCashiers c = upgradeWithEarlierCashiers(db, false);
         QVERIFY(c.asAdded > 0 && c.owners > 0);
-        const QString group = ColumnTexts(db, kGroupOf).value(0);
-        const auto row101 = [&db](const QString &user) {
-            return ColumnTexts(db, qPrintable(QStringLiteral("Select PermString From Sys_Permission "
-                                                             "Where UserID=%1 And RoleID=101").arg(user)));
+        const auto rowsOf = [&db](const QString &user) {
+            return ColumnTexts(db, qPrintable(QStringLiteral("Select PermString From Sys_Permission Where UserID=%1 "
+                                                             "And RoleID In (101, 103) Order By RoleID").arg(user)));
         };
-        QCOMPARE(row101(group), QStringList("AAAAAAAXAX"));
-        QCOMPARE(row101(QString::number(c.asAdded)), QStringList("AAAAAAAXAX"));
-        QCOMPARE(row101(QString::number(c.owners)), QStringList("AAAAAAXXAX"));
-        const QString log = LogText();
-        for (const QString &line : {QStringLiteral("sys_permission %1 101: the rights the owner gave the group").arg(group),
-                                    QStringLiteral("sys_permission %1 101: the rights the owner gave").arg(c.asAdded),
-                                    QStringLiteral("sys_permission %1 101: the rights the owner gave").arg(c.owners)})
-            QVERIFY2(log.contains(line), qPrintable(line + QStringLiteral("\n") + log));
-        QVERIFY2(!log.contains(QStringLiteral("UpgradeChanged")), qPrintable(log));
+        for (int upgrade = 1; upgrade <= 2; ++upgrade) {
+            if (upgrade == 2) {
+                QFile::remove(ErrLogPath());
+                QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
+                QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Upgraded));
+            }
+            QCOMPARE(rowsOf(group), QStringList({"AAAAAAAXAX", "AAAAAAAXAX"}));
+            QCOMPARE(rowsOf(QString::number(c.asAdded)), QStringList({"AAAAAAAXAX", "AAAAAAAXAX"}));
+            QCOMPARE(rowsOf(QString::number(c.owners)), QStringList({"AAAAAAXXAX", "AAAAAAAXAX"}));
+            const QString log = LogText();
+            for (const QString &line :
+                 {QStringLiteral("sys_permission %1 101: the rights the owner gave the group").arg(group),
+                  QStringLiteral("sys_permission %1 103: the rights the owner gave the group").arg(group),
+                  QStringLiteral("sys_permission %1 101: the rights the owner gave").arg(c.asAdded),
+                  QStringLiteral("sys_permission %1 103: the rights the owner gave").arg(c.asAdded),
+                  QStringLiteral("sys_permission %1 101: the rights the owner gave").arg(c.owners),
+                  QStringLiteral("sys_permission %1 103: the rights the owner gave").arg(c.owners)})
+                QVERIFY2(log.contains(line), qPrintable(QStringLiteral("upgrade %1: ").arg(upgrade) + line +
+                                                        QStringLiteral("\n") + log));
+            QVERIFY2(!log.contains(QStringLiteral("UpgradeChanged")), qPrintable(log));
+        }
         gSoftID = 27;
         if (gSoftParm().RoleStrIndex.isEmpty())
             gSoftParm().RoleStrIndex = QStringLiteral("1");

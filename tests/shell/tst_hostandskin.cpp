@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 #include "TestMain.h"
 #include "frmAbout.h"
+#include "ProgramVersion.h"
 #include "mdlMachine.h"
 #include "mdlSkin.h"
 
@@ -101,6 +102,27 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("GNU 通用公共许可证")), qPrintable(all));
         QVERIFY2(!all.contains(QStringLiteral("不得复制")), qPrintable(all));
+    }
+
+    // The about box names the version of the sources the program was built from (the one the
+    // build took: cmake_tst_sourcestamp tests how), and says so where it knows none.
+    void aboutNamesTheBuild()
+    {
+        TestEnv env;
+        const auto buildLine = [](const QString &version) {
+            ProgramVersion::SetCurrent(version);
+            frmAbout about;
+            ProgramVersion::SetCurrent(QString());
+            QLabel *l = about.findChild<QLabel *>(QStringLiteral("lblBuild"));
+            return l ? l->text() : QString();
+        };
+        const QString built = ProgramVersion::Current();
+        if (!built.isEmpty())
+            QCOMPARE(buildLine(QString()), QStringLiteral("程序版本：") + built);
+        QCOMPARE(buildLine(QStringLiteral("2026-12-17 09:10:11 0123abcdef")), QStringLiteral("程序版本：2026-12-17 09:10:11 0123abcdef"));
+        const QString unknown = buildLine(QStringLiteral(""));
+        QVERIFY2(unknown.startsWith(QStringLiteral("程序版本：未知")) && unknown.contains(QStringLiteral("git archive")),
+                 qPrintable(unknown));
     }
 
     void skins()

@@ -1,0 +1,104 @@
+# The version a build takes from its sources (cmake/source-stamp.cmake): a source archive made
+# by `git archive` of this repository's HEAD, unpacked in a folder inside another repository
+# (whose last commit is of 2030) and in one inside none, names HEAD's commit and time; so does
+# the checkout when git takes it for another user's. Sources without a version name none, also
+# inside that other repository.
+# usage: cmake -DSOURCE_DIR=<sources> -DWORK=<scratch folder> -P tst_sourcestamp.cmake
+# Prints "SKIP: …" (the test is then skipped) where the sources are no git checkout of their own.
+cmake_minimum_required(VERSION 3.20)
+set(stamp_script "${CMAKE_CURRENT_LIST_DIR}/../../cmake/source-stamp.cmake")
+
+function(skip why)
+  message("SKIP: ${why}")
+endfunction()
+
+function(must_run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(failed)
+    message(FATAL_ERROR "${ARGN}: ${failed}\n${out}${err}")
+  endif()
+endfunction()
+
+# The stamp the script writes for the sources, as "<time> <commit>"; further arguments are
+# variables of the script's environment.
+function(stamp_of dir out_var)
+  set(header "${WORK}/stamp.h")
+  file(REMOVE "${header}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ARGN} ${CMAKE_COMMAND} -DSOURCE_DIR=${dir} -DOUT=${header}
+                          -P ${stamp_script}
+                  RESULT_VARIABLE failed ERROR_VARIABLE err)
+  if(failed)
+    message(FATAL_ERROR "source-stamp.cmake failed on ${dir}: ${err}")
+  endif()
+  file(READ "${header}" text)
+  string(REGEX MATCH "SPADESK_SOURCE_TIME \"([0-9]*)\"" _ "${text}")
+  set(time "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "SPADESK_SOURCE_COMMIT \"([0-9a-f]*)\"" _ "${text}")
+  set(${out_var} "${time} ${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+function(expect what got wanted)
+  if(NOT got STREQUAL wanted)
+    message(FATAL_ERROR "${what}: the stamp is \"${got}\", not \"${wanted}\"")
+  endif()
+  message(STATUS "${what}: ${got}")
+endfunction()
+
+find_program(GIT git)
+if(NOT GIT)
+  skip("git is not installed: no source archive can be made")
+  return()
+endif()
+set(git ${GIT} -c safe.directory=* -C ${SOURCE_DIR})
+execute_process(COMMAND ${git} rev-parse --show-toplevel OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE failed ERROR_QUIET)
+if(NOT failed)
+  file(REAL_PATH "${top}" top)
+endif()
+file(REAL_PATH "${SOURCE_DIR}" sources)
+if(failed OR NOT top STREQUAL sources)
+  skip("the sources are not a git checkout of their own (a source archive?): there is no HEAD to archive")
+  return()
+endif()
+execute_process(COMMAND ${git} log -1 "--format=%ct %H" OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^[0-9]+ " time "${head}")
+string(LENGTH "${time}" length)
+string(SUBSTRING "${head}" ${length} 10 commit)
+set(wanted "${time}${commit}")
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/outer/spadesk" "${WORK}/alone/spadesk")
+must_run(${git} archive --format=tar -o ${WORK}/sources.tar HEAD)
+
+# A repository around the unpacked sources, its last commit of 2030.
+set(outer ${GIT} -C ${WORK}/outer -c user.name=Packager -c user.email=packager@example.invalid)
+must_run(${outer} init -q)
+file(WRITE "${WORK}/outer/packaging.txt" "packaging notes\n")
+must_run(${outer} add packaging.txt)
+must_run(${CMAKE_COMMAND} -E env GIT_AUTHOR_DATE=2030-06-01T12:00:00Z GIT_COMMITTER_DATE=2030-06-01T12:00:00Z
+         ${outer} commit -q -m packaging)
+
+foreach(where outer alone)
+  must_run(${CMAKE_COMMAND} -E tar xf ${WORK}/sources.tar WORKING_DIRECTORY ${WORK}/${where}/spadesk)
+  stamp_of("${WORK}/${where}/spadesk" got)
+  expect("archive in ${where}" "${got}" "${wanted}")
+endforeach()
+
+# The checkout, as git sees one that belongs to another user.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_TEST_ASSUME_DIFFERENT_OWNER=1 ${GIT} -C ${SOURCE_DIR} rev-parse HEAD
+                RESULT_VARIABLE refused OUTPUT_QUIET ERROR_QUIET)
+if(refused)
+  stamp_of("${SOURCE_DIR}" got GIT_TEST_ASSUME_DIFFERENT_OWNER=1)
+  expect("checkout of another user" "${got}" "${wanted}")
+else()
+  message(STATUS "this git does not simulate a checkout of another user: that case is not tried")
+endif()
+
+# Sources that carry no version: the archive's stamp file as a checkout holds it, in the other
+# repository (whose 2030 commit is not theirs) and alone.
+foreach(where outer alone)
+  file(WRITE "${WORK}/${where}/spadesk/cmake/source-version.txt" "$Format:%ct %H$\n")
+  stamp_of("${WORK}/${where}/spadesk" got)
+  expect("unstamped sources in ${where}" "${got}" " ")
+endforeach()
+file(REMOVE_RECURSE "${WORK}")
