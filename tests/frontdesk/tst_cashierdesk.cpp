@@ -301,12 +301,25 @@ private slots:
         TypeDiscountRefused(d, w);
     }
 
-    // A take-away whose line's 成交价 the cashier typed down to 0 is refused by the
-    // settlement's right at OK, with no sale written.
-    void takeAwayPriceTyped_data() { TestDb::AddKinds(); }
+    // A take-away whose line's 成交价 the cashier typed down to 0, or whose quantity he typed
+    // below 0 (money paid out, a return), is refused by the settlement's right at OK, with no
+    // sale written.
+    void takeAwayPriceTyped_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s price 0", db) << k << "CJPrice" << "0";
+            QTest::addRow("%s quantity -1", db) << k << "Amount" << "-1";
+        }
+    }
     void takeAwayPriceTyped()
     {
         QFETCH(int, kind);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
         TESTDB_OPEN(env, kind);
         Day d(env, kDay);
         const CloseBills closeBills;
@@ -314,13 +327,14 @@ private slots:
         StartCashiers(d);
         dlgOrder *w = d.Command("301", 1180, QStringLiteral("take-away"));
         QVERIFY(w);
-        w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+        w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 15), true);
         FlexGrid &g = w->LineGrid();
-        const int row = RowOfCode(w, QStringLiteral("Y01"));
+        const int row = RowOfCode(w, QStringLiteral("Y02"));
         QVERIFY(row >= 0);
-        QVERIFY(g.BeginEdit(row, g.ColIndex("CJPrice")));
-        g.SetEditText(QStringLiteral("0"));
+        QVERIFY(g.BeginEdit(row, g.ColIndex(column)));
+        g.SetEditText(typed);
         QVERIFY(g.CommitEdit());
+        QCOMPARE(w->LineEntry()->Lines().LineAt(row)->Amount(), column == QLatin1String("Amount") ? -1.0 : 1.0);
         env.msg.Clear();
         w->Button("OK");
         QCOMPARE(env.msg.calls.size(), 1);
@@ -586,8 +600,9 @@ private slots:
     }
 
     // 增加消费 on room 101 with two stored cokes (5.00 each): a new line's 原价 or 成交价 typed
-    // below the price it came in with, or the stored line's quantity lowered, charges less and
-    // is refused by the settlement's right at OK, nothing written; a quantity raised is saved.
+    // below the price it came in with, a new line's quantity typed below 0 (a return without
+    // 消费退单), or the stored line's quantity lowered, charges less and is refused by the
+    // settlement's right at OK, nothing written; a quantity raised is saved.
     void typedPricesInTheBill_data()
     {
         QTest::addColumn<int>("kind");
@@ -599,6 +614,7 @@ private slots:
             const char *db = k ? "postgres" : "sqlite";
             QTest::addRow("%s new line list price", db) << k << "new" << "OriginPrice" << "1" << true;
             QTest::addRow("%s new line price", db) << k << "new" << "CJPrice" << "0" << true;
+            QTest::addRow("%s new line negative", db) << k << "new" << "Amount" << "-2" << true;
             QTest::addRow("%s stored line fewer", db) << k << "stored" << "Amount" << "1" << true;
             QTest::addRow("%s stored line more", db) << k << "stored" << "Amount" << "3" << false;
         }
