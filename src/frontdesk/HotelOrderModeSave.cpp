@@ -124,8 +124,13 @@ bool HotelOrderMode::discountAllowed() const
 
 bool HotelOrderMode::linesLowered() const
 {
-    // The bill's own discount (a member's is the bill's) is no discount given by hand.
-    const double own = mWork && mWork->Agio > 0 ? mWork->Agio : 1;
+    // The bill's own discount (a member's is the bill's) is no discount given by hand; one
+    // typed into the header below the stored one is (the box is read-only only to the
+    // operator who opened the window).
+    const auto factor = [](double agio) { return agio > 0 ? agio : 1.0; };
+    const double own = factor(mWork ? mWork->Agio : 0);
+    if (mWork && mBoard && own < factor(mBoard->Agio) - 1e-9 && !isCardDiscount(mWork->Agio))
+        return true;
     OrderLineBar *entry = mWindow ? mWindow->LineEntry() : nullptr;
     // The lines as stored, for those this window loaded.
     QHash<int, std::pair<double, double>> stored;

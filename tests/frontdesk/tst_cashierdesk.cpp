@@ -11,6 +11,7 @@
 
 #include "../security/UpgradeRightsFixture.h"
 #include "FrontdeskDay.h"
+#include "HotelOrderMode.h"
 #include "PasswordHash.h"
 #include "InputExController.h"
 #include "OrderLineBar.h"
@@ -662,6 +663,67 @@ private slots:
         QCOMPARE(d.BillTotal(bill), total);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 10.0);
+    }
+
+    // 增加消费 opened by the administrator on room 101 and left open when 切换用户 brings the
+    // cashier: what is saved then is judged for the cashier. The bill's discount lowered in
+    // the header (a designed layout's field, read-only only to a cashier who opens the window
+    // himself) or a new line at −2 is refused by the settlement's right at OK, nothing written.
+    void windowLeftOpenFollowsTheCashier_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("header");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s header discount", db) << k << true;
+            QTest::addRow("%s negative line", db) << k << false;
+        }
+    }
+    void windowLeftOpenFollowsTheCashier()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, header);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        const int cashier = gUserID;
+        const auto loginAs = [](int id, const QString &name) {
+            RightsFixture::Login(id, name);
+            gRun().OperatorName = gUserName;
+        };
+        loginAs(2, QStringLiteral("Admin"));
+        dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-by-admin"));
+        QVERIFY(w);
+        loginAs(cashier, QStringLiteral("收银甲"));
+        const double total = d.BillTotal(bill);
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
+        env.msg.Clear();
+        if (header) {
+            // The bill's discount as a header field shows it where a designed layout has one.
+            auto *mode = dynamic_cast<HotelOrderMode *>(w->Logic().HotelMode.get());
+            QVERIFY(mode && mode->WorkPtr());
+            mode->WorkPtr()->Agio = 0.5;
+        } else {
+            FlexGrid &g = w->LineGrid();
+            const int row = RowOfCode(w, QStringLiteral("Y02"));
+            QVERIFY(row >= 0);
+            QVERIFY(g.BeginEdit(row, g.ColIndex("Amount")));
+            g.SetEditText(QStringLiteral("-2"));
+            QVERIFY(g.CommitEdit());
+        }
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        w->Button("OK");
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow(), w);
+        QCOMPARE(d.BillTotal(bill), total);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
     }
 
     // A cashier an earlier release added to the group, in a set this version upgraded: his
