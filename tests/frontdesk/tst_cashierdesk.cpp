@@ -124,6 +124,16 @@ void CashiersWithRoom101(Day &d, QString &bill)
         OpenRoom101(d, bill);
 }
 
+// OK pressed in the bill window: refused by 宾客结账's right, the one message, the window stays.
+void OkRefused(Day &d, dlgOrder *w)
+{
+    d.env.msg.Clear();
+    w->Button("OK");
+    QCOMPARE(d.env.msg.calls.size(), 1);
+    QVERIFY2(d.env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(d.env.msg.LastText()));
+    QCOMPARE(BillWindow(), w);
+}
+
 // A discount of 0.5 typed into the place's row of an opening or a reservation: OK is refused
 // by 宾客结账's right with no question before it, the window stays and nothing is written.
 void TypeDiscountRefused(Day &d, dlgOrder *w)
@@ -135,11 +145,7 @@ void TypeDiscountRefused(Day &d, dlgOrder *w)
     QVERIFY(g.CommitEdit());
     QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("84"));
     QVERIFY2(d.env.msg.calls.isEmpty(), qPrintable(d.env.msg.LastText()));
-    d.env.msg.Clear();
-    w->Button("OK");
-    QCOMPARE(d.env.msg.calls.size(), 1);
-    QVERIFY2(d.env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(d.env.msg.LastText()));
-    QCOMPARE(BillWindow(), w);
+    OkRefused(d, w);
     QCOMPARE(d.State("101"), 0);
     QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
     QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
@@ -336,11 +342,7 @@ private slots:
         g.SetEditText(typed);
         QVERIFY(g.CommitEdit());
         QCOMPARE(w->LineEntry()->Lines().LineAt(row)->Amount(), column == QLatin1String("Amount") ? -1.0 : 1.0);
-        env.msg.Clear();
-        w->Button("OK");
-        QCOMPARE(env.msg.calls.size(), 1);
-        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
-        QCOMPARE(BillWindow(), w);
+        OkRefused(d, w);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
     }
@@ -656,10 +658,7 @@ private slots:
             CHECK_TOTALS(d);
             return;
         }
-        w->Button("OK");
-        QCOMPARE(env.msg.calls.size(), 1);
-        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
-        QCOMPARE(BillWindow(), w);
+        OkRefused(d, w);
         QCOMPARE(d.BillTotal(bill), total);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 10.0);
@@ -718,10 +717,7 @@ private slots:
             QVERIFY(g.CommitEdit());
         }
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
-        w->Button("OK");
-        QCOMPARE(env.msg.calls.size(), 1);
-        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
-        QCOMPARE(BillWindow(), w);
+        OkRefused(d, w);
         QCOMPARE(d.BillTotal(bill), total);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
     }
