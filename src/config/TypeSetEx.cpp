@@ -52,6 +52,7 @@ std::optional<TypeListDef> LoadTypeListDef(DbAdo &sys, int id, QString *error)
     d.gridType = int(Vb::Val(Vb::CStr(rs->Value(QStringLiteral("GridType")))));
     d.gridTypeG = int(Vb::Val(Vb::CStr(rs->Value(QStringLiteral("GridTypeG")))));
     d.gridTypeCmb = int(Vb::Val(Vb::CStr(rs->Value(QStringLiteral("GridTypeCmb")))));
+    d.msgId = int(Vb::Val(Vb::CStr(rs->Value(QStringLiteral("MsgID")))));
     if (!plainOrEmpty(d.tableName) || !plainOrEmpty(d.tableGroup)) {
         WriteErrLog(kOwner, QStringLiteral("Init"), d.tableGroup + QLatin1Char('|') + d.tableName,
                     QStringLiteral("表名无效"));

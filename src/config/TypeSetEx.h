@@ -26,6 +26,7 @@ struct TypeListDef
     int gridType = 0;
     int gridTypeG = 0;
     int gridTypeCmb = 0;
+    int msgId = 0;       // the right the list's changes answer to (0: none)
 };
 
 // The grid type of wage items: adds the wage-item fill to the item menu.

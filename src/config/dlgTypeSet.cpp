@@ -446,13 +446,17 @@ void dlgTypeSet::tell(const QString &text) { MsgBox(text, MsgService::OKOnly, Ms
 
 void dlgTypeSet::onBeforeEdit(int row, int col, bool &cancel)
 {
-    (void)row;
     const QString key = grdPage.ColKey(col).toLower();
     if (key == QLatin1String("issys"))
         cancel = true;
     else if (key == QLatin1String("forecolor") || key == QLatin1String("backcolor"))
         grdPage.SetComboList(QStringLiteral("..."));
     if (m_readMode)
+        cancel = true;
+    // Asked for the operator logged in now, who may not be the one who opened the window: a
+    // new row's cell adds, a stored row's changes.
+    const int oper = ListRowPending(grdPage, row) ? 2 : 3;
+    if (!cancel && (CheckPermDenied(kRight, oper) || (mlngMsgID > 0 && CheckPermDenied(mlngMsgID, oper))))
         cancel = true;
 }
 

@@ -1,12 +1,14 @@
 #include "dlgTypeSetEx.h"
 
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "FlexGridView.h"
 #include "FormHosts.h"
 #include "FormUtils.h"
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "RunValues.h"
 #include "SqlName.h"
 #include "TreeCtlView.h"
 #include "TypeSetRows.h"
@@ -23,6 +25,7 @@
 #include "mdlGridOutline.h"
 #include "mdlGridRow.h"
 #include "mdlIndex.h"
+#include "mdlOrderLog.h"
 #include "mdlReg.h"
 #include "mdlString.h"
 #include "mdlSystemFunc.h"
@@ -226,6 +229,48 @@ QAction *dlgTypeSetEx::GroupButton(const QString &key) const
 }
 
 void dlgTypeSetEx::tell(const QString &text) { MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
+
+bool dlgTypeSetEx::allowed(RightOp op) const
+{
+    if (m_def.msgId <= 0)
+        return true;
+    switch (op) {
+    case RightOp::Add:
+        return !AddRefused(m_def.msgId);
+    case RightOp::Delete:
+        return !DeleteRefused(m_def.msgId);
+    default:
+        return !ChangeRefused(m_def.msgId);
+    }
+}
+
+bool dlgTypeSetEx::writeDiscount(FlexGrid &g, int row, int col, qint64 id, const QVariantMap &values, QString *error)
+{
+    DbTransaction tx(*mDbAdo);
+    if (!tx.IsActive()) {
+        *error = UserDbMessage(*mDbAdo);
+        return false;
+    }
+    const int codeCol = g.ColIndex(QStringLiteral("Code"));
+    const int nameCol = g.ColIndex(QStringLiteral("Name"));
+    const QString name = nameCol >= 0 ? g.TextMatrix(row, nameCol) : QString();
+    const QString key = g.ColKey(col);
+    const QString operation = m_def.name + QStringLiteral("[") + name + QStringLiteral("]") + g.TextMatrix(0, col) +
+                              QStringLiteral("由") + Vb::NumToText(Vb::Val(g.TextMatrix(row, col))) +
+                              QStringLiteral("改为") + Vb::NumToText(Vb::Val(Vb::CStr(values.value(key))));
+    if (!WriteTypeSetExCells(*mDbAdo, m_def.tableName, id, values, error) ||
+        !AddLogInfoEx(codeCol >= 0 ? g.TextMatrix(row, codeCol) : QString(), operation, QStringLiteral("修改折扣"), 1,
+                      mDbAdo)) {
+        if (error->isEmpty())
+            *error = UserDbMessage(*mDbAdo);
+        return false;
+    }
+    if (!tx.Commit()) {
+        *error = UserDbMessage(*mDbAdo);
+        return false;
+    }
+    return true;
+}
 
 // ---- configuration and loading ------------------------------------------------------------
 
@@ -471,7 +516,7 @@ bool dlgTypeSetEx::needGroup()
 void dlgTypeSetEx::AddItem(bool fromToolbar)
 {
     (void)fromToolbar;  // a new place is free, from the menu as from the toolbar
-    if (!mDbAdo || m_def.tableName.isEmpty() || !needGroup())
+    if (!mDbAdo || m_def.tableName.isEmpty() || !allowed(RightOp::Add) || !needGroup())
         return;
     // The new item comes last, selected, and is stored once its code and name are typed.
     AddListRow(ItemGrid(), itemRequired(), {{QStringLiteral("State"), QStringLiteral("0")}});
@@ -479,7 +524,7 @@ void dlgTypeSetEx::AddItem(bool fromToolbar)
 
 void dlgTypeSetEx::AddSame()
 {
-    if (!mDbAdo || m_def.tableName.isEmpty() || !needGroup())
+    if (!mDbAdo || m_def.tableName.isEmpty() || !allowed(RightOp::Add) || !needGroup())
         return;
     FlexGrid &g = ItemGrid();
     const int codeCol = colOf(g, "Code");
@@ -507,7 +552,7 @@ void dlgTypeSetEx::AddSame()
 
 void dlgTypeSetEx::DeleteItems(bool checkState)
 {
-    if (!mDbAdo || m_def.tableName.isEmpty())
+    if (!mDbAdo || m_def.tableName.isEmpty() || !allowed(RightOp::Delete))
         return;
     FlexGrid &g = ItemGrid();
     if (DropListRows(g))
@@ -586,7 +631,8 @@ void dlgTypeSetEx::removeAndRenumber(FlexGrid &g, const QList<int> &rows, const 
 
 void dlgTypeSetEx::DeleteGroups()
 {
-    if (!mDbAdo || m_showType != 0 || m_def.tableGroup.isEmpty() || m_def.tableName.isEmpty())
+    if (!mDbAdo || m_showType != 0 || m_def.tableGroup.isEmpty() || m_def.tableName.isEmpty() ||
+        !allowed(RightOp::Delete))
         return;
     FlexGrid &g = grdLeft;
     if (DropListRows(g))
@@ -612,7 +658,7 @@ void dlgTypeSetEx::DeleteGroups()
 
 void dlgTypeSetEx::AutoFillGrid()
 {
-    if (!mDbAdo || !gDbSys || !needGroup())
+    if (!mDbAdo || !gDbSys || !allowed(RightOp::Change) || !needGroup())
         return;
     if (MsgBox(QStringLiteral("确定要重新生成帐套数据吗，新生成的将会覆盖当前的工资帐套！单击确定继续，单击取消退出"),
                MsgService::OKCancel, MsgService::Question) != MsgService::OK)
@@ -642,7 +688,8 @@ void dlgTypeSetEx::TopButtonClick(int index, const QString &key)
     } else if (key == QLatin1String("Exit")) {
         close();
     } else if (const int mt = topMoveType(key)) {
-        ProcGridMove(g, mt, true, mDbAdo, m_def.tableName);
+        if (allowed(RightOp::Change))
+            ProcGridMove(g, mt, true, mDbAdo, m_def.tableName);
     }
 }
 
@@ -663,21 +710,23 @@ void dlgTypeSetEx::GroupButtonClick(const QString &key)
                 k = QStringLiteral("export");
             if (k == QLatin1String("add")) {
                 // Stored once it has a code and a name, like a new item.
-                AddListRow(grdLeft, {QStringLiteral("Code"), QStringLiteral("Name")}, {});
+                if (allowed(RightOp::Add))
+                    AddListRow(grdLeft, {QStringLiteral("Code"), QStringLiteral("Name")}, {});
             } else if (k == QLatin1String("delete")) {
                 DeleteGroups();
             } else if (k == QLatin1String("export")) {
                 if (gFormServices().ExportGrid)
                     gFormServices().ExportGrid(this, grdLeft, windowTitle());
             } else if (const int mt = moveType(k)) {
-                ProcGridMove(grdLeft, mt, true, mDbAdo, m_def.tableGroup);
+                if (allowed(RightOp::Change))
+                    ProcGridMove(grdLeft, mt, true, mDbAdo, m_def.tableGroup);
             }
         } else {
-            if (k == QLatin1String("add") || k == QLatin1String("groupadd"))
+            if ((k == QLatin1String("add") || k == QLatin1String("groupadd")) && allowed(RightOp::Add))
                 IndexAdd(treeGroup, *mDbAdo, 0);
-            else if (k == QLatin1String("groupaddchild") || k == QLatin1String("addchild"))
+            else if ((k == QLatin1String("groupaddchild") || k == QLatin1String("addchild")) && allowed(RightOp::Add))
                 IndexAdd(treeGroup, *mDbAdo, 1);
-            else if (k == QLatin1String("edit") || k == QLatin1String("groupedit"))
+            else if ((k == QLatin1String("edit") || k == QLatin1String("groupedit")) && allowed(RightOp::Change))
                 IndexReName(treeGroup, *mDbAdo, QString());
         }
     } catch (const std::exception &e) {
@@ -757,8 +806,11 @@ void dlgTypeSetEx::WinCmdMsg(int id)
 
 void dlgTypeSetEx::onItemBeforeEdit(int row, int col, bool &cancel)
 {
-    (void)row;
-    if (ItemGrid().ColKey(col).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+    FlexGrid &g = ItemGrid();
+    if (g.ColKey(col).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+        cancel = true;
+    // A new row is stored as its cells are typed: adding; a stored one's cell: changing.
+    else if (!allowed(ListRowPending(g, row) ? RightOp::Add : RightOp::Change))
         cancel = true;
 }
 
@@ -780,6 +832,11 @@ void dlgTypeSetEx::onItemValidate(int row, int col, bool &cancel)
         RefuseListCell(g, row, col, typed, error, cancel);
         return;
     }
+    // Asked again at the write: the operator may have changed while the cell was typed in.
+    if (!allowed(ListRowPending(g, row) ? RightOp::Add : RightOp::Change)) {
+        cancel = true;
+        return;
+    }
     // A code that is a column key of the list's layout brings that column's caption as name.
     const clsCalcParmPtr entry = key == QLatin1String("Code") ? m_dict.Item(typed) : nullptr;
     const int nameCol = g.ColIndex(QStringLiteral("Name"));
@@ -799,7 +856,10 @@ void dlgTypeSetEx::onItemValidate(int row, int col, bool &cancel)
     if (key.compare(QLatin1String("HourJF"), Qt::CaseInsensitive) == 0 && value->toInt() == 1
         && mDbAdo->TableColumns(m_def.tableName).contains(QStringLiteral("CanHourJF"), Qt::CaseInsensitive))
         values.insert(QStringLiteral("CanHourJF"), 1);
-    if (!WriteTypeSetExCells(*mDbAdo, m_def.tableName, id, values, &error)) {
+    // A discount changed is what every bill it applies to is charged: the log names who.
+    const bool written = IsDiscountKey(key) ? writeDiscount(g, row, col, id, values, &error)
+                                            : WriteTypeSetExCells(*mDbAdo, m_def.tableName, id, values, &error);
+    if (!written) {
         // The cell keeps what is stored, and the user learns why.
         tell(error);
         cancel = true;
@@ -829,6 +889,10 @@ void dlgTypeSetEx::onGroupValidate(int row, int col, bool &cancel)
         return;
     }
     const QStringList required{QStringLiteral("Code"), QStringLiteral("Name")};
+    if (!allowed(ListRowPending(grdLeft, row) ? RightOp::Add : RightOp::Change)) {
+        cancel = true;
+        return;
+    }
     if (ListRowPending(grdLeft, row)) {
         QVariantMap extra;
         extra.insert(QStringLiteral("ParentID"), 0);

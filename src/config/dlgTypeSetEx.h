@@ -9,6 +9,7 @@
 // An opener calls Init (false: no such list), optionally SetParm, then Load, then shows the
 // window. Each opening starts afresh: Init forgets the group of an earlier list.
 #include "FlexGrid.h"
+#include "OperRights.h"
 #include "TreeCtl.h"
 #include "TypeSetEx.h"
 #include "dlgTypeSet.h"
@@ -112,6 +113,13 @@ private:
     // new rows are given up or kept (false: the window stays).
     bool mayClose();
     void tell(const QString &text);
+    // The list's right for that operation, asked for the operator logged in now (the window
+    // may have been opened by another before 切换用户 or 交班换人): false, the refusal shown,
+    // when he may not.
+    bool allowed(RightOp op) const;
+    // A discount typed over a stored one: written with a log row naming the operator, in one
+    // transaction.
+    bool writeDiscount(FlexGrid &g, int row, int col, qint64 id, const QVariantMap &values, QString *error);
 
     TypeListDef m_def;
     CalcParmDict m_dict;

@@ -108,6 +108,37 @@ bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, co
     return true;
 }
 
+// An operator of the group added before a right came has no row of it: he held its
+// template, never a right changed for him, and takes the group's row as it now stands
+// (never wider than the template was).
+bool addMissing(DbAdo &db, int group, const QString &role, const QString &groupRow, QStringList &changed,
+                QString *error)
+{
+    RecordsetPtr missing = db.OpenRecordsetParams(
+        QStringLiteral("Select U.ID, U.Name, R.PermString From Sys_Users AS U, Sys_Roles AS R "
+                       "Where U.ParentID=? And U.IsGroup=0 And R.ID=? And Not Exists "
+                       "(Select 1 From Sys_Permission AS P Where P.UserID=U.ID And P.RoleID=R.ID) Order By U.ID"),
+        {group, role.toInt()});
+    if (!missing)
+        return failed(db, error);
+    QList<QVariantList> inserts;
+    for (; !missing->Eof(); missing->MoveNext()) {
+        const QString held = missing->Value(2).toString();
+        const QString to = narrowed(held, groupRow);
+        if (to == held)
+            continue;
+        inserts.append({missing->Value(0), role.toInt(), to});
+        changed << QStringLiteral("sys_permission %1 %2: %3 of %4 follows the group, %5 (held %6)")
+                       .arg(missing->Value(0).toInt())
+                       .arg(role, missing->Value(1).toString().trimmed(), QString::fromUtf8(kGroupName), to, held);
+    }
+    missing.reset();
+    for (const QVariantList &i : std::as_const(inserts))
+        if (!db.ExecuteSqlParams(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"), i))
+            return failed(db, error);
+    return true;
+}
+
 // The group's rights rows that are as an earlier release shipped them take this version's,
 // and so do its operators' rows that are.
 bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, const SchemaUpgrade::Prior *prior, int group,
@@ -131,20 +162,25 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, const SchemaUpgrade::Pr
         if (own->Eof())
             continue; // the owner left the right to its template
         const QString mine = own->Value(0).toString();
-        if (mine == now)
-            continue;
-        if (!shippedToGroup(history, prior, role, mine)) {
+        own.reset();
+        if (mine != now && !shippedToGroup(history, prior, role, mine)) {
             kept << QStringLiteral("sys_permission %1 %2: the rights the owner gave the group %3 kept")
                         .arg(group)
                         .arg(role, QString::fromUtf8(kGroupName));
+            if (!addMissing(db, group, role, mine, changed, error))
+                return false;
             continue;
         }
-        if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set PermString=? Where UserID=? And RoleID=?"),
-                                 {now, group, role.toInt()}))
-            return failed(db, error);
-        changed << QStringLiteral("sys_permission %1 %2: the group %3 takes this version's rights, %4 (was %5)")
-                       .arg(group)
-                       .arg(role, QString::fromUtf8(kGroupName), now, mine);
+        if (mine != now) {
+            if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set PermString=? Where UserID=? And RoleID=?"),
+                                     {now, group, role.toInt()}))
+                return failed(db, error);
+            changed << QStringLiteral("sys_permission %1 %2: the group %3 takes this version's rights, %4 (was %5)")
+                           .arg(group)
+                           .arg(role, QString::fromUtf8(kGroupName), now, mine);
+        }
+        if (!addMissing(db, group, role, now, changed, error))
+            return false;
     }
     return true;
 }

@@ -113,7 +113,8 @@ private:
     // False (the cashier told) when a place is given a discount the operator may not give.
     bool discountAllowed() const;
     // Adding consumption or a take-away: a line charges less than it came in with (a new one
-    // below its sale price at the bill's discount, a stored one fewer or cheaper than stored).
+    // below its sale price at the bill's discount or of a negative quantity, a stored one
+    // fewer or cheaper than stored), or the bill's discount was typed below its own.
     bool linesLowered() const;
     // True when the work place's discount is the grade discount of the member whose card the
     // window took, and the place's guest is still that member.

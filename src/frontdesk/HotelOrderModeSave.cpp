@@ -124,8 +124,13 @@ bool HotelOrderMode::discountAllowed() const
 
 bool HotelOrderMode::linesLowered() const
 {
-    // The bill's own discount (a member's is the bill's) is no discount given by hand.
-    const double own = mWork && mWork->Agio > 0 ? mWork->Agio : 1;
+    // The bill's own discount (a member's is the bill's) is no discount given by hand; one
+    // typed into the header below the stored one is (the box is read-only only to the
+    // operator who opened the window).
+    const auto factor = [](double agio) { return agio > 0 ? agio : 1.0; };
+    const double own = factor(mWork ? mWork->Agio : 0);
+    if (mWork && mBoard && own < factor(mBoard->Agio) - 1e-9 && !isCardDiscount(mWork->Agio))
+        return true;
     OrderLineBar *entry = mWindow ? mWindow->LineEntry() : nullptr;
     // The lines as stored, for those this window loaded.
     QHash<int, std::pair<double, double>> stored;
@@ -137,8 +142,8 @@ bool HotelOrderMode::linesLowered() const
                           {Vb::Val(Vb::CStr(rs->Fields(1).Value())), Vb::Val(Vb::CStr(rs->Fields(2).Value()))});
     }
     for (const clsMtlPtr &m : lines()) {
-        // A return and a gift answer to the right at their own command.
-        if (m->TDFlag != 0 || (entry && entry->Lines().GivenHere(*m)))
+        // A gift answers to the right at its own command, its authoriser verified there.
+        if (entry && entry->Lines().GivenHere(*m))
             continue;
         const auto was = stored.constFind(m->ID);
         if (m->ID > 0 && was != stored.constEnd()) {
@@ -147,6 +152,13 @@ bool HotelOrderMode::linesLowered() const
                 return true;
             continue;
         }
+        // A new line of a negative quantity gives money back: a return, however it came in
+        // (typed, or the twin 消费退单 made, whose quantity stays editable until saved), judged
+        // for the operator logged in now.
+        if (m->Amount() < 0)
+            return true;
+        if (m->TDFlag != 0)
+            continue;
         // A new line below the price it came in with (its sale price at the bill's discount),
         // whether by its discount, its list price or its price typed.
         if ((m->Agio() > 0 && m->Agio() < own - 1e-9) ||
@@ -257,7 +269,7 @@ bool HotelOrderMode::SaveOrderEx()
             return false;
         takeLineTotals();
         // Told before anything is asked (a card's PIN): a sale of nothing is not settled.
-        if (lines().isEmpty()) {
+        if (!HasLineOfValue(lines())) {
             MsgBox(NothingToSettleText(), MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }

@@ -502,8 +502,8 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
 {
     if (work.BillCode.isEmpty())
         return Fail(QStringLiteral("没有账单号"), error);
-    // A sale of nothing is no payment.
-    if (lines.isEmpty()) {
+    // A sale of nothing (no line, or none of a quantity above 0) is no payment.
+    if (!HasLineOfValue(lines)) {
         if (error)
             *error = NothingToSettleText();
         return false;

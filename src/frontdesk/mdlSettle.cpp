@@ -21,6 +21,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 namespace
 {
 const QString kOnAccount = QStringLiteral("挂账");
@@ -124,9 +126,14 @@ QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> 
     return back.isEmpty() ? CashMode() : back;
 }
 
+bool HasLineOfValue(const QList<clsMtlPtr> &lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [](const clsMtlPtr &m) { return m && m->Amount() > 0; });
+}
+
 bool NothingToSettle(const SettlePrep &prep)
 {
-    return prep.DepositKnown && prep.Lines.isEmpty() && Money::Units(prep.Deposit) == 0;
+    return prep.DepositKnown && !HasLineOfValue(prep.Lines) && Money::Units(prep.Deposit) == 0;
 }
 
 QString NothingToSettleText() { return QStringLiteral("该账单没有任何消费，不需要结账！"); }
@@ -356,6 +363,27 @@ bool ClaimOpenBills(Settlement &s)
     return true;
 }
 
+// What another till did to the settled payment that this one could not claim: did it again
+// (naming its cashier), voided it, or changed it otherwise; the cashier is told which.
+QString WhyPaymentNotClaimed(const Settlement &s)
+{
+    const QString payment = QStringLiteral("结账单[") + s.work.BillCode + QStringLiteral("]");
+    const QString none = QStringLiteral("，本次没有结账，请刷新后再试！");
+    RecordsetPtr again = s.db.OpenRecordsetParams(
+        QStringLiteral("Select BillMan From Hotel_SFB Where BillCode=? And ID<>? And Coalesce(VoidFlag,0)=0 Order By ID Desc"),
+        {s.work.BillCode, s.board.ID});
+    if (again && !again->Eof()) {
+        const QString by = again->Fields(0).Text().trimmed();
+        return QStringLiteral("该") + payment + QStringLiteral("已被其他收银台") +
+               (by.isEmpty() ? QString() : QStringLiteral("（") + by + QStringLiteral("）")) +
+               QStringLiteral("重新结账") + none;
+    }
+    RecordsetPtr rs = s.db.OpenRecordsetParams(QStringLiteral("Select VoidFlag From Hotel_SFB Where ID=?"), {s.board.ID});
+    if (rs && !rs->Eof() && Vb::CInt(rs->Fields(0).Value()) != 0)
+        return QStringLiteral("该") + payment + QStringLiteral("已被其他收银台删除作废") + none;
+    return QStringLiteral("该") + payment + QStringLiteral("已被其他收银台更改或删除") + none;
+}
+
 // A settled bill done again keeps what its first settlement took in the shift that took it:
 // the first payment row stays as its till wrote it (operator, time, department, money), kept
 // under a code of its own and marked voided, and is reversed by a row of this till, now; the
@@ -367,13 +395,15 @@ bool ClaimSettledPayment(Settlement &s)
     const QString kept = NewFrontDeskCode(s.db, QStringLiteral("Hotel_SFB"), QStringLiteral("JZ"));
     if (kept.isEmpty())
         return s.FailDb();
-    // The claim: a payment voided meanwhile (its reversal stands beside it) is never replaced.
-    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set BillCode=?, VoidFlag=1 Where BillCode=? "
+    // The claim: the payment row this window loaded, by its ID, still under its code and not
+    // voided. A payment voided meanwhile, or done again at another till (its row kept voided
+    // and a new one under the code), is never replaced.
+    if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_SFB Set BillCode=?, VoidFlag=1 Where ID=? And BillCode=? "
                                               "And Coalesce(VoidFlag,0)=0"),
-                               {kept, s.work.BillCode}))
+                               {kept, s.board.ID, s.work.BillCode}))
         return s.FailDb();
     if (s.db.RowsAffected() < 1)
-        return s.Fail(QStringLiteral("该结账单已被其他收银台更改或删除，请刷新后再试！"));
+        return s.Fail(WhyPaymentNotClaimed(s));
     QVariantMap old;
     if (!ReversePaymentRow(s.db, kept, s.billMan, Vb::CDate(s.now), &old, s.error))
         return false;

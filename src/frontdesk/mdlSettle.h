@@ -62,8 +62,11 @@ QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills);
 // goes back the way they came (DepositsMode), else as cash.
 QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> &bills);
 
-// A bill with nothing on it (no line, no deposit) is never a payment: whether the open bills
-// prep lists are such, and what settling them says (nothing is written).
+// A bill with nothing on it (no line of value, no deposit) is never a payment: whether the
+// open bills prep lists are such, and what settling them says (nothing is written). A line of
+// value is one of a quantity above 0 (given away or returned later, it was still consumed);
+// lines at 0 or below alone come to nothing, or to money paid out.
+bool HasLineOfValue(const QList<clsMtlPtr> &lines);
 bool NothingToSettle(const SettlePrep &prep);
 QString NothingToSettleText();
 

@@ -212,6 +212,9 @@ private:
     bool dragFromList(const QMimeData *data) const;
     void loadPictures();
     int rightForChange() const { return mMsgID ? mMsgID : 1245; }
+    // The detail pages may not be changed: refused to the operator who opened the window, or
+    // (told) to the one logged in now, after 切换用户 or 交班换人.
+    bool pagesRefused() const;
     void reloadTree();
     QString permFilter() const;
     QList<clsMtlPtr> selectedLines() const;

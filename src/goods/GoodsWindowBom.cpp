@@ -75,10 +75,12 @@ bool GoodsWindow::InsertMtlBom(const clsMtlPtr &cMtl)
 int GoodsWindow::ImportBomRows(const FlexGrid &rows)
 {
     const clsMtlPtr parent = CurrentLine();
-    if (!parent || !mPropEnabled) {
+    if (!parent) {
         warn(QStringLiteral("表格上方还未选择货品！"));
         return 0;
     }
+    if (pagesRefused())
+        return 0;
     const int codeCol = rows.ColIndex(QStringLiteral("Code"));
     if (codeCol < 0) {
         warn(QStringLiteral("请在第一行中为编码列选择匹配，再导入！"));
@@ -185,7 +187,7 @@ bool GoodsWindow::SaveBOM(const clsMtlPtr &parent)
 void GoodsWindow::BomToolbar(const QString &key)
 {
     FlexGrid &g = grdProp[2];
-    if (!mPropEnabled && key != QStringLiteral("Export"))
+    if (key != QStringLiteral("Export") && pagesRefused())
         return;
     if (key == QStringLiteral("Add")) {
         const int row = GridAddRow(&g, true);

@@ -164,10 +164,12 @@ QString GoodsWindow::PictureFile(int pictureId) const
     return QString();
 }
 
+bool GoodsWindow::pagesRefused() const { return !mPropEnabled || (mMsgID != 0 && ChangeRefused(mMsgID)); }
+
 void GoodsWindow::BeforePropEdit(int page, int row, int col, bool &cancel)
 {
     Q_UNUSED(row)
-    if (!mPropEnabled) {
+    if (pagesRefused()) {
         cancel = true;
         return;
     }
@@ -262,7 +264,7 @@ void GoodsWindow::ProcRefreshMtlCK()
 
 void GoodsWindow::ProcAddPrice()
 {
-    if (!mPropMtl || mPropMtl->Code.isEmpty() || !mPropEnabled)
+    if (!mPropMtl || mPropMtl->Code.isEmpty() || pagesRefused())
         return;
     GridAddNewRecord(grdProp[1], FlexGrid::ntLastChild, Db(), QStringLiteral("Pub_CJPrice"), QStringLiteral("Code"),
                      mPropMtl->Code);
@@ -270,7 +272,7 @@ void GoodsWindow::ProcAddPrice()
 
 void GoodsWindow::ProcDelPrice()
 {
-    if (mPropEnabled && !DeleteRefused(rightForChange()))
+    if (!pagesRefused() && !DeleteRefused(rightForChange()))
         GridDelFromDB(grdProp[1], Db(), QStringLiteral("Pub_CJPrice"), true, false);
 }
 
@@ -278,7 +280,7 @@ void GoodsWindow::ProcSetDftPrice()
 {
     const clsMtlPtr line = CurrentLine();
     FlexGrid &g = grdProp[1];
-    if (!line || g.Row() < g.FixedRows() || g.Row() >= g.Rows() || !mPropEnabled)
+    if (!line || g.Row() < g.FixedRows() || g.Row() >= g.Rows() || pagesRefused())
         return;
     const double cost = Vb::Val(g.TextMatrix(g.Row(), g.ColIndex(QStringLiteral("CostPrice"))));
     const double sale = Vb::Val(g.TextMatrix(g.Row(), g.ColIndex(QStringLiteral("SalePrice"))));

@@ -24,6 +24,10 @@ bool DesignRefused()
     return true;
 }
 
+bool AddRefused(int rightId) { return refused(rightId, RightOp::Add); }
+
+bool ChangeRefused(int rightId) { return refused(rightId, RightOp::Change); }
+
 bool DeleteRefused(int rightId) { return refused(rightId, RightOp::Delete); }
 
 bool PrintRefused(int rightId) { return refused(rightId, RightOp::Print); }

@@ -34,6 +34,10 @@ bool IsDesignDenied();
 // As IsDesignDenied; shows the refusal, naming the right, when refused.
 bool DesignRefused();
 
+// Adding records: operation 2 of the right; changing them (a cell, a name, their order):
+// operation 3.
+bool AddRefused(int rightId);
+bool ChangeRefused(int rightId);
 // Deleting records or lines: operation 4 of the right.
 bool DeleteRefused(int rightId);
 // Printing, print previews and the print window's own print and export: operation 7.

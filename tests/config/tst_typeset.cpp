@@ -519,6 +519,21 @@ private slots:
         QCOMPARE(db.msg.calls.size(), 1);
         QCOMPARE(scalar(a, "Select Count(*) From Pub_TypeDetail").toInt(), items);
         w.reset();
+
+        // An editor opened with the change right follows the operator logged in when a cell
+        // is typed in: one without it (切换用户) is told, and the cell does not open.
+        setRight("AAAAAA");
+        w = open("5K", true);
+        const int row = w->grdPage.FixedRows();
+        const int nameCol = w->grdPage.ColIndex(QStringLiteral("Name"));
+        QVERIFY(w->grdPage.Rows() > row && nameCol >= 0);
+        QVERIFY(w->grdPage.BeginEdit(row, nameCol));
+        w->grdPage.CancelEdit();
+        setRight("AANNNN");
+        db.msg.Clear();
+        QVERIFY(!w->grdPage.BeginEdit(row, nameCol));
+        QCOMPARE(db.msg.calls.size(), 1);
+        w.reset();
         gPermDict.clear();
 
         r.typeKey = "4K";

@@ -5,7 +5,9 @@
 #include "Clock.h"
 #include "FlexGrid.h"
 #include "HotelOrderMode.h"
+#include "../security/RightsFixture.h"
 #include "RunState.h"
+#include "RunValues.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TypeSetExFixture.h"
@@ -18,6 +20,7 @@
 #include "mdlCmbList.h"
 #include "mdlHotel.h"
 #include "mdlHotelCmd.h"
+#include "mdlRights.h"
 #include "mdlSoftParm.h"
 
 #include <QApplication>
@@ -150,6 +153,69 @@ private slots:
         db.msg.SetDefaultAnswer(MsgService::Yes);
         w->DeleteItems(true);
         QCOMPARE(scalar(*db.Db(), "Select Count(*) From Mem_Grade").toInt(), 3);
+        w->close();
+    }
+
+    // The member grades answer to their right (会员等级), asked for the operator logged in
+    // when each command runs: a cashier of the shipped group is refused the list, and a list
+    // the manager left open follows 切换用户: the cashier's discount typed over 钻石会员's, a
+    // grade added and one deleted are refused, nothing written; back to the manager, the
+    // discount typed is stored and the log names him.
+    void memberGradesAnswerToTheirRight_data() { TestDb::AddKinds(); }
+    void memberGradesAnswerToTheirRight()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        DbAdo &d = *db.Db();
+        InitGridDispFromDB();
+        exec(d, "Insert Into Mem_Grade (ID, OrderNo, Code, Name, Agio) Values (4, 4, '04', '钻石会员', 0.5)");
+        gSoftID = 27;
+        const auto loginAdmin = [] {
+            RightsFixture::Login(2, QStringLiteral("Admin"));
+            gRun().OperatorName = gUserName;
+        };
+        loginAdmin();
+        auto w = open(27);
+        QVERIFY(w);
+        FlexGrid &g = w->ItemGrid();
+        const int diamond = rowOf(g, "Name", QStringLiteral("钻石会员"));
+        QVERIFY(diamond > 0);
+        const auto agio = [&d] { return scalar(d, "Select Agio From Mem_Grade Where Code='04'").toDouble(); };
+        const auto logged = [&d] {
+            RecordsetPtr rs = d.OpenRecordset("Select LoginUserName, Operation From Sys_Log Where Action='修改折扣' Order By ID");
+            QStringList rows;
+            for (; rs && !rs->Eof(); rs->MoveNext())
+                rows << Vb::CStr(rs->Value(0)) + QStringLiteral(" | ") + Vb::CStr(rs->Value(1));
+            return rows;
+        };
+
+        QVERIFY(RightsFixture::LoginShippedCashier(d, QStringLiteral("收银甲")) > 0);
+        gRun().OperatorName = gUserName;
+        // The navigator's command asks operation 1 before the list opens.
+        QVERIFY(IsPermDenied(1355, 1));
+        db.msg.Clear();
+        QVERIFY(!g.BeginEdit(diamond, g.ColIndex("Agio")));
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.LastText(), PermDeniedText());
+        const int rows = g.Rows();
+        w->AddItem(true);
+        QCOMPARE(g.Rows(), rows);
+        selectRows(g, {diamond});
+        db.msg.SetDefaultAnswer(MsgService::Yes);
+        db.msg.Clear();
+        w->DeleteItems(true);
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.LastText(), PermDeniedText());
+        QCOMPARE(count(d, "Select Count(*) From Mem_Grade"), 4);
+        QCOMPARE(agio(), 0.5);
+        QVERIFY(logged().isEmpty());
+
+        loginAdmin();
+        db.msg.Clear();
+        QVERIFY(type(g, diamond, "Agio", "0.2"));
+        QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+        QCOMPARE(agio(), 0.2);
+        QCOMPARE(logged(), QStringList(QStringLiteral("Admin | 会员等级[钻石会员]折扣由0.5改为0.2")));
         w->close();
     }
 

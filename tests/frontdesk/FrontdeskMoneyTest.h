@@ -27,6 +27,16 @@ inline clsHotel Place(DbAdo &db, const QString &code)
     return h ? *h : clsHotel();
 }
 
+// The payment row of a settlement (as 历史明细 loads it to settle again); empty when none.
+inline clsHotel StoredPayment(DbAdo &db, const QString &code)
+{
+    clsHotel payment;
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_SFB Where BillCode=?"), {code});
+    if (rs && !rs->Eof())
+        payment.Serial(true, *rs);
+    return payment;
+}
+
 // The place's row of an opening, at its day price.
 inline HotelPlaceRow PlaceRow(const clsHotel &h)
 {

@@ -11,6 +11,7 @@
 
 #include "../security/UpgradeRightsFixture.h"
 #include "FrontdeskDay.h"
+#include "HotelOrderMode.h"
 #include "PasswordHash.h"
 #include "InputExController.h"
 #include "OrderLineBar.h"
@@ -123,6 +124,16 @@ void CashiersWithRoom101(Day &d, QString &bill)
         OpenRoom101(d, bill);
 }
 
+// OK pressed in the bill window: refused by 宾客结账's right, the one message, the window stays.
+void OkRefused(Day &d, dlgOrder *w)
+{
+    d.env.msg.Clear();
+    w->Button("OK");
+    QCOMPARE(d.env.msg.calls.size(), 1);
+    QVERIFY2(d.env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(d.env.msg.LastText()));
+    QCOMPARE(BillWindow(), w);
+}
+
 // A discount of 0.5 typed into the place's row of an opening or a reservation: OK is refused
 // by 宾客结账's right with no question before it, the window stays and nothing is written.
 void TypeDiscountRefused(Day &d, dlgOrder *w)
@@ -134,11 +145,7 @@ void TypeDiscountRefused(Day &d, dlgOrder *w)
     QVERIFY(g.CommitEdit());
     QCOMPARE(PlaceCell(w, "Price"), QStringLiteral("84"));
     QVERIFY2(d.env.msg.calls.isEmpty(), qPrintable(d.env.msg.LastText()));
-    d.env.msg.Clear();
-    w->Button("OK");
-    QCOMPARE(d.env.msg.calls.size(), 1);
-    QVERIFY2(d.env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(d.env.msg.LastText()));
-    QCOMPARE(BillWindow(), w);
+    OkRefused(d, w);
     QCOMPARE(d.State("101"), 0);
     QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
     QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
@@ -301,12 +308,25 @@ private slots:
         TypeDiscountRefused(d, w);
     }
 
-    // A take-away whose line's 成交价 the cashier typed down to 0 is refused by the
-    // settlement's right at OK, with no sale written.
-    void takeAwayPriceTyped_data() { TestDb::AddKinds(); }
+    // A take-away whose line's 成交价 the cashier typed down to 0, or whose quantity he typed
+    // below 0 (money paid out, a return), is refused by the settlement's right at OK, with no
+    // sale written.
+    void takeAwayPriceTyped_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s price 0", db) << k << "CJPrice" << "0";
+            QTest::addRow("%s quantity -1", db) << k << "Amount" << "-1";
+        }
+    }
     void takeAwayPriceTyped()
     {
         QFETCH(int, kind);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
         TESTDB_OPEN(env, kind);
         Day d(env, kDay);
         const CloseBills closeBills;
@@ -314,18 +334,15 @@ private slots:
         StartCashiers(d);
         dlgOrder *w = d.Command("301", 1180, QStringLiteral("take-away"));
         QVERIFY(w);
-        w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
+        w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 15), true);
         FlexGrid &g = w->LineGrid();
-        const int row = RowOfCode(w, QStringLiteral("Y01"));
+        const int row = RowOfCode(w, QStringLiteral("Y02"));
         QVERIFY(row >= 0);
-        QVERIFY(g.BeginEdit(row, g.ColIndex("CJPrice")));
-        g.SetEditText(QStringLiteral("0"));
+        QVERIFY(g.BeginEdit(row, g.ColIndex(column)));
+        g.SetEditText(typed);
         QVERIFY(g.CommitEdit());
-        env.msg.Clear();
-        w->Button("OK");
-        QCOMPARE(env.msg.calls.size(), 1);
-        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
-        QCOMPARE(BillWindow(), w);
+        QCOMPARE(w->LineEntry()->Lines().LineAt(row)->Amount(), column == QLatin1String("Amount") ? -1.0 : 1.0);
+        OkRefused(d, w);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
     }
@@ -586,8 +603,9 @@ private slots:
     }
 
     // 增加消费 on room 101 with two stored cokes (5.00 each): a new line's 原价 or 成交价 typed
-    // below the price it came in with, or the stored line's quantity lowered, charges less and
-    // is refused by the settlement's right at OK, nothing written; a quantity raised is saved.
+    // below the price it came in with, a new line's quantity typed below 0 (a return without
+    // 消费退单), or the stored line's quantity lowered, charges less and is refused by the
+    // settlement's right at OK, nothing written; a quantity raised is saved.
     void typedPricesInTheBill_data()
     {
         QTest::addColumn<int>("kind");
@@ -599,6 +617,7 @@ private slots:
             const char *db = k ? "postgres" : "sqlite";
             QTest::addRow("%s new line list price", db) << k << "new" << "OriginPrice" << "1" << true;
             QTest::addRow("%s new line price", db) << k << "new" << "CJPrice" << "0" << true;
+            QTest::addRow("%s new line negative", db) << k << "new" << "Amount" << "-2" << true;
             QTest::addRow("%s stored line fewer", db) << k << "stored" << "Amount" << "1" << true;
             QTest::addRow("%s stored line more", db) << k << "stored" << "Amount" << "3" << false;
         }
@@ -639,13 +658,68 @@ private slots:
             CHECK_TOTALS(d);
             return;
         }
-        w->Button("OK");
-        QCOMPARE(env.msg.calls.size(), 1);
-        QVERIFY2(env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(env.msg.LastText()));
-        QCOMPARE(BillWindow(), w);
+        OkRefused(d, w);
         QCOMPARE(d.BillTotal(bill), total);
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 10.0);
+    }
+
+    // 增加消费 opened by the administrator on room 101 and left open when 切换用户 brings the
+    // cashier: what is saved then is judged for the cashier. The bill's discount lowered in
+    // the header (a designed layout's field, read-only only to a cashier who opens the window
+    // himself) or a new line at −2 is refused by the settlement's right at OK, nothing written.
+    void windowLeftOpenFollowsTheCashier_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("header");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s header discount", db) << k << true;
+            QTest::addRow("%s negative line", db) << k << false;
+        }
+    }
+    void windowLeftOpenFollowsTheCashier()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, header);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        const int cashier = gUserID;
+        const auto loginAs = [](int id, const QString &name) {
+            RightsFixture::Login(id, name);
+            gRun().OperatorName = gUserName;
+        };
+        loginAs(2, QStringLiteral("Admin"));
+        dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-by-admin"));
+        QVERIFY(w);
+        loginAs(cashier, QStringLiteral("收银甲"));
+        const double total = d.BillTotal(bill);
+        const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
+        w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
+        env.msg.Clear();
+        if (header) {
+            // The bill's discount as a header field shows it where a designed layout has one.
+            auto *mode = dynamic_cast<HotelOrderMode *>(w->Logic().HotelMode.get());
+            QVERIFY(mode && mode->WorkPtr());
+            mode->WorkPtr()->Agio = 0.5;
+        } else {
+            FlexGrid &g = w->LineGrid();
+            const int row = RowOfCode(w, QStringLiteral("Y02"));
+            QVERIFY(row >= 0);
+            QVERIFY(g.BeginEdit(row, g.ColIndex("Amount")));
+            g.SetEditText(QStringLiteral("-2"));
+            QVERIFY(g.CommitEdit());
+        }
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        OkRefused(d, w);
+        QCOMPARE(d.BillTotal(bill), total);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
     }
 
     // A cashier an earlier release added to the group, in a set this version upgraded: his

@@ -220,15 +220,32 @@ private slots:
     }
 
     // A take-away with nothing on it is no sale: F5 (and Save) say there is nothing to settle
-    // and nothing is written, no payment, no guest bill.
-    void emptyTakeAway_data() { TestDb::AddKinds(); }
+    // and nothing is written, no payment, no guest bill; so is one whose only line is at 0 or
+    // below (what was taken back, by an operator who may), which would pay money out.
+    void emptyTakeAway_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("amount");  // the one line's quantity; NaN for no line
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s no line", db) << k << qQNaN();
+            QTest::addRow("%s one line at 0", db) << k << 0.0;
+            QTest::addRow("%s one line at -1", db) << k << -1.0;
+        }
+    }
     void emptyTakeAway()
     {
+        QFETCH(double, amount);
         WINDOW_TEST_OPEN(env);
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
         ModeWindow m;
         QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
+        if (!qIsNaN(amount)) {
+            const clsMtlPtr drink = Drink();
+            drink->SetAmount(amount);
+            m.w->LineEntry()->Lines().InsertMtl(drink, true);
+        }
         m.w->show();
         QVERIFY(QTest::qWaitForWindowActive(m.w));
         msgs.Clear();

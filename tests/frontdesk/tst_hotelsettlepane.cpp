@@ -58,6 +58,16 @@ bool StayAndOpen(DbAdo &db, double deposit, HotelSettle &s)
     return Stay(db, deposit) && Open(db, s);
 }
 
+// A stay without deposit settled by cash through its settle window: the payment row, empty
+// when it failed.
+clsHotel SettledOnce(DbAdo &db)
+{
+    HotelSettle s;
+    if (!StayAndOpen(db, 0, s) || !s.Ok(db))
+        return clsHotel();
+    return StoredPayment(db, s.Work().BillCode);
+}
+
 // A card reader on the till (no card on it yet); null when the card module did not open it.
 std::shared_ptr<FakeCardReader> UseFakeReader()
 {
@@ -198,12 +208,22 @@ private slots:
         QTEST(Scalar(db, "Select SKMode From Hotel_SFB").toString(), "stored");
     }
 
-    // A bill with nothing on it (no line, no deposit) is no payment: settling it says so and
-    // writes nothing; the place stays as it was.
-    void emptyBillIsNoPayment_data() { TestDb::AddKinds(); }
+    // A bill with nothing on it (no line of value, no deposit) is no payment: settling it
+    // says so and writes nothing; the place stays as it was. A line at 0 is no value.
+    void emptyBillIsNoPayment_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("zeroLine");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s no line", db) << k << false;
+            QTest::addRow("%s one line at 0", db) << k << true;
+        }
+    }
     void emptyBillIsNoPayment()
     {
         QFETCH(int, kind);
+        QFETCH(bool, zeroLine);
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
@@ -214,6 +234,17 @@ private slots:
         QString error;
         QVERIFY2(HotelOpen(db, work, board, {PlaceRow(board)}, ctx, nullptr, &error), qPrintable(error));
         QCOMPARE(Count(db, "Select Count(*) From Hotel_XFMX"), 0);
+        if (zeroLine) {
+            const clsHotel open = Place(db, "101");
+            clsMtlPtr drink = clsMtl::New();
+            drink->Code = drink->name = "D1";
+            drink->SetAmount(0);
+            drink->SetOriginPrice(6);
+            HotelLinesSave opt;
+            opt.BillMan = "收银员";
+            QVERIFY2(HotelAddConsume(db, open, open, {drink}, opt, &error), qPrintable(error));
+            QCOMPARE(Count(db, "Select Count(*) From Hotel_XFMX"), 1);
+        }
         HotelSettle s;
         QVERIFY(Open(db, s));
         HotelSettlePane pane(s, db);
@@ -522,16 +553,10 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        HotelSettle s;
-        QVERIFY(StayAndOpen(db, 0, s));
         RecordingMsgService msg;
-        QVERIFY(s.Ok(db));
-        const QString code = s.Work().BillCode;
-
-        RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {code});
-        QVERIFY(rs && !rs->Eof());
-        clsHotel payment;
-        payment.Serial(true, *rs);
+        const clsHotel payment = SettledOnce(db);
+        const QString code = payment.BillCode;
+        QVERIFY(!code.isEmpty());
         HotelSettle again;
         QString error;
         QVERIFY2(again.Load(db, payment, 27, kOrderType, "收银员", &error), qPrintable(error));
@@ -558,6 +583,47 @@ private slots:
         // and reversed.
         QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0"), 1);
         QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 3);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {code}).toDouble(), 150.0);
+        QCOMPARE(Scalar(db, "Select Sum(SSMoney) From Hotel_SFB").toDouble(), 150.0);
+    }
+
+    // One settlement opened again at two tills, each on its own connection: the first OK
+    // does it again; the second is refused, naming the other till's redo and its cashier,
+    // and writes nothing (the first till's payment is neither voided nor reversed).
+    void redoneAtTwoTills_data() { TestDb::AddKinds(); }
+    void redoneAtTwoTills()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        DbAdoPtr other = env.Connect();
+        QVERIFY(other);
+        RecordingMsgService msg;
+        const clsHotel payment = SettledOnce(db);
+        const QString code = payment.BillCode;
+        QVERIFY(!code.isEmpty());
+        HotelSettle first, second;
+        QString error;
+        QVERIFY2(first.Load(db, payment, 27, kOrderType, "收银甲", &error), qPrintable(error));
+        QVERIFY2(second.Load(*other, payment, 27, kOrderType, "收银乙", &error), qPrintable(error));
+        for (HotelSettle *till : {&first, &second}) {
+            clsHotel typed = till->Work();
+            typed.TotalPrice = till == &first ? 150 : 170;
+            till->TakeHeader(typed);
+            till->SetPaidText(till == &first ? "150" : "170");
+            till->SetPayMode(QStringLiteral("现金"));
+        }
+        QVERIFY(first.Ok(db));
+        const int rows = Count(db, "Select Count(*) From Hotel_SFB");
+        QCOMPARE(rows, 3);
+        msg.Clear();
+        QVERIFY(!second.Ok(*other));
+        QCOMPARE(msg.calls.size(), 1);
+        QCOMPARE(msg.LastText(), QStringLiteral("该结账单[") + code +
+                                     QStringLiteral("]已被其他收银台（收银甲）重新结账，本次没有结账，请刷新后再试！"));
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), rows);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0"), 1);
         QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {code}).toDouble(), 150.0);
         QCOMPARE(Scalar(db, "Select Sum(SSMoney) From Hotel_SFB").toDouble(), 150.0);
     }

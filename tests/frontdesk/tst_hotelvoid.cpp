@@ -9,6 +9,7 @@
 #include "SchemaCatchUp.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TillRace.h"
 #include "clsPayKinds.h"
 #include "mdlHotelVoid.h"
 #include "mdlMtlStock.h"
@@ -23,6 +24,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 namespace tst_hotelvoid
@@ -390,11 +392,9 @@ private slots:
         const double total = Num(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {settle});
         Clock::SetFixed(kVoided);
         const auto settleAgain = [&](DbAdo &c, QString *error) {
-            RecordsetPtr rs = c.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {settle});
-            if (!rs || rs->Eof())
+            const clsHotel board = StoredPayment(c, settle);
+            if (board.BillCode.isEmpty())
                 return false;
-            clsHotel board;
-            board.Serial(true, *rs);
             clsHotel work = board;
             SettlePrep prep;
             if (!PrepareSettle(c, work, 27, "收银员", prep, error))
@@ -451,6 +451,74 @@ private slots:
         // What the payments of the bill add up to: the bill once, or nothing once voided.
         QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), voided ? 0.0 : total);
         QCOMPARE(Recounted(db, "D1"), voided ? 20.0 : 18.0);
+    }
+
+    // One settlement done again at two tills, both windows loaded from the same payment row:
+    // pressed together, or the first held once it claimed the row (inside its transaction)
+    // while the second runs into it. One is stored; the other is refused, naming the other
+    // till's redo, and writes nothing: the payment of the one stored is neither voided nor
+    // reversed, and the money and the stock count the bill once.
+    void twoTillsRedoOneSettlement_data() { AddRaceRows(); }
+    void twoTillsRedoOneSettlement()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        const auto stay = SettledStay(db, Cash);
+        const QString settle = stay.first;
+        QVERIFY(!settle.isEmpty());
+        const double total = Num(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {settle});
+        const clsHotel board = StoredPayment(db, settle);
+        QVERIFY(!board.BillCode.isEmpty());
+        // Each till's window as loaded, before either presses OK.
+        SettlePrep preps[2];
+        clsHotel works[2] = {board, board};
+        for (int i = 0; i < 2; ++i) {
+            QString error;
+            QVERIFY2(PrepareSettle(db, works[i], 27, "收银员", preps[i], &error), qPrintable(error));
+            works[i].SKMode = "现金";
+            works[i].BKZFMoney = works[i].SSMoney();
+        }
+        Clock::SetFixed(kVoided);
+        bool done[2] = {false, false};
+        QString errors[2];
+        const auto redo = [&](DbAdo &c, int till) {
+            clsHotel work = works[till];
+            done[till] = SettleHotel(c, work, board, preps[till], till == 0 ? "收银甲" : "收银乙", &errors[till]);
+        };
+        // The first till stops once it claimed the row; the hook is the first till's alone.
+        std::function<void()> holdAt;
+        std::atomic<std::thread::id> first{};
+        SetSettleStepHook([&](const char *step) {
+            if (std::this_thread::get_id() == first.load() && QByteArray(step) == "claimed")
+                holdAt();
+        });
+        const bool waited = RaceOrHold(
+            env, held,
+            [&](DbAdo &c, const std::function<void()> &hold) {
+                holdAt = hold;
+                first = std::this_thread::get_id();
+                redo(c, 0);
+            },
+            [&](DbAdo &c) { redo(c, 1); });
+        SetSettleStepHook({});
+        QVERIFY(waited);
+        QVERIFY2(done[0] != done[1], qPrintable(errors[0] + " / " + errors[1]));
+        if (held)
+            QVERIFY2(done[0], qPrintable(errors[0]));
+        const int loser = done[0] ? 1 : 0;
+        QVERIFY2(errors[loser].startsWith(QStringLiteral("该结账单[") + settle + QStringLiteral("]已被其他收银台（") +
+                                          (loser ? "收银甲" : "收银乙") + QStringLiteral("）重新结账")),
+                 qPrintable(errors[loser]));
+        // The first payment voided and reversed once, the one stored standing under the code.
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 3);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB Where Coalesce(VoidFlag,0)=0").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select BillMan From Hotel_SFB Where BillCode=?", {settle}).toString(),
+                 QString::fromUtf8(loser ? "收银甲" : "收银乙"));
+        QCOMPARE(Num(db, "Select Sum(TotalPrice) From Hotel_SFB"), total);
+        QCOMPARE(Recounted(db, "D1"), 18.0);
     }
 
     // A settlement on account: voided before it is paid, the payment window opened earlier

@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "mdlRights.h"
 
 #include <QImage>
 #include <QtTest>
@@ -73,6 +74,14 @@ private slots:
         QVERIFY(s.CommitEdit());
         QCOMPARE(Cell(s, 2, "DownAmount"), QStringLiteral("12.5"));
         QCOMPARE(count(db, "Select ID From JXC_CKCJB Where CKName='吧台' And DownAmount=12.5"), 2);
+
+        // The window follows the operator logged in now: one refused the change (修改) since it
+        // opened is told so when he starts a cell, and it does not open.
+        setRight(1245, "AAXAAAAAAA");
+        env.msg.Clear();
+        QVERIFY(!s.BeginEdit(2, s.ColIndex("DownAmount")));
+        QCOMPARE(env.msg.calls.size(), 1);
+        QCOMPARE(env.msg.LastText(), PermDeniedText());
     }
 
     // Price rows: a numeric cell is written bound by the row's ID (an empty one refused with

@@ -61,6 +61,7 @@ inline void cashierHasTheShippedRights(DbAdo &db, const QString &name)
     QVERIFY(IsPermDenied(1166, 4));  // voiding a settlement
     QVERIFY(!IsPermDenied(1162, 3)); // the opening's guest data
     QVERIFY(IsPermDenied(1162, 4));  // deleting an open bill
+    QVERIFY(IsPermDenied(1355, 3));  // the member grades' discounts
     QVERIFY(IsPermDenied(1253, 1));  // deleting a settled bill
     QVERIFY(HasOwnPermRow(1253, &db));
     for (int right : {1073, 1249, 1174, 1186})

@@ -184,6 +184,39 @@ private slots:
         QVERIFY(!IsPermDenied(1162, 4));
     }
 
+    // A set of the release before the member grades' right (会员等级), its cashier added to
+    // the group then (no row of the right): the upgrade gives the group its row and the
+    // cashier the group's, so he is refused the grades; an operator outside the group keeps
+    // the template's right, and so does a cashier whose own row the owner set.
+    void cashiersBeforeARightFollowTheGroup_data() { TestDb::AddKinds(); }
+    void cashiersBeforeARightFollowTheGroup()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where RoleID=172"));
+        QVERIFY(db.ExecuteSql("Delete From Sys_Roles Where ID=172"));
+        QVERIFY(db.ExecuteSql("Delete From Sys_Shipped Where (TableName='sys_roles' And RowKey='172') Or "
+                              "(TableName='sys_permission' And RowKey Like '%172')"));
+        gSoftID = 27;
+        const int before = LoginShippedCashier(db, QStringLiteral("收银丙"));
+        const int owners = LoginShippedCashier(db, QStringLiteral("收银丁"));
+        QVERIFY(before > 0 && owners > 0);
+        QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, 172, 'AAAAAAAXAX')",
+                                    {owners}));
+        QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
+        QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Upgraded));
+        if (gSoftParm().RoleStrIndex.isEmpty())
+            gSoftParm().RoleStrIndex = QStringLiteral("1");
+        Login(before, QStringLiteral("收银丙"));
+        QVERIFY(IsPermDenied(1355, 3));
+        QVERIFY(!IsPermDenied(1164, 2));
+        Login(owners, QStringLiteral("收银丁"));
+        QVERIFY(!IsPermDenied(1355, 3));
+        Login(5, QStringLiteral("张三"));
+        QVERIFY(!IsPermDenied(1355, 3));
+    }
+
     // The owner set the group's 宾客开单 and 宾客结账, and so the copies of a cashier added
     // afterwards, to what an earlier release shipped, on a set whose records show its release
     // shipped them otherwise; another cashier's 宾客开单 is his own grant. All are the owner's:

@@ -62,3 +62,4 @@ INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 151, 'XXX
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 152, 'XXXXXXXXXX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 163, 'AAAAAAAXAX');
 INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 170, 'XXXXXXXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (90001, 172, 'XXXXXXXXXX');
