@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -67,6 +68,33 @@ QString DetailSql(int rows)
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
+// The sales ranking's lines, best sold first, as the analysis gives them.
+RecordsetPtr RankingLines(DbAdo &db)
+{
+    QStringList lines;
+    for (int i = 1; i <= kRankingRows; ++i)
+        lines << QStringLiteral("SELECT '日式拉面A%1' AS Name, %2 AS SumAmount, %3 AS SumCount")
+                     .arg(i, 3, 10, QLatin1Char('0'))
+                     .arg(500 - i)
+                     .arg((500 - i) * 28);
+    return db.OpenRecordset(lines.join(QStringLiteral(" UNION ALL ")));
+}
+
+// The print window on the shipped ranking's template, its lines on four pages of A4 upright,
+// the shipped templates in dir.
+bool OpenRanking(frmPreview &frm, DbAdo &db, const QTemporaryDir &dir)
+{
+    RecordsetPtr detail = RankingLines(db);
+    if (!UseShippedReports(dir.path()) || !detail)
+        return false;
+    frm.Init(0, dir.filePath(QStringLiteral("营业报表/商品销售排行.tab")), QString(), nullptr, detail);
+    if (!frm.Load()) {
+        qWarning("%s", qPrintable(frm.LastError()));
+        return false;
+    }
+    return ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())) == 4;
+}
+
 QAction *Command(QWidget &window, const QString &text)
 {
     for (QAction *a : window.findChildren<QAction *>())
@@ -75,18 +103,19 @@ QAction *Command(QWidget &window, const QString &text)
     return nullptr;
 }
 
-// The window's 打印 answered in Qt's print dialog as a user does on a machine without a
-// printer: its print to file (PDF), the file named, what choose picks besides, 打印 pressed.
-// *why: what went amiss.
-bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {})
+// The window's 打印 (or 打印 of its 打印预览) answered in Qt's print dialog as a user does on a
+// machine without a printer: its print to file (PDF), the file named, what choose picks
+// besides, 打印 pressed. *why: what went amiss.
+bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {},
+                 bool viaPreview = false)
 {
-    QAction *print = Command(frm, QStringLiteral("打印(&P)"));
-    if (!print) {
+    QAction *command = Command(frm, viaPreview ? QStringLiteral("打印预览(&V)") : QStringLiteral("打印(&P)"));
+    if (!command) {
         *why = QStringLiteral("no 打印");
         return false;
     }
     bool answered = false;
-    QTimer::singleShot(0, &frm, [&] {
+    const auto answer = [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
         auto *file = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
@@ -104,8 +133,28 @@ bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::f
             choose(*dialog);
         answered = true;
         buttons->button(QDialogButtonBox::Ok)->click();
+    };
+    QTimer::singleShot(0, &frm, [&] {
+        if (!viaPreview)
+            return answer();
+        // The preview's own 打印, then the preview closed as its user closes it.
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        QAction *print = nullptr;
+        for (QAction *a : preview ? preview->findChildren<QAction *>() : QList<QAction *>())
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                print = a;
+        if (!print) {
+            *why = QStringLiteral("no preview with its 打印");
+            if (preview)
+                preview->reject();
+            return;
+        }
+        QTimer::singleShot(0, preview, answer);
+        print->trigger();
+        if (preview->isVisible())
+            preview->reject();
     });
-    print->trigger();
+    command->trigger();
     return answered && QFile::exists(pdf);
 }
 
@@ -145,30 +194,6 @@ QStringList GoodsOn(const QString &page)
     for (auto it = name.globalMatch(page); it.hasNext();)
         out << it.next().captured();
     return out;
-}
-
-// The words of a PDF's first page as pdftotext places them, in points.
-struct PlacedWord
-{
-    QString text;
-    QRectF box;
-};
-QList<PlacedWord> WordsOf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<PlacedWord> words;
-    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
 }
 
 class TestFrmPreview : public QObject
@@ -341,19 +366,8 @@ private slots:
         QFETCH(QList<int>, pages);
         TESTDB_OPEN(db, kind);
         QTemporaryDir dir;
-        QVERIFY(UseShippedReports(dir.path()));
-        QStringList lines;
-        for (int i = 1; i <= kRankingRows; ++i)
-            lines << QStringLiteral("SELECT '日式拉面A%1' AS Name, %2 AS SumAmount, %3 AS SumCount")
-                         .arg(i, 3, 10, QLatin1Char('0'))
-                         .arg(500 - i)
-                         .arg((500 - i) * 28);
-        RecordsetPtr detail = db.Db()->OpenRecordset(lines.join(QStringLiteral(" UNION ALL ")));
-        QVERIFY(detail);
         frmPreview frm;
-        frm.Init(0, dir.filePath(QStringLiteral("营业报表/商品销售排行.tab")), QString(), nullptr, detail);
-        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
-        QCOMPARE(ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())), 4);
+        QVERIFY(OpenRanking(frm, *db.Db(), dir));
 
         // The report as the paper chosen prints it, page by page.
         ReportSheet turned = frm.Sheet();
@@ -394,6 +408,61 @@ private slots:
             QVERIFY2((size.width() > size.height()) == landscape, qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     }
 
+    // The window's print and its preview's are one: both open the dialog at the report's pages
+    // (1 to 4) and say what the renderer answered when nothing could be printed: a range
+    // holding none of the pages, a file that cannot be written back (a name one temporary
+    // file's suffix makes too long for the folder).
+    void printSaysWhyNothingPrinted_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("viaPreview");
+        QTest::addColumn<bool>("outOfRange");
+        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            for (const bool preview : {false, true}) {
+                const char *from = preview ? "preview" : "window";
+                QTest::addRow("%s pages 7-9 %s", from, engine) << kind << preview << true;
+                QTest::addRow("%s unwritable file %s", from, engine) << kind << preview << false;
+            }
+        }
+    }
+    void printSaysWhyNothingPrinted()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, viaPreview);
+        QFETCH(bool, outOfRange);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        frmPreview frm;
+        QVERIFY(OpenRanking(frm, *db.Db(), dir));
+        db.msg.calls.clear();
+
+        const QString pdf = dir.filePath(outOfRange ? QStringLiteral("打印.pdf") : QString(82, QChar(0x6253)) + QStringLiteral(".pdf"));
+        int offeredFrom = 0, offeredTo = 0;
+        QString why;
+        PrintToFile(frm, pdf, &why,
+                    [&](QPrintDialog &dialog) {
+                        offeredFrom = Child<QSpinBox>(dialog, "from")->value();
+                        offeredTo = Child<QSpinBox>(dialog, "to")->value();
+                        if (outOfRange) {
+                            Child<QRadioButton>(dialog, "printRange")->setChecked(true);
+                            Child<QSpinBox>(dialog, "to")->setValue(9);
+                            Child<QSpinBox>(dialog, "from")->setValue(7);
+                        }
+                    },
+                    viaPreview);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(offeredFrom, 1);
+        QCOMPARE(offeredTo, 4);
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.LastText(), outOfRange ? QStringLiteral("所选的页码范围内没有可以打印的页。")
+                                               : QStringLiteral("打印失败：文件") + pdf + QStringLiteral("不能写入。"));
+        QCOMPARE(frm.LastError(), db.msg.LastText());
+        if (outOfRange)
+            QVERIFY(!QFile::exists(pdf));
+    }
+
     // The printed ranking's 合计 row stands in the grid: its figures under their columns,
     // right-aligned as the column's figures are and with their decimals, its cells ruled as
     // the grid's.
@@ -412,9 +481,9 @@ private slots:
         QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
         const QString pdf = dir.filePath(QStringLiteral("排行.pdf"));
         QVERIFY(ReportRenderer::ExportPdf(frm.Sheet(), pdf));
-        const QList<PlacedWord> words = WordsOf(pdf);
+        const QList<PdfText::PlacedWord> words = PdfText::WordsOf(pdf);
         const auto find = [&](const QString &text) {
-            for (const PlacedWord &w : words)
+            for (const PdfText::PlacedWord &w : words)
                 if (w.text == text)
                     return w.box;
             return QRectF();
