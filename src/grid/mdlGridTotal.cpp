@@ -118,6 +118,12 @@ bool IsGridUnsummedKey(const QString &colKey)
         QStringLiteral("peramount"), QStringLiteral("persumprice"), QStringLiteral("persumlr"),
         QStringLiteral("persumgain"), QStringLiteral("sumlrrate"), QStringLiteral("sumkfl"),
         QStringLiteral("sumkflpre"), QStringLiteral("daykfl"), QStringLiteral("monkfl"),
+        // Limits: a stock ceiling or floor holds for its row alone.
+        QStringLiteral("upamount"), QStringLiteral("downamount"),
+        // Balances carried forward: a shift's opening balance (and its total with it) is the
+        // cash the previous shift handed on, so a sum over shifts counts the same cash again
+        // in every later shift.
+        QStringLiteral("jymoney"), QStringLiteral("bbhjmoney"), QStringLiteral("jjmoney"),
         // Years and months.
         QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("monthex"), QStringLiteral("tjyear"),
         QStringLiteral("tjmonth"), QStringLiteral("gzyear"), QStringLiteral("gzmonth"),
@@ -131,11 +137,19 @@ bool IsGridUnsummedKey(const QString &colKey)
     return keys.contains(key);
 }
 
+bool IsGridIntervalCaption(const QString &caption)
+{
+    // "周期", "检验周期", "保养周期": the time between two dates of a plan. The key alone does not
+    // tell it: Period is a plan's interval in one table and the hours run in another.
+    return caption.trimmed().endsWith(QStringLiteral("周期"));
+}
+
 bool IsGridSummedCol(const FlexGrid &grid, int col)
 {
     // A column shown as a percentage is a rate, whatever its key.
     return IsGridNumericCol(grid, col) && !IsGridUnsummedKey(grid.ColKey(col))
-           && !grid.ColFormat(col).contains(QLatin1Char('%'));
+           && !grid.ColFormat(col).contains(QLatin1Char('%'))
+           && !(grid.FixedRows() > 0 && grid.Rows() > 0 && IsGridIntervalCaption(grid.TextMatrix(0, col)));
 }
 
 int GridShownDecimals(const FlexGrid &grid, int col)

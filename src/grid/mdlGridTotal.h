@@ -17,10 +17,14 @@ bool IsGridNumericCol(const FlexGrid &grid, int col);
 // Unit price, discount and tax-rate columns (by key).
 bool IsGridPriceKey(const QString &colKey);
 // Columns whose figures mean nothing added up (by key, letter case ignored): prices, rates
-// and shares, years and months, and codes (IDs, types, states, order numbers).
+// and shares, stock limits, balances carried from one shift to the next, years and months,
+// and codes (IDs, types, states, order numbers).
 bool IsGridUnsummedKey(const QString &colKey);
-// A numeric column whose key is not one of IsGridUnsummedKey's and whose format shows no
-// percentage (a rate in the grid type's layout, GridDisp): the columns a total row adds. The others' cell in a total row stays blank (a rate the routine recomputes from the
+// A caption naming an interval (周期 and the like): days between dates mean nothing added up.
+bool IsGridIntervalCaption(const QString &caption);
+// A numeric column whose key is not one of IsGridUnsummedKey's, whose caption (row 0) names
+// no interval and whose format shows no percentage (a rate in the grid type's layout,
+// GridDisp): the columns a total row adds. The others' cell in a total row stays blank (a rate the routine recomputes from the
 // totals excepted).
 bool IsGridSummedCol(const FlexGrid &grid, int col);
 // The decimals a column's format shows ("0.00" 2, "#,##0" 0); -1 when it fixes none.

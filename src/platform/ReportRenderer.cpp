@@ -510,10 +510,11 @@ bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString 
     if (!WritesPdfFile(printer))
         return PaintDocument(printer, sheet, pages) || fail(QStringLiteral("打印失败。"));
     // A PDF file, written when the painting ends, reads what was drawn like an exported one.
+    const QString notWritten = QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入。");
     QHash<char32_t, char32_t> corrections;
     if (!PaintRecorded(printer, sheet, &corrections, pages))
-        return fail(QStringLiteral("打印失败。"));
+        return fail(notWritten);
     if (!CorrectPdfFile(printer.outputFileName(), corrections))
-        return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入。"));
+        return fail(notWritten);
     return true;
 }

@@ -15,7 +15,9 @@
 #include "mdlSoftParm.h"
 #include "OperRights.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -33,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 // The filled sheet on screen, at the screen's size of 96-DPI pixels.
 class ReportView : public QWidget
@@ -399,13 +402,14 @@ void frmPreview::done(int r)
     QDialog::done(r);
 }
 
-void frmPreview::PrintNow(QPrinter &printer)
+bool frmPreview::PrintNow(QPrinter &printer)
 {
     QString why;
-    if (!ReportRenderer::Print(printer, m_sheet, &why)) {
-        m_error = why;
-        MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
-    }
+    if (ReportRenderer::Print(printer, m_sheet, &why))
+        return true;
+    m_error = why;
+    MsgBox(m_error, MsgService::OKOnly, MsgService::Exclamation);
+    return false;
 }
 
 bool frmPreview::HasReport()
@@ -414,6 +418,22 @@ bool frmPreview::HasReport()
         return true;
     MsgBox(QStringLiteral("报表没有成功打开，没有可以打印或导出的内容。"), MsgService::OKOnly, MsgService::Exclamation);
     return false;
+}
+
+bool frmPreview::PrintThroughDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    // The range offered is the report's pages on the paper as it stands. Any page may be
+    // typed (the paper may be turned under 属性): pages past the end print nothing, and a
+    // range with none of the report's pages says so.
+    dialog.setMinMax(1, INT_MAX);
+    dialog.setFromTo(1, std::max(1, ReportRenderer::PageCount(m_sheet, printer.pageLayout())));
+    // A list of pages typed for the printer's own filtering would be taken twice (once here,
+    // once by the print server): the from-to range above is the one offered.
+    for (const char *name : {"pagesRadioButton", "pagesLineEdit"})
+        if (QWidget *w = dialog.findChild<QWidget *>(QLatin1String(name)))
+            w->hide();
+    return dialog.exec() == QDialog::Accepted && PrintNow(printer);
 }
 
 void frmPreview::OnPrint()
@@ -425,21 +445,7 @@ void frmPreview::OnPrint()
     // The template's paper and orientation come first; what the user picks under 属性 is
     // what prints.
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
-    QPrintDialog dialog(&printer, this);
-    // The range offered is the report's pages, every one to begin with, on the paper turned
-    // either way (the user may turn it under 属性; pages past the end print nothing).
-    QPageLayout turned = printer.pageLayout();
-    turned.setOrientation(turned.orientation() == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const int pages = std::max({1, ReportRenderer::PageCount(m_sheet, printer.pageLayout()), ReportRenderer::PageCount(m_sheet, turned)});
-    dialog.setMinMax(1, pages);
-    dialog.setFromTo(1, pages);
-    // A list of pages typed for the printer's own filtering would be taken twice (once here,
-    // once by the print server): the from-to range above is the one offered.
-    for (const char *name : {"pagesRadioButton", "pagesLineEdit"})
-        if (QWidget *w = dialog.findChild<QWidget *>(QLatin1String(name)))
-            w->hide();
-    if (dialog.exec() == QDialog::Accepted)
-        PrintNow(printer);
+    PrintThroughDialog(printer, this);
 }
 
 void frmPreview::OnPreview()
@@ -447,10 +453,24 @@ void frmPreview::OnPreview()
     if (PrintRefused(m_printRight) || !HasReport())
         return;
     QPrinter printer(QPrinter::HighResolution);
+    clsPrint::ApplyProgramPrinter(printer);
     printer.setPageLayout(ReportRenderer::LayoutOf(m_sheet.Page()));
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(PreviewCaption());
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { ReportRenderer::Print(*p, m_sheet); });
+    // The preview shows every page once, whatever range a print chose before.
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { ReportRenderer::PaintDocument(*p, m_sheet); });
+    // Its 打印 is the window's own print, on the paper set up in the preview: Qt's would open
+    // its dialog at no page range and print without a word of what the renderer answered.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (action->text() != printText)
+            continue;
+        disconnect(action, &QAction::triggered, &dialog, nullptr);
+        connect(action, &QAction::triggered, &dialog, [this, &dialog] {
+            if (!PrintRefused(m_printRight) && PrintThroughDialog(*dialog.printer(), &dialog))
+                dialog.accept();
+        });
+    }
     dialog.exec();
 }
 

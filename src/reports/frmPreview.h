@@ -92,7 +92,11 @@ protected:
 
 private:
     void OnCloseTimer();
-    void PrintNow(QPrinter &printer);
+    // Prints on printer as it is set; says what the renderer answered when nothing printed.
+    bool PrintNow(QPrinter &printer);
+    // The one print of the window and of its preview: the print dialog on printer, opened at
+    // the report's pages on its paper, then PrintNow. True when something printed.
+    bool PrintThroughDialog(QPrinter &printer, QWidget *parent);
     void OnPrint();
     void OnPreview();
     void OnExportExcel();

@@ -89,6 +89,15 @@ inline bool theDay(DbAdo &db)
 }
 
 
+// The stock of a warehouse, and the room lines on their rooms (the room use goes by the
+// room's type).
+inline bool stockAndRooms(DbAdo &db)
+{
+    return exec(db, QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '主仓', 'A', 5)"))
+           && exec(db, QStringLiteral("Update Hotel_XFMX Set CLCode = Case When ID = 1 Then 'A01' Else 'A02' End "
+                                      "Where ID In (1, 3)"));
+}
+
 // The shipped administrator on the day, with the shipped report folder in dir.
 inline bool dayReady(DbAdo &db, const QTemporaryDir &dir)
 {

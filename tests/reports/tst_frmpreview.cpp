@@ -1,4 +1,5 @@
 #include "FileDialogService.h"
+#include "FrmPreviewPrintTest.h"
 #include "MsgService.h"
 #include "PdfText.h"
 #include "TestDb.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -37,8 +39,7 @@
 
 namespace tst_frmpreview
 {
-// Lines of the sales ranking that print on four pages of A4 upright.
-constexpr int kRankingRows = 150;
+using FrmPreviewTest::Command;
 
 // A purchase-bill template: header row, detail band with a line total, grand total, and
 // a minimum of 10 lines per page.
@@ -65,110 +66,6 @@ QString DetailSql(int rows)
     for (int i = 1; i <= rows; ++i)
         parts << QStringLiteral("SELECT '货品%1' AS CLName, %1 AS Amount, 2.5 AS Price").arg(i);
     return parts.join(QStringLiteral(" UNION ALL "));
-}
-
-QAction *Command(QWidget &window, const QString &text)
-{
-    for (QAction *a : window.findChildren<QAction *>())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-// The window's 打印 answered in Qt's print dialog as a user does on a machine without a
-// printer: its print to file (PDF), the file named, what choose picks besides, 打印 pressed.
-// *why: what went amiss.
-bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {})
-{
-    QAction *print = Command(frm, QStringLiteral("打印(&P)"));
-    if (!print) {
-        *why = QStringLiteral("no 打印");
-        return false;
-    }
-    bool answered = false;
-    QTimer::singleShot(0, &frm, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
-        auto *file = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
-        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
-        if (!printers || !file || !buttons) {
-            *why = QStringLiteral("no print dialog with a printer list, a file name and buttons");
-            if (dialog)
-                dialog->reject();
-            return;
-        }
-        // The print to file comes last, after the printers the machine has.
-        printers->setCurrentIndex(printers->count() - 1);
-        file->setText(pdf);
-        if (choose)
-            choose(*dialog);
-        answered = true;
-        buttons->button(QDialogButtonBox::Ok)->click();
-    });
-    print->trigger();
-    return answered && QFile::exists(pdf);
-}
-
-template <class W>
-W *Child(QWidget &parent, const char *name)
-{
-    return parent.findChild<W *>(QLatin1String(name));
-}
-
-// 横向 chosen under 属性 of the print dialog: the properties dialog's landscape, then its OK.
-void ChooseLandscape(QPrintDialog &dialog)
-{
-    auto *properties = Child<QPushButton>(dialog, "properties");
-    QVERIFY(properties && properties->isEnabled());
-    bool chosen = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        QWidget *sheet = QApplication::activeModalWidget();
-        auto *landscape = sheet && sheet != &dialog ? Child<QRadioButton>(*sheet, "landscape") : nullptr;
-        auto *buttons = sheet ? sheet->findChild<QDialogButtonBox *>() : nullptr;
-        if (landscape && buttons) {
-            landscape->click();
-            chosen = true;
-            buttons->button(QDialogButtonBox::Ok)->click();
-        } else if (sheet && sheet != &dialog) {
-            sheet->close();
-        }
-    });
-    properties->click();
-    QVERIFY(chosen);
-}
-
-// The goods names a printed page of the ranking shows, in their order.
-QStringList GoodsOn(const QString &page)
-{
-    static const QRegularExpression name(QStringLiteral("日式拉面A\\d{3}"));
-    QStringList out;
-    for (auto it = name.globalMatch(page); it.hasNext();)
-        out << it.next().captured();
-    return out;
-}
-
-// The words of a PDF's first page as pdftotext places them, in points.
-struct PlacedWord
-{
-    QString text;
-    QRectF box;
-};
-QList<PlacedWord> WordsOf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<PlacedWord> words;
-    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
 }
 
 class TestFrmPreview : public QObject
@@ -239,161 +136,6 @@ private slots:
             QVERIFY2(text.contains(code), qPrintable(code + QStringLiteral(" not in: ") + text));
     }
 
-    // A report printed through the print dialog to a PDF file reads as printed, like one
-    // exported: a search for 金额 or a goods code finds it, on every page of a long analysis
-    // and on a bill. The file is read back exactly as pdftotext reads it.
-    void printedToFileReadsAsDrawn_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("report");
-        QTest::addColumn<QStringList>("texts");
-        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
-            if (!TestDb::KindWanted(kind))
-                continue;
-            QTest::addRow("analysis %s", engine) << kind << QStringLiteral("营业报表/商品销售排行.tab")
-                                                 << QStringList{QStringLiteral("销售金额"), QStringLiteral("制表人："),
-                                                                QStringLiteral("日式拉面A001"), QStringLiteral("日式拉面A120")};
-            QTest::addRow("bill %s", engine) << kind << QStringLiteral("销售单.tab")
-                                             << QStringList{QStringLiteral("金额"), QStringLiteral("制单："), QStringLiteral("张三"),
-                                                            QStringLiteral("A001"), QStringLiteral("日式拉面A001")};
-        }
-    }
-    void printedToFileReadsAsDrawn()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, report);
-        QFETCH(QStringList, texts);
-        TESTDB_OPEN(db, kind);
-        QTemporaryDir dir;
-        QVERIFY(UseShippedReports(dir.path()));
-        QStringList lines;
-        for (int i = 1; i <= 120; ++i)
-            lines << QStringLiteral("SELECT 'A%1' AS CLCode, '日式拉面A%1' AS CLName, '日式拉面A%1' AS Name, '碗' AS Unit, "
-                                    "%2 AS Amount, 28 AS CJPrice, %3 AS SumP, %2 AS SumAmount, %3 AS SumCount")
-                         .arg(i, 3, 10, QLatin1Char('0'))
-                         .arg(200 - i)
-                         .arg((200 - i) * 28);
-        RecordsetPtr head = db.Db()->OpenRecordset(
-            QStringLiteral("SELECT 'XS-001' AS Code, '2026-12-15 10:00:00' AS BillDate, '海滨客户' AS Customer, '总仓' AS OutCK"));
-        RecordsetPtr detail = db.Db()->OpenRecordset(lines.mid(0, report.contains(QLatin1Char('/')) ? 120 : 3).join(
-            QStringLiteral(" UNION ALL ")));
-        QVERIFY(head && detail);
-        frmPreview frm;
-        frm.Init(0, QDir(dir.path()).filePath(report), QString(), report.contains(QLatin1Char('/')) ? nullptr : head, detail);
-        ReportParams p;
-        p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
-        frm.SetParms(p);
-        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
-        const QString pdf = dir.filePath(QStringLiteral("打印.pdf"));
-        QString why;
-        QVERIFY2(PrintToFile(frm, pdf, &why), qPrintable(why));
-        QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
-        const QStringList pages = PdfText::PagesOf(pdf);
-        QVERIFY(!pages.isEmpty());
-        const QString all = pages.join(QLatin1Char('\f'));
-        for (const QString &text : texts)
-            QVERIFY2(all.contains(text), qPrintable(text + QStringLiteral(" not in: ") + all));
-        for (QChar ch : all)
-            QVERIFY2(ch.unicode() < 0x2E80 || ch.unicode() > 0x2FDF,
-                     qPrintable(QStringLiteral("U+%1 read in: ").arg(ch.unicode(), 4, 16) + all));
-        // Every page of the analysis carries its captions.
-        if (report.contains(QLatin1Char('/'))) {
-            QVERIFY(pages.size() >= 3);
-            for (const QString &page : pages)
-                QVERIFY2(page.contains(QStringLiteral("销售金额")) && page.contains(QStringLiteral("制表人：")), qPrintable(page));
-        }
-    }
-
-    // What the user picks in the print dialog is what prints: the pages of the range (of a
-    // four-page analysis), the paper turned under 属性, the copies and their order.
-    void printDialogChoicesArePrinted_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("from");  // 0: every page
-        QTest::addColumn<int>("to");
-        QTest::addColumn<bool>("landscape");
-        QTest::addColumn<int>("copies");
-        QTest::addColumn<bool>("collate");
-        QTest::addColumn<bool>("reverse");
-        QTest::addColumn<QList<int>>("pages");  // of the report as the paper chosen prints it; empty: all
-        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
-            if (!TestDb::KindWanted(kind))
-                continue;
-            QTest::addRow("pages 2-3 %s", engine) << kind << 2 << 3 << false << 1 << true << false << QList<int>{2, 3};
-            QTest::addRow("landscape %s", engine) << kind << 0 << 0 << true << 1 << true << false << QList<int>{};
-            QTest::addRow("landscape page 2 %s", engine) << kind << 2 << 2 << true << 1 << true << false << QList<int>{2};
-            QTest::addRow("two copies collated %s", engine) << kind << 2 << 3 << false << 2 << true << false
-                                                            << QList<int>{2, 3, 2, 3};
-            QTest::addRow("two copies uncollated %s", engine) << kind << 2 << 3 << false << 2 << false << false
-                                                              << QList<int>{2, 2, 3, 3};
-            QTest::addRow("last page first %s", engine) << kind << 2 << 4 << false << 1 << true << true << QList<int>{4, 3, 2};
-        }
-    }
-    void printDialogChoicesArePrinted()
-    {
-        QFETCH(int, kind);
-        QFETCH(int, from);
-        QFETCH(int, to);
-        QFETCH(bool, landscape);
-        QFETCH(int, copies);
-        QFETCH(bool, collate);
-        QFETCH(bool, reverse);
-        QFETCH(QList<int>, pages);
-        TESTDB_OPEN(db, kind);
-        QTemporaryDir dir;
-        QVERIFY(UseShippedReports(dir.path()));
-        QStringList lines;
-        for (int i = 1; i <= kRankingRows; ++i)
-            lines << QStringLiteral("SELECT '日式拉面A%1' AS Name, %2 AS SumAmount, %3 AS SumCount")
-                         .arg(i, 3, 10, QLatin1Char('0'))
-                         .arg(500 - i)
-                         .arg((500 - i) * 28);
-        RecordsetPtr detail = db.Db()->OpenRecordset(lines.join(QStringLiteral(" UNION ALL ")));
-        QVERIFY(detail);
-        frmPreview frm;
-        frm.Init(0, dir.filePath(QStringLiteral("营业报表/商品销售排行.tab")), QString(), nullptr, detail);
-        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
-        QCOMPARE(ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())), 4);
-
-        // The report as the paper chosen prints it, page by page.
-        ReportSheet turned = frm.Sheet();
-        turned.Page().landscape = landscape;
-        QString why;
-        const QStringList whole = PdfText::PrintedPages(turned, &why);
-        QVERIFY2(!whole.isEmpty(), qPrintable(why));
-        if (pages.isEmpty())
-            for (int p = 1; p <= whole.size(); ++p)
-                pages << p;
-        QList<QStringList> expected;
-        for (int p : std::as_const(pages))
-            expected << GoodsOn(whole.at(p - 1));
-
-        const QString pdf = dir.filePath(QStringLiteral("打印.pdf"));
-        QVERIFY2(PrintToFile(frm, pdf, &why,
-                             [&](QPrintDialog &dialog) {
-                                 if (landscape)
-                                     ChooseLandscape(dialog);
-                                 if (from > 0) {
-                                     Child<QRadioButton>(dialog, "printRange")->setChecked(true);
-                                     Child<QSpinBox>(dialog, "from")->setValue(from);
-                                     Child<QSpinBox>(dialog, "to")->setValue(to);
-                                 }
-                                 Child<QSpinBox>(dialog, "copies")->setValue(copies);
-                                 Child<QCheckBox>(dialog, "collate")->setChecked(collate);
-                                 Child<QCheckBox>(dialog, "reverse")->setChecked(reverse);
-                             }),
-                 qPrintable(why));
-        QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
-        QList<QStringList> printed;
-        for (const QString &page : PdfText::PagesOf(pdf))
-            printed << GoodsOn(page);
-        QCOMPARE(printed, expected);
-        const QList<QSizeF> sizes = PdfText::PageSizesOf(pdf);
-        QCOMPARE(sizes.size(), pages.size());
-        for (const QSizeF &size : sizes)
-            QVERIFY2((size.width() > size.height()) == landscape, qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-    }
-
     // The printed ranking's 合计 row stands in the grid: its figures under their columns,
     // right-aligned as the column's figures are and with their decimals, its cells ruled as
     // the grid's.
@@ -412,9 +154,9 @@ private slots:
         QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
         const QString pdf = dir.filePath(QStringLiteral("排行.pdf"));
         QVERIFY(ReportRenderer::ExportPdf(frm.Sheet(), pdf));
-        const QList<PlacedWord> words = WordsOf(pdf);
+        const QList<PdfText::PlacedWord> words = PdfText::WordsOf(pdf);
         const auto find = [&](const QString &text) {
-            for (const PlacedWord &w : words)
+            for (const PdfText::PlacedWord &w : words)
                 if (w.text == text)
                     return w.box;
             return QRectF();

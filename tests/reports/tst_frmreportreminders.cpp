@@ -12,6 +12,7 @@
 #include "RunValues.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "frmReport.h"
 #include "mdlDbConn.h"
@@ -159,6 +160,56 @@ private slots:
         ShowRemindNow();
         QCOMPARE(openWindows().size(), 1);
         QCOMPARE(nodeText(*openWindows().first(), 406), QStringLiteral("库存上下限报警"));
+    }
+
+    // A total adds no limit, interval or balance carried forward: the stock-limit alarm's
+    // limits, the plan reminders' 周期 and the handover history's 前班结余金额 and 本班合计金额
+    // stay blank in the total row, while the stock and the shifts' takings add up.
+    void noTotalOfLimitsIntervalsBalances_data() { TestDb::AddKinds(); }
+    void noTotalOfLimitsIntervalsBalances()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        FrmReportTest::AsShippedAdministrator();
+        for (const char *sql :
+             {"Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount) Values ('总仓', 'G1', 2, 9, 5)",
+              "Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount) Values ('总仓', 'G2', 60, 50, 10)",
+              "Insert Into EquipMent (ID, Code, Name) Values (1, 'E1', '蒸汽炉')",
+              "Insert Into Equip_WXJH (ID, ObjID, Code, Name, Period, PeriodUnit, JHState) Values (1, 1, 'P1', '月检', 30, '天', 3)",
+              "Insert Into Equip_WXJH (ID, ObjID, Code, Name, Period, PeriodUnit, JHState) Values (2, 1, 'P2', '季检', 90, '天', 3)",
+              "Insert Into Hotel_JBGL (ID, OutDepartMent, BeginDate, BillDate, JYMoney, BBSKMoney, BBHJMoney, JJMoney) "
+              "Values (1, '前台', '2026-12-16 08:00:00', '2026-12-16 20:00:00', 100, 50, 150, 150)",
+              "Insert Into Hotel_JBGL (ID, OutDepartMent, BeginDate, BillDate, JYMoney, BBSKMoney, BBHJMoney, JJMoney) "
+              "Values (2, '前台', '2026-12-16 20:00:00', '2026-12-17 08:00:00', 150, 30, 180, 180)"})
+            QVERIFY(exec(db, QString::fromUtf8(sql)));
+        const struct
+        {
+            int id;
+            QStringList blank;
+            QList<std::pair<const char *, double>> summed;
+        } reports[] = {
+            {406, {QStringLiteral("UpAmount"), QStringLiteral("DownAmount")}, {{"Amount", 62}}},
+            {6032, {QStringLiteral("Period")}, {}},
+            {2739, {QStringLiteral("JYMoney"), QStringLiteral("BBHJMoney"), QStringLiteral("JJMoney")}, {{"BBSKMoney", 80}}},
+        };
+        for (const auto &r : reports) {
+            auto w = openOn(r.id);
+            w->LoadRsToGrid(r.id);
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            const FlexGrid &g = w->grdPage;
+            const int total = g.Rows() - 1;
+            QCOMPARE(total, g.FixedRows() + 2);
+            QVERIFY2(g.RowTexts(total).contains(QStringLiteral("合计：")), qPrintable(g.RowTexts(total).join(QLatin1Char('|'))));
+            for (const QString &key : r.blank) {
+                const int col = g.ColIndex(key);
+                QVERIFY2(col > 0, qPrintable(key));
+                QVERIFY2(Vb::Val(g.TextMatrix(total - 1, col)) != 0, qPrintable(key));
+                QVERIFY2(g.TextMatrix(total, col).isEmpty(), qPrintable(QString::number(r.id) + QLatin1Char(' ') + key + QLatin1Char(' ') + g.TextMatrix(total, col)));
+            }
+            for (const auto &[key, sum] : r.summed)
+                QCOMPARE(Vb::Val(g.TextMatrix(total, g.ColIndex(QLatin1String(key)))), sum);
+        }
     }
 
     // The plan commands open the equipment branch in click mode: the plans that fall due are

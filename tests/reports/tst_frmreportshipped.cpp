@@ -66,17 +66,19 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
     }
 
-    // Every shipped report's total row adds amounts and counts only: no column its total adds
-    // is, by its caption, a year, a month, a code, a price or a rate.
+    // Every shipped grid's total row (the reports', the lists') adds amounts and counts only:
+    // no column its total adds is, by its caption, a year, a month, a code, a price, a rate, a
+    // limit, an interval or a balance carried from one shift to the next.
     void totalsAddAmountsAndCounts()
     {
         TESTDB_OPEN(env, TestDb::Local);
         FrmReportTest::AsShippedAdministrator();
         static const QRegularExpression notAdded(
-            QStringLiteral("^(年|年份|月|月份)$|价$|单价|房价|价格|率|%|折扣|编号|ID|类型|类别|状态|序号|方式"));
+            QStringLiteral("^(年|年份|月|月份)$|价$|单价|房价|价格|率|%|折扣|编号|ID|类型|类别|状态|序号|方式"
+                           "|上限|下限|周期|结余|本班合计|转到下班"));
         QStringList wrong;
         int checked = 0;
-        for (const QString &table : {QStringLiteral("AnlyList"), QStringLiteral("AnlyListEx")}) {
+        for (const QString &table : {QStringLiteral("AnlyList"), QStringLiteral("AnlyListEx"), QStringLiteral("GridList")}) {
             RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select Distinct GridType From ") + table
                                                     + QStringLiteral(" Where GridType > 0"));
             QVERIFY(rs);

@@ -21,6 +21,7 @@
 #include "frmPreview.h"
 #include "frmReport.h"
 #include "mdlDbConn.h"
+#include "mdlGridTotal.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -64,11 +65,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         QTemporaryDir dir;
         QVERIFY(dayReady(*env.Db(), dir));
-        // The stock of a warehouse, and the room lines on their rooms (the room use goes by
-        // the room's type).
-        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '主仓', 'A', 5)")));
-        QVERIFY(exec(*env.Db(), QStringLiteral("Update Hotel_XFMX Set CLCode = Case When ID = 1 Then 'A01' Else 'A02' End "
-                                               "Where ID In (1, 3)")));
+        QVERIFY(stockAndRooms(*env.Db()));
         gUserName = QStringLiteral("收银甲");
         const struct
         {
@@ -134,6 +131,71 @@ private slots:
             QVERIFY2(unknown.names.isEmpty(), unknown.Said());
             FrmReportTest::DeletePrintWindows();
         }
+    }
+
+    // A printed analysis totals what its screen totals: each column the window's 合计： row
+    // adds has its sum in the template's 合计 row, the same figure, on the page (收款方式统计's
+    // 笔数 among them); a column the window leaves without a total has none on paper either.
+    void printedTotalsAsOnScreen_data() { TestDb::AddKinds(); }
+    void printedTotalsAsOnScreen()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        QVERIFY(stockAndRooms(*env.Db()));
+        int totalled = 0;
+        for (const int id : {2160, 2161, 2162, 2163}) {
+            const QString analysis = QString::number(id);
+            auto w = run(id);
+            QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+            const FlexGrid &g = w->grdPage;
+            const int screenTotal = g.Rows() - 1;
+            QVERIFY2(g.RowTexts(screenTotal).contains(QStringLiteral("合计：")), qPrintable(analysis));
+            w->tabRpt->setCurrentIndex(1);
+            w->RunCommand(QStringLiteral("printpreview"));
+            frmPreview *p = shownPreview();
+            QVERIFY2(p, qPrintable(analysis));
+            const ReportSheet &sheet = p->Sheet();
+            ReportSheet shipped;
+            QVERIFY(shipped.Load(sheet.FilePath()));
+            int paperTotal = 0;
+            for (int r = sheet.Rows(); r >= 1 && !paperTotal; --r)
+                if (sheet.Text(r, 1) == QStringLiteral("合计"))
+                    paperTotal = r;
+            QVERIFY2(paperTotal > 0, qPrintable(analysis));
+            QString why;
+            const QStringList pages = PdfText::PrintedPages(sheet, &why);
+            QVERIFY2(!pages.isEmpty(), qPrintable(why));
+            QString totalLine;
+            for (const QString &line : pages.join(QString()).split(QLatin1Char('\n')))
+                if (line.trimmed().startsWith(QStringLiteral("合计")))
+                    totalLine = line;
+            // The column of the template's detail band that prints each field.
+            for (int c = 1; c <= shipped.Cols(); ++c)
+                for (int r = 1; r <= shipped.Rows(); ++r) {
+                    static const QRegularExpression field(QStringLiteral("^\\{detail\\.(\\w+)\\}$"));
+                    const QRegularExpressionMatch m = field.match(shipped.Text(r, c));
+                    if (!m.hasMatch())
+                        continue;
+                    const int col = g.ColIndex(m.captured(1));
+                    QVERIFY2(col > 0, qPrintable(analysis + QLatin1Char(' ') + m.captured(1)));
+                    if (!IsGridNumericCol(g, col))
+                        continue;  // the label column: "合计：" on screen, "合计" on paper
+                    const QString where = analysis + QLatin1Char(' ') + m.captured(1);
+                    const QString printed = sheet.Text(paperTotal, c);
+                    if (!IsGridSummedCol(g, col)) {
+                        QVERIFY2(printed.isEmpty(), qPrintable(where + QStringLiteral(" printed ") + printed));
+                        continue;
+                    }
+                    ++totalled;
+                    QVERIFY2(!printed.isEmpty(), qPrintable(where + QStringLiteral(" has no printed total")));
+                    QCOMPARE(Vb::Val(printed), Vb::Val(g.TextMatrix(screenTotal, col)));
+                    QVERIFY2(totalLine.contains(printed), qPrintable(where + QStringLiteral(": ") + printed + QStringLiteral(" not in ") + totalLine));
+                }
+            FrmReportTest::DeletePrintWindows();
+        }
+        QVERIFY(totalled > 0);
     }
 
     // Every shipped analysis template repeats its title, period and captions at the top of

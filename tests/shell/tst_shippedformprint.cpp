@@ -212,14 +212,15 @@ private slots:
         TESTDB_OPEN(env, kind);
         QTemporaryDir dir;
         QVERIFY(startProgram(dir));
-        QVERIFY(addBill(*env.Db(), 1, QStringLiteral("DJ0001"), orderType, QStringLiteral("毛巾"), 2, 4.5));
-        QVERIFY(addBill(*env.Db(), 2, QStringLiteral("DJ0002"), orderType, QStringLiteral("拖鞋"), 3, 10));
+        // Bill numbers as long as the program makes them.
+        QVERIFY(addBill(*env.Db(), 1, QStringLiteral("XC202612179020101"), orderType, QStringLiteral("毛巾"), 2, 4.5));
+        QVERIFY(addBill(*env.Db(), 2, QStringLiteral("XC202612179020102"), orderType, QStringLiteral("拖鞋"), 3, 10));
         QStringList pages;
         batchPrint(env.msg, orderType, msgId, file, pages);
         if (QTest::currentTestFailed())
             return;
         const QString printed = pages.join(QString());
-        for (const QString &s : {QStringLiteral("DJ0001"), QStringLiteral("毛巾"), QStringLiteral("DJ0002"),
+        for (const QString &s : {QStringLiteral("XC202612179020101"), QStringLiteral("毛巾"), QStringLiteral("XC202612179020102"),
                                  QStringLiteral("拖鞋"), QStringLiteral("39.00"), QStringLiteral("Admin")})
             QVERIFY2(printed.contains(s), qPrintable(s + QStringLiteral(" not in: ") + printed));
         QVERIFY2(leftOver(pages).isEmpty(), qPrintable(printed));
