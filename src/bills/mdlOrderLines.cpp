@@ -48,13 +48,15 @@ void AddRelOrderRef(RelOrderRefs &refs, const QString &code, int relOrderType)
     refs.append({code, relOrderType});
 }
 
-QString LinesWithoutGoods(const QList<clsMtlPtr> &lines)
+QString LinesWithoutGoods(const QList<clsMtlPtr> &lines, bool newOnly)
 {
     int position = 0;
     for (const clsMtlPtr &m : lines) {
         if (!m)
             continue;
         ++position;
+        if (newOnly && m->ID > 0)
+            continue;
         if (m->Code.trimmed().isEmpty() && !m->name.trimmed().isEmpty())
             return QStringLiteral("第") + QString::number(position) + QStringLiteral("行[") + m->name +
                    QStringLiteral("]没有商品编码，请重新选择商品或者删除该行！");

@@ -32,8 +32,8 @@ struct AntiCodeRow
 
 // A bill line is stored only with the goods it names: the refusal of the first line that has
 // a name but no goods code, naming it by its position and name; empty when every line names
-// its goods.
-QString LinesWithoutGoods(const QList<clsMtlPtr> &lines);
+// its goods. newOnly: lines stored already (an ID) are passed over.
+QString LinesWithoutGoods(const QList<clsMtlPtr> &lines, bool newOnly = false);
 
 // Writes the goods lines of the bill: lines without goods code and name, or without
 // quantity, are left out (and dropped from lines); a line without goods (LinesWithoutGoods)
