@@ -402,6 +402,9 @@ private slots:
         else
             typeCode(w, cola);
         showsLine(w, cola, 45, 45, 2.5);
+        // The book is shown, not typed.
+        QVERIFY(!typeCell(w, cola, "QMAmount", QStringLiteral("10")));
+        showsLine(w, cola, 45, 45, 2.5);
         enterLine(w, db, Scan, cola, scans);
         showsLine(w, cola, 45, scans, 2.5);
 
