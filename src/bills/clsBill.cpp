@@ -347,7 +347,8 @@ bool clsBill::saveOnce(DbAdo &conn)
         if (Vb::Trim(Header.InCK).isEmpty())
             return refuse(QStringLiteral("请选择要盘点的仓库！"));
         for (const clsMtlPtr &m : Lines)
-            if (m && !m->Code.isEmpty() && m->AmountExec < 0)
+            // A line taken from a book below zero and never counted is no negative count.
+            if (m && !m->Code.isEmpty() && m->AmountExec < 0 && !m->BookCounted)
                 return refuse(NegativeCountText(m->Code));
     }
 

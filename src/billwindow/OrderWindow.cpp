@@ -473,7 +473,7 @@ bool OrderWindow::isValidMtl()
             if (!m || m->Code.isEmpty())
                 continue;
             const QString key = m->Code.toLower();
-            if (IsStockCheckOrderType(mlngOrderType) && m->AmountExec < 0) {
+            if (IsStockCheckOrderType(mlngOrderType) && m->AmountExec < 0 && !m->BookCounted) {
                 warn(NegativeCountText(m->Code));
                 return false;
             }

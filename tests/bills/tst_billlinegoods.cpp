@@ -84,15 +84,20 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
-        for (int i = 1; i <= 3; ++i)
+        for (int i = 1; i <= 4; ++i)
             QVERIFY(addGoods(db, i, QStringLiteral("G%1").arg(i)));
         QVERIFY(bill(31, 1, {line("G1", 45, 2), line("G2", 52, 2), line("G3", 89, 2)}).Save());
+        // G4 sold before it was received: -2 on the book.
+        gParmSet().AllowZeroKC = 1;
+        QVERIFY(bill(41, 1, {line("G4", 2, 2)}).Save());
 
-        clsBill check = bill(52, 2, {counted("G1", 44, 0), counted("G2", 51, 100), counted("G3", 70, 70, true)});
+        clsBill check = bill(52, 2, {counted("G1", 44, 0), counted("G2", 51, 100), counted("G3", 70, 70, true),
+                                     counted("G4", -2, -2, true)});
         QVERIFY2(check.Save(), qPrintable(check.LastError()));
         QCOMPARE(stockOf(db, kCK, "G1"), 44.0);
         QCOMPARE(stockOf(db, kCK, "G2"), 51.0);
         QCOMPARE(stockOf(db, kCK, "G3"), 89.0);
+        QCOMPARE(stockOf(db, kCK, "G4"), -2.0);
         QCOMPARE(check.Lines.size(), 2);
         QCOMPARE(check.Lines[0]->QMAmount, 45.0);
         QCOMPARE(check.Lines[0]->Amount(), -1.0);
