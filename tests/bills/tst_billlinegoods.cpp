@@ -112,6 +112,34 @@ private slots:
                  -5.0);
     }
 
+    // A sale and a stock check (entered at a book of 45) saved at once on two connections:
+    // after a sale stored first the check counts against the book the sale left and leaves
+    // its count; a sale after it takes its 3 from the count.
+    void stockCheckRacesASale_data() { TestDb::AddKinds(); }
+    void stockCheckRacesASale()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(addGoods(db, 1, "G1"));
+        QVERIFY(bill(31, 1, {line("G1", 45, 2)}).Save());
+        QString checkCode;
+        const int both = Race(env, [&](DbAdo &conn, int n) {
+            clsBill b = n == 1 ? bill(52, 2, {counted("G1", 44, 45)}) : bill(41, 2, {line("G1", 3, 5)});
+            const bool ok = b.Save(&conn);
+            if (ok && n == 1)
+                checkCode = b.Header.Code;
+            return ok;
+        });
+        QCOMPARE(both, 2);
+        // Each is stored once it holds the goods' stock row: the lower ID was first.
+        const bool saleFirst = BillFixtures::value(db, "Select ID From JXC_IOCK Where OrderType = 41")
+                               < BillFixtures::value(db, "Select ID From JXC_IOCK Where OrderType = 52");
+        QCOMPARE(BillFixtures::value(db, "Select Sum(Amount*IOType) From JXC_IOCKCJB Where BillCode = ?", {checkCode}),
+                 saleFirst ? 2.0 : -1.0);
+        QCOMPARE(stockOf(db, kCK, "G1"), saleFirst ? 44.0 : 41.0);
+    }
+
     // Without a warehouse, or with a negative count, a stock check is refused and nothing is
     // written.
     void stockCheckRefused_data()
