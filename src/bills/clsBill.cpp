@@ -11,6 +11,7 @@
 #include "mdlFile.h"
 #include "mdlMtlStock.h"
 #include "mdlOrderStock.h"
+#include "mdlOrderLines.h"
 #include "mdlOrderLog.h"
 #include "mdlOrderStore.h"
 #include "mdlOrderTables.h"
@@ -294,6 +295,28 @@ bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QS
     return true;
 }
 
+bool clsBill::takeStockBooks(const QString &ownBill, DbAdo &conn)
+{
+    QStringList codes;
+    for (const clsMtlPtr &m : Lines)
+        if (m && !m->Code.isEmpty() && !codes.contains(m->Code, Qt::CaseInsensitive))
+            codes << m->Code;
+    QHash<QString, double> books;
+    if (codes.isEmpty())
+        return true;
+    if (!StockTakeBooks(conn, Header.InCK, codes, ownBill, books))
+        return false;
+    double total = 0;
+    for (const clsMtlPtr &m : Lines)
+        if (m && !m->Code.isEmpty()) {
+            TakeStockBook(*m, books.value(m->Code.toLower()));
+            total += m->SumP();
+        }
+    // The check is worth its differences as saved.
+    Header.TotalPrice = clsMtl::RoundMoney(total);
+    return true;
+}
+
 bool clsBill::Save(DbAdo *db)
 {
     FollowUpBill.clear();
@@ -314,6 +337,20 @@ bool clsBill::saveOnce(DbAdo &conn)
     // A stock bill's header carries its direction: the party totals sum by it.
     if (IsStockOrderType(type) && Header.InOutType == 0)
         Header.InOutType = defaultDirection(type);
+
+    if (kind == 1) {
+        if (const QString why = LinesWithoutGoods(Lines); !why.isEmpty())
+            return refuse(why);
+    }
+    const bool stockCheck = IsStockCheckOrderType(type);
+    if (stockCheck) {
+        if (Vb::Trim(Header.InCK).isEmpty())
+            return refuse(QStringLiteral("请选择要盘点的仓库！"));
+        for (const clsMtlPtr &m : Lines)
+            // A line taken from a book below zero and never counted is no negative count.
+            if (m && !m->Code.isEmpty() && m->AmountExec < 0 && !m->BookCounted)
+                return refuse(NegativeCountText(m->Code));
+    }
 
     Stored old;
     if (!isNew) {
@@ -351,13 +388,18 @@ bool clsBill::saveOnce(DbAdo &conn)
     if (IsStockOrderType(type)) {
         for (const auto &[dir, ck] : passes) {
             for (const clsMtlPtr &m : Lines) {
-                if (m && IsStockMtl(*m) && m->Amount() != 0)
+                // A stock check's difference is known only once its rows are claimed.
+                if (m && IsStockMtl(*m) && (m->Amount() != 0 || (stockCheck && !m->Code.isEmpty())))
                     AddStockPlace(places, ck, m->Code);
             }
         }
     }
     old.addPlaces(places);
     if (!ClaimStockRows(places, conn))
+        return failed(conn);
+    // What was counted is judged against the warehouse as it is saved, its rows claimed:
+    // whatever the lines' books were when they were entered, the stock left is the count.
+    if (stockCheck && !takeStockBooks(isNew ? QString() : old.header.Code, conn))
         return failed(conn);
 
     if (!(isNew ? AddOrder(Header, conn, CodePrefix, CodeFormat) : EditOrder(Header, conn)))

@@ -21,6 +21,12 @@
 // out-bound bill that leaves a goods below zero is refused (option AllowZeroKC 0). A second
 // workstation selling the same goods waits for the first and is checked against what the
 // first left.
+//
+// Lines: a goods line is stored only with the goods it names (a line with a name and no code
+// is refused, named). A stock check is judged as it is saved: without its warehouse, or with
+// a negative count, it is refused; once its stock rows are claimed every line takes the
+// warehouse's book and its difference (counted - book), so that the stock left is what was
+// counted, whatever book a line showed when it was entered.
 
 #include "clsFee.h"
 #include "clsMtl.h"
@@ -98,6 +104,9 @@ private:
                const QString &condition = QString());
     bool storedVersion(const clsOrder &header, DbAdo &conn, qint32 &version);
     bool checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why);
+    // A stock check's lines take the book of its warehouse (the lines of ownBill, the check
+    // as stored, left out) and their differences from it (TakeStockBook). False on failure.
+    bool takeStockBooks(const QString &ownBill, DbAdo &conn);
 
     QString m_error;
     bool m_refused = false;

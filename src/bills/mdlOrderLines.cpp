@@ -48,6 +48,22 @@ void AddRelOrderRef(RelOrderRefs &refs, const QString &code, int relOrderType)
     refs.append({code, relOrderType});
 }
 
+QString LinesWithoutGoods(const QList<clsMtlPtr> &lines, bool newOnly)
+{
+    int position = 0;
+    for (const clsMtlPtr &m : lines) {
+        if (!m)
+            continue;
+        ++position;
+        if (newOnly && m->ID > 0)
+            continue;
+        if (m->Code.trimmed().isEmpty() && !m->name.trimmed().isEmpty())
+            return QStringLiteral("第") + QString::number(position) + QStringLiteral("行[") + m->name +
+                   QStringLiteral("]没有商品编码，请重新选择商品或者删除该行！");
+    }
+    return QString();
+}
+
 bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, const QString &strCKName, DbAdo &db,
               RelOrderRefs *refs)
 {
@@ -56,6 +72,8 @@ bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, co
     const QString table = GetOrderDetailTable(type);
     if (table.isEmpty())
         return fail(db, proc, QStringLiteral("单据类型没有明细表：") + QString::number(type));
+    if (const QString why = LinesWithoutGoods(lines); !why.isEmpty())
+        return fail(db, proc, why);
     lines.removeIf([](const clsMtlPtr &m) {
         return !m || (m->Code.isEmpty() && m->name.isEmpty()) || m->Amount() == 0;
     });

@@ -30,8 +30,14 @@ struct AntiCodeRow
     double Amount = 0;
 };
 
+// A bill line is stored only with the goods it names: the refusal of the first line that has
+// a name but no goods code, naming it by its position and name; empty when every line names
+// its goods. newOnly: lines stored already (an ID) are passed over.
+QString LinesWithoutGoods(const QList<clsMtlPtr> &lines, bool newOnly = false);
+
 // Writes the goods lines of the bill: lines without goods code and name, or without
-// quantity, are left out (and dropped from lines). Each written line gets its position
+// quantity, are left out (and dropped from lines); a line without goods (LinesWithoutGoods)
+// fails the write. Each written line gets its position
 // (OrderNo), a new ID, the bill's code, executed quantity 0 and, for bill types above 10,
 // the direction lngIOType and warehouse strCKName. An in-bound line (lngIOType 1) of any
 // bill but a sales return (42) carries its deal price before tax as its cost price. The

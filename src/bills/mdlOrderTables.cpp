@@ -110,3 +110,5 @@ int GetDefRelOrderType(int lngOrderType)
 bool IsStockOrderType(int lngOrderType) { return lngOrderType > 10 && lngOrderType < 60; }
 
 bool IsStockTakeOrderType(int lngOrderType) { return lngOrderType == 52 || lngOrderType == 56; }
+
+bool IsStockCheckOrderType(int lngOrderType) { return lngOrderType == 52; }

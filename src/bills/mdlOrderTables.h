@@ -52,3 +52,6 @@ bool IsStockOrderType(int lngOrderType);
 // quantity, booked into that warehouse. 盘点单 (52) counts a warehouse; 期初入库单 (56) lays
 // down its opening stock the same way.
 bool IsStockTakeOrderType(int lngOrderType);
+// The stock check (52): its lines hold what was counted; the book and the difference are
+// worked out again from its warehouse when it is saved.
+bool IsStockCheckOrderType(int lngOrderType);

@@ -5,6 +5,7 @@
 #include "NumberInput.h"
 #include "mdlMtl.h"
 #include "mdlMtlGrid.h"
+#include "mdlMtlStock.h"
 #include "OrderBarcode.h"
 #include "OrderLines.h"
 #include "VbRuntime.h"
@@ -199,6 +200,11 @@ void GridImpMtlByCode(OrderLines &lines, FlexGrid &src, bool codeAuto)
                 }
             }
             count.price = price;
+            if (count.counted && *count.counted < 0) {
+                refused << NegativeCountText(mtl->Code);
+                leaveOut(r, codeCol);
+                continue;
+            }
         }
         // The file's values have the last word, over the bill's price and discount.
         lines.InsertMtl(

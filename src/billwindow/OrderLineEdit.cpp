@@ -14,6 +14,7 @@
 #include "mdlGridTotal.h"
 #include "mdlMtl.h"
 #include "mdlMtlGrid.h"
+#include "mdlMtlStock.h"
 #include "mdlOrderLog.h"
 #include "mdlOrderTables.h"
 #include "mdlRecordText.h"
@@ -125,8 +126,9 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
                 if (cell == code)
                     return false;
             } else {
-                m->Code.clear();
-                typed.clear();
+                // Nothing picked: the line keeps the goods it names (a row without goods stays
+                // empty), never a name and a quantity without its code.
+                typed = m->Code;
                 return false;
             }
         }
@@ -134,7 +136,7 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
         // prices and texts.
         clsMtlPtr fresh = GetMtlFromDBByCode(code, lines.mlngBusinessType, QStringLiteral("Code"), lines.Db());
         if (fresh->Code.isEmpty()) {
-            typed.clear();
+            typed = m->Code;
             return false;
         }
         fresh->ID = 0;
@@ -157,15 +159,23 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
                 return false;
             }
         }
+        // On a stock check the difference typed makes the counted quantity: book + difference.
+        const int qm = grid.ColIndex(QStringLiteral("QMAmount"));
+        const int counted = grid.ColIndex(QStringLiteral("AmountExec"));
+        const bool countedHere = lines.IsStockTake() && qm >= 0 && counted >= 0;
+        if (countedHere && m->AmountExec - m->Amount() + ParseNumberInput(typed).value_or(0) < 0) {
+            MsgBox(NegativeCountText(m->Code), MsgService::OKOnly, MsgService::Exclamation);
+            cancel = true;
+            return false;
+        }
+        const double book = m->AmountExec - m->Amount();
         m->SetAmount(numberOf(typed));
         if (m->MtlType == 1)
             m->StopJS = 0;
         m->CalcFJAmount();
-        // On a stock check the difference typed makes the counted quantity: book + difference.
-        const int qm = grid.ColIndex(QStringLiteral("QMAmount"));
-        const int counted = grid.ColIndex(QStringLiteral("AmountExec"));
-        if (IsStockTakeOrderType(w.mlngOrderType) && qm >= 0 && counted >= 0) {
-            m->AmountExec = Vb::Val(grid.TextMatrix(row, qm)) + m->Amount();
+        if (countedHere) {
+            m->AmountExec = book + m->Amount();
+            m->BookCounted = false;
             grid.SetTextMatrix(row, counted, Vb::NumToText(m->AmountExec));
         }
     } else if (key == QLatin1String("UBAmount")) {
@@ -177,10 +187,18 @@ bool validateGoods(OrderLines &lines, int row, int col, bool &cancel, QString &t
     } else if (key == QLatin1String("AmountExec")) {
         const int qm = grid.ColIndex(QStringLiteral("QMAmount"));
         if (qm >= 0) {
+            if (lines.IsStockTake() && ParseNumberInput(typed).value_or(0) < 0) {
+                MsgBox(NegativeCountText(m->Code), MsgService::OKOnly, MsgService::Exclamation);
+                cancel = true;
+                return false;
+            }
+            // What is typed is counted, at the book the line was taken at.
+            const double book = m->AmountExec - m->Amount();
             m->AmountExec = numberOf(typed);
-            m->SetAmount(m->AmountExec - Vb::Val(grid.TextMatrix(row, qm)));
+            m->BookCounted = false;
+            m->SetAmount(m->AmountExec - book);
             const int amountCol = grid.ColIndex(QStringLiteral("Amount"));
-            if (amountCol >= 0)
+            if (amountCol >= 0 && !lines.CountedWarehouse().isEmpty())
                 grid.SetTextMatrix(row, amountCol, Vb::NumToText(m->Amount()));
         }
     } else if (key == QLatin1String("OriginPrice")) {
@@ -378,7 +396,7 @@ void LineBeforeEdit(OrderLines &lines, int row, int col, bool &cancel)
         static const QSet<QString> computed{
             QStringLiteral("CLName"), QStringLiteral("XHType"), QStringLiteral("SumP"), QStringLiteral("PerJS"),
             QStringLiteral("SumCess"), QStringLiteral("SumYH"), QStringLiteral("SumPEx"), QStringLiteral("SumJF"),
-            QStringLiteral("FZUnit")};
+            QStringLiteral("FZUnit"), QStringLiteral("QMAmount")};
         cancel = computed.contains(key);
         return;
     }

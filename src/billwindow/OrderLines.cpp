@@ -143,6 +143,10 @@ void OrderLines::InsertMtl(const clsMtlPtr &tMtl, bool bAddRow, const std::funct
 {
     if (!tMtl)
         return;
+    if (IsStockTake() && count.counted && *count.counted < 0) {
+        warn(NegativeCountText(tMtl->Code));
+        return;
+    }
     clsMtlPtr m = tMtl->Clone();
     // A new line has no record yet (the goods' own id is not the line's).
     m->ID = 0;
@@ -194,7 +198,8 @@ int OrderLines::CountStockLine(int row, const clsMtlPtr &m, const StockCount &co
             const clsMtlPtr other = LineAt(r);
             if (r == row || !other || other == m || other->Code.compare(m->Code, Qt::CaseInsensitive) != 0)
                 continue;
-            SetStockCounted(r, other->AmountExec + *count.counted);
+            // A count taken from the book is no count: the first one replaces it.
+            SetStockCounted(r, (other->BookCounted ? 0 : other->AmountExec) + *count.counted);
             if (IsDataRow(row) && LineAt(row) == m) {
                 m_grid.RemoveItem(row);
                 if (r > row)
@@ -219,15 +224,28 @@ int OrderLines::CountStockLine(int row, const clsMtlPtr &m, const StockCount &co
         cost = m->CostPrice;
     m->CostPrice = cost;
     m->SetOriginPrice(cost);
-    // The warehouse the header shows is the one being counted.
-    clsOrder &o = m_w.Order();
-    const bool shown = Header.has && Header.text && Header.has(QStringLiteral("InCK"));
-    const QString ck = shown ? Header.text(QStringLiteral("InCK")) : o.InCK;
-    if (o.InCK.isEmpty())
-        o.InCK = ck;
-    if (!UpdateCKKC(m_grid, ck, m, row, Db(), StoredBillCode(), count.counted))
+    // Entered without a count (a typed code, the picker): at the book, until it is counted.
+    m->BookCounted = !count.counted;
+    if (!UpdateCKKC(m_grid, CountedWarehouse(), m, row, Db(), StoredBillCode(), count.counted))
         warn(QStringLiteral("计算当前库存失败，请稍后再试！"));
     return row;
+}
+
+QString OrderLines::CountedWarehouse() const
+{
+    // The warehouse the header shows is the one being counted.
+    const bool shown = Header.has && Header.text && Header.has(QStringLiteral("InCK"));
+    return Vb::Trim(shown ? Header.text(QStringLiteral("InCK")) : m_w.Order().InCK);
+}
+
+void OrderLines::WarehouseChanged()
+{
+    if (!IsStockCheckOrderType(m_w.mlngOrderType))
+        return;
+    // Every line is counted against the new warehouse's book; what was counted stays.
+    if (!UpdateCKKCAll(m_grid, CountedWarehouse(), Db(), StoredBillCode()))
+        warn(QStringLiteral("计算当前库存失败，请稍后再试！"));
+    LinesChanged();
 }
 
 void OrderLines::SetStockCounted(int row, double counted)
@@ -235,7 +253,11 @@ void OrderLines::SetStockCounted(int row, double counted)
     const clsMtlPtr m = LineAt(row);
     if (!m)
         return;
-    SetStockTakeBook(m_grid, row, m, m->AmountExec - m->Amount(), counted);
+    // The book it was taken at (counted - difference); none while no warehouse is chosen.
+    std::optional<double> book;
+    if (!CountedWarehouse().isEmpty())
+        book = m->AmountExec - m->Amount();
+    SetStockTakeBook(m_grid, row, m, book, counted);
     m->IsSaved = false;
 }
 

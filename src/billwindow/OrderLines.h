@@ -129,6 +129,11 @@ public:
     // A stock-check line of the row counted anew: counted quantity counted, at the book it was
     // taken at (counted - difference), the difference and its money following.
     void SetStockCounted(int row, double counted);
+    // The warehouse being counted (trimmed): the header's "InCK", else the bill's own.
+    QString CountedWarehouse() const;
+    // The warehouse of a stock check (52) was changed: every line takes the new warehouse's
+    // book, keeping what was counted (a line taken from the book follows it).
+    void WarehouseChanged();
     bool IsStockTake() const;
     // The code of the bill as stored; empty while it is new.
     QString StoredBillCode() const;

@@ -10,6 +10,7 @@
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlJXC.h"
+#include "mdlMtlStock.h"
 #include "mdlOrderCode.h"
 #include "mdlOrderLines.h"
 #include "mdlOrderStore.h"
@@ -460,6 +461,10 @@ bool OrderWindow::serialOrder(clsOrder &cOrder)
 bool OrderWindow::isValidMtl()
 {
     const bool checked = (mlngOrderType > 10 && mlngOrderType < 60) || mlngMsgID == 1164;
+    if (const QString why = LinesWithoutGoods(Lines); !why.isEmpty()) {
+        warn(why);
+        return false;
+    }
     if (IsStockTakeOrderType(mlngOrderType)) {
         // Each line's difference is counted against the goods' whole book: a second line of
         // the same goods would book it twice.
@@ -468,6 +473,10 @@ bool OrderWindow::isValidMtl()
             if (!m || m->Code.isEmpty())
                 continue;
             const QString key = m->Code.toLower();
+            if (IsStockCheckOrderType(mlngOrderType) && m->AmountExec < 0 && !m->BookCounted) {
+                warn(NegativeCountText(m->Code));
+                return false;
+            }
             if (counted.contains(key)) {
                 warn(QStringLiteral("商品[") + m->Code + QStringLiteral("]在盘点单中有多行，同一商品只能盘点一行，请删除多余的行后再保存！"));
                 return false;

@@ -150,6 +150,8 @@ private:
     bool hotelOrStaffEnter(ControlItem &item, int &keyAscii);
     // A drop-down choice or a check box of the header.
     void choice(ControlItem &item);
+    // The header's warehouse changed: a stock check's lines take its book.
+    void warehouseChanged();
     // The contract picked for the contract fields: its values fill the header.
     void contractChosen(const QString &name, int id);
     void relOrder(int kind);

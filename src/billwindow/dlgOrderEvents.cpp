@@ -56,7 +56,16 @@ void dlgOrder::Change(ControlItem &item)
             return;
         }
     }
+    if (item.FieldName.compare(QStringLiteral("InCK"), Qt::CaseInsensitive) == 0)
+        warehouseChanged();
     m_logic.MarkChanged();
+}
+
+void dlgOrder::warehouseChanged()
+{
+    // A stock check's lines are counted against the warehouse the header shows.
+    if (m_lineEntry && !m_logic.mbLocked)
+        m_lineEntry->Lines().WarehouseChanged();
 }
 
 void dlgOrder::Validate(ControlItem &item, bool &cancel)

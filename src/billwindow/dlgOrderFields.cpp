@@ -103,6 +103,8 @@ void dlgOrder::choice(ControlItem &item)
     } else {
         takeLines();  // the lines as typed, before a choice acts on them
         w.HeaderChoice(item.FieldName, item.Text(), choiceData);
+        if (field == QLatin1String("inck"))
+            warehouseChanged();
     }
     w.MarkChanged();
 }

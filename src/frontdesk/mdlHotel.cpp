@@ -12,6 +12,7 @@
 #include "mdlFile.h"
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
+#include "mdlOrderLines.h"
 #include "mdlOrderLog.h"
 #include "mdlUsers.h"
 #include "SqlName.h"
@@ -188,6 +189,12 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
     const QString proc = QStringLiteral("SaveXFMX");
     if (billCode.isEmpty())
         return HotelFail(proc, QStringLiteral("没有账单号，不能保存消费明细！"), error);
+    // A new line is stored only with the goods it names.
+    if (const QString why = LinesWithoutGoods(lines, true); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     DbTransaction tx(db);
     if (!tx.IsActive())
         return HotelFail(proc, db.LastError(), error);

@@ -92,6 +92,10 @@ public:
     qint32 IsRoom = 0;
     qint32 RateType = 0;
     bool IsSaved = false;
+    // A stock-check line whose counted quantity is its book, taken from it (automatic stock
+    // check, a typed code, the picker) and not counted: it follows the book, and the first
+    // count replaces it.
+    bool BookCounted = false;
     qint32 TDFlag = 0;
     QString XFDate;
     QString CKName;

@@ -370,6 +370,11 @@ bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, 
     }
     if (distinctCodes(lines).isEmpty())
         return true;
+    if (Vb::Trim(ck).isEmpty()) {
+        for (const auto &[row, m] : rows)
+            SetStockTakeBook(grid, row, m, std::nullopt, counted);
+        return true;
+    }
     if (!conn) {
         WriteErrLog(kModule, proc, QString(), QStringLiteral("没有数据库连接"));
         return false;
@@ -411,13 +416,33 @@ bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, c
     return true;
 }
 
-void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book, std::optional<double> counted)
+void TakeStockBook(clsMtl &m, double book)
 {
-    // The line keeps book = counted - difference, as its grid columns show it.
-    m->QMAmount = book;
-    m->AmountExec = counted.value_or(book);
-    m->SetAmount(m->AmountExec - book);
+    m.QMAmount = book;
+    if (m.BookCounted)
+        m.AmountExec = book;
+    m.SetAmount(m.AmountExec - book);
+}
+
+QString NegativeCountText(const QString &code)
+{
+    return QStringLiteral("商品[") + code + QStringLiteral("]的盘点数量不能为负数！");
+}
+
+void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, std::optional<double> book, std::optional<double> counted)
+{
+    if (counted) {
+        m->AmountExec = *counted;
+        m->BookCounted = false;
+    }
+    // Without a warehouse there is no book: the line keeps its count (book 0 in the line, as
+    // book = counted - difference) and shows neither book nor difference.
+    TakeStockBook(*m, book.value_or(0));
     UpdateMtlToGrid(grid, m, row, true);
+    if (!book)
+        for (const char *key : {"QMAmount", "Amount"})
+            if (const int col = grid.ColIndex(QLatin1String(key)); col >= 0)
+                grid.SetTextMatrix(row, col, QString());
 }
 
 bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db, const QString &ownBill,

@@ -77,17 +77,24 @@ QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db = nullpt
 // No warehouse: none. False with db.LastError() when the query failed.
 bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const QString &ownBill,
                     QHash<QString, double> &books);
-// A stock-check line at its book and count: the book in the line's QMAmount, the counted
-// quantity (AmountExec) what was counted (none given: the book), the difference (Amount)
-// counted - book; the row is rewritten from the line, so that its "QMAmount", "AmountExec",
-// "Amount" and the money of the difference (a difference of 0 is worth 0) show them.
-void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, double book,
+// The one rule of a stock-check line, wherever it is worked out (a line counted, the warehouse
+// changed, the save): its book is the warehouse's stock; a line whose count was taken from the
+// book (BookCounted) follows it; the difference (Amount) is counted (AmountExec) - book.
+void TakeStockBook(clsMtl &m, double book);
+// The refusal of a negative count of the goods.
+QString NegativeCountText(const QString &code);
+// A stock-check line at its book (none: no warehouse chosen, shown without book and
+// difference) and count (none: the line's own count, or the book for a line whose count was
+// taken from it; given: what was counted, the line counted from then on), by TakeStockBook;
+// the row is rewritten from the line, so that its "QMAmount", "AmountExec", "Amount" and the
+// money of the difference (a difference of 0 is worth 0) show them.
+void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, std::optional<double> book,
                       std::optional<double> counted = std::nullopt);
 
 // Stock-take preparation of a row / all rows of a grid: the stock rows of the lines' goods
 // recounted (UpdateMtlsCKKC), then each line taken at its book (StockTakeBooks,
-// SetStockTakeBook), one row with what was counted of it. All rows: rows without goods (the
-// entry row) are passed over. False when a query failed (logged).
+// SetStockTakeBook), one row with what was counted of it; all rows keep their counts. Rows
+// without goods (the entry row) are passed over. False when a query failed (logged).
 bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db = nullptr,
                 const QString &ownBill = QString(), std::optional<double> counted = std::nullopt);
 bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr, const QString &ownBill = QString());

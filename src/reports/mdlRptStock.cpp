@@ -317,11 +317,9 @@ bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error, const
     for (const clsMtlPtr &line : lines) {
         const int row = grid.Rows();
         grid.SetRows(row + 1);
-        const double book = books.value(line->Code.toLower());
-        line->AmountExec = book;
-        line->SetAmount(0);
-        UpdateMtlToGrid(grid, line, row, true);
-        SetStockTakeBook(grid, row, line, book);
+        // Filled from the book, not counted: the first count replaces it.
+        line->BookCounted = true;
+        SetStockTakeBook(grid, row, line, books.value(line->Code.toLower()));
     }
     return true;
 }

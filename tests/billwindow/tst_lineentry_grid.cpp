@@ -328,8 +328,8 @@ private slots:
     }
 
     // Cell edits: the typed number is stored and shown as its number; a text typed again
-    // changes nothing; a goods code replaces the line's goods; an unknown code empties the
-    // cell; a unit change needs a conversion rule; open quantities of order lines ask.
+    // changes nothing; a goods code replaces the line's goods; an unknown code leaves the line
+    // its goods; a unit change needs a conversion rule; open quantities of order lines ask.
     void cellEdits_data() { TestDb::AddKinds(); }
     void cellEdits()
     {
@@ -363,11 +363,15 @@ private slots:
         QCOMPARE(b.at(0)->Code, QStringLiteral("A00098765Y"));
         QCOMPARE(b.at(0)->Amount(), 1.0);
         QCOMPARE(b.total(), 7.0);
-        // An unknown code with nothing picked empties the cell and the line's code.
-        b.ctl.mbChanged = false;
-        QVERIFY(b.type(0, "CLCode", "nothing"));
-        QCOMPARE(b.cell(0, "CLCode"), QString());
-        QVERIFY(b.at(0)->Code.isEmpty());
+        // An unknown code or an emptied cell with nothing picked leaves the line its goods:
+        // never a name and a price without their code.
+        for (const char *typed : {"nothing", ""}) {
+            b.ctl.mbChanged = false;
+            b.type(0, "CLCode", QString::fromUtf8(typed));
+            QCOMPARE(b.cell(0, "CLCode"), QStringLiteral("A00098765Y"));
+            QCOMPARE(b.at(0)->Code, QStringLiteral("A00098765Y"));
+            QCOMPARE(b.total(), 7.0);
+        }
         // A picked code replaces the goods.
         b.popAnswer = QStringLiteral("G2");
         QVERIFY(b.type(0, "CLCode", "拖"));

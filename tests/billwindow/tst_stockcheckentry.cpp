@@ -85,8 +85,9 @@ bool receivedAndSold(DbAdo &db)
     return true;
 }
 
-// The evening's new stock check of 前台仓 in its window, after the day's receipts and sales.
-dlgOrder *eveningCheck(DbAdo &db)
+// The evening's new stock check of the warehouse (none: not chosen yet) in its window, after
+// the day's receipts and sales.
+dlgOrder *eveningCheck(DbAdo &db, const QString &warehouse = kDesk)
 {
     if (!receivedAndSold(db))
         return nullptr;
@@ -99,8 +100,36 @@ dlgOrder *eveningCheck(DbAdo &db)
     ControlItem *ck = w->Header().Items().GetItem(QStringLiteral("InCK"));
     if (!ck)
         return nullptr;
-    ck->SetText(kDesk);
+    ck->SetText(warehouse);
     return w;
+}
+
+// The user picks the warehouse from the header's list.
+void chooseWarehouse(dlgOrder *w, const QString &warehouse)
+{
+    ControlItem *ck = w->Header().Items().GetItem(QStringLiteral("InCK"));
+    QVERIFY(ck && ck->cmbBox);
+    ck->SetText(warehouse);
+    QCOMPARE(ck->Text(), warehouse);
+    emit ck->cmbBox->activated(ck->cmbBox->currentIndex());
+}
+
+// 100 cola and 30 beer received into 总仓 in the morning.
+bool mainWarehouseStock(DbAdo &db)
+{
+    return db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate, InCK) Values (2, 'RK2', 31, "
+                         "#2024-05-06 08:00:00#, '总仓')")
+           && db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CKName, CLCode, CLName, Unit, Amount, "
+                            "AmountExec, IOType, CJPrice, CostPrice) Values (4, 'RK2', 1, '总仓', 'KL', '可乐', '瓶', 100, "
+                            "0, 1, 2.5, 2.5)")
+           && db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CKName, CLCode, CLName, Unit, Amount, "
+                            "AmountExec, IOType, CJPrice, CostPrice) Values (5, 'RK2', 2, '总仓', 'PJ', '啤酒', '瓶', 30, "
+                            "0, 1, 4, 4)");
+}
+
+double stockIn(DbAdo &db, const QString &ck, const QString &code)
+{
+    return number(db, QStringLiteral("Select Amount From JXC_CKCJB Where CKName = ? And CLCode = ?"), {ck, code});
 }
 
 // The row's engine (column "kind") with the day's receipts and sales, and the evening's check
@@ -228,6 +257,31 @@ void enterLine(dlgOrder *w, DbAdo &db, Way way, const QString &code, double coun
     }
 }
 
+// A code typed into a new row of the line grid.
+void typeCode(dlgOrder *w, const QString &code)
+{
+    w->LineEntry()->RunCommand(1060, QStringLiteral("增加"));
+    FlexGrid &g = w->LineGrid();
+    const int row = g.Rows() - 1;
+    QVERIFY(g.BeginEdit(row, g.ColIndex(QStringLiteral("CLCode"))));
+    g.SetEditText(code);
+    QVERIFY(g.CommitEdit());
+}
+
+// A number typed into the goods' line cell; false when the cell refused it.
+bool typeCell(dlgOrder *w, const QString &code, const char *key, const QString &text)
+{
+    FlexGrid &g = w->LineGrid();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (g.TextMatrix(r, g.ColIndex(QStringLiteral("CLCode"))) == code) {
+            if (!g.BeginEdit(r, g.ColIndex(QLatin1String(key))))
+                return false;
+            g.SetEditText(text);
+            return g.CommitEdit();
+        }
+    return false;
+}
+
 class TestStockCheckEntry : public QObject
 {
     Q_OBJECT
@@ -318,6 +372,162 @@ private slots:
                             {code}),
                      (x.counted - x.book) * x.cost);
         }
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+
+    // A line whose count came from the book (a typed code, the picker) is not counted yet:
+    // the first scan counts 1, each next one more.
+    void countTakenFromTheBook_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<int>("scans");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s typed code, 3 scans", e) << kind << false << 3;
+            QTest::addRow("%s picked, 1 scan", e) << kind << true << 1;
+        }
+    }
+    void countTakenFromTheBook()
+    {
+        QFETCH(bool, picked);
+        QFETCH(int, scans);
+        OPEN_EVENING_CHECK(env, db, msgs, w);
+        const QString cola = QStringLiteral("KL");
+        if (picked)
+            QVERIFY(w->LineEntry()->InsertMtl(GetMtlFromDBByCode(cola, 1, QStringLiteral("Code"), &db)));
+        else
+            typeCode(w, cola);
+        showsLine(w, cola, 45, 45, 2.5);
+        // The book is shown, not typed.
+        QVERIFY(!typeCell(w, cola, "QMAmount", QStringLiteral("10")));
+        showsLine(w, cola, 45, 45, 2.5);
+        enterLine(w, db, Scan, cola, scans);
+        showsLine(w, cola, 45, scans, 2.5);
+
+        QVERIFY(saved(w, msgs));
+        QCOMPARE(stockRow(db, cola), double(scans));
+        QCOMPARE(movements(db, cola), double(scans));
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+
+    // Scanned before the warehouse is chosen: no book, and 保存 is refused; the warehouse
+    // chosen, the line takes its book and keeps what was counted.
+    void scannedBeforeTheWarehouse_data() { TestDb::AddKinds(); }
+    void scannedBeforeTheWarehouse()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        dlgOrder *w = eveningCheck(db, QString());
+        QVERIFY(w);
+        const QString cola = QStringLiteral("KL");
+        enterLine(w, db, Scan, cola, 44);
+        FlexGrid &g = w->LineGrid();
+        const int row = g.FixedRows();
+        QCOMPARE(g.TextMatrix(row, g.ColIndex(QStringLiteral("QMAmount"))), QString());
+        QCOMPARE(g.TextMatrix(row, g.ColIndex(QStringLiteral("AmountExec"))), QStringLiteral("44"));
+        QVERIFY(!saved(w, msgs));
+        QCOMPARE(msgs.LastText(), QStringLiteral("盘点仓库不能为空"));
+        QCOMPARE(number(db, QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType = 52")), 0.0);
+
+        chooseWarehouse(w, kDesk);
+        showsLine(w, cola, 45, 44, 2.5);
+        QVERIFY(saved(w, msgs));
+        QCOMPARE(stockRow(db, cola), 44.0);
+        QCOMPARE(movements(db, cola), 44.0);
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+
+    // Counted in 前台仓, then the warehouse changed to 总仓 (picked from the list, or its
+    // text set without a choice): the saved check leaves 总仓 at what was counted and
+    // 前台仓 as it was.
+    void warehouseChangedAfterCounting_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("chosen");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s chosen", e) << kind << true;
+            QTest::addRow("%s set without a choice", e) << kind << false;
+        }
+    }
+    void warehouseChangedAfterCounting()
+    {
+        QFETCH(bool, chosen);
+        OPEN_EVENING_CHECK(env, db, msgs, w);
+        QVERIFY(mainWarehouseStock(db));
+        const QString main = QStringLiteral("总仓");
+        enterLine(w, db, Scan, QStringLiteral("KL"), 44);
+        enterLine(w, db, Quick, QStringLiteral("PJ"), 51);
+        showsLine(w, QStringLiteral("KL"), 45, 44, 2.5);
+        if (chosen) {
+            chooseWarehouse(w, main);
+            showsLine(w, QStringLiteral("KL"), 100, 44, 2.5);
+            showsLine(w, QStringLiteral("PJ"), 30, 51, 4);
+        } else {
+            w->Header().Items().GetItem(QStringLiteral("InCK"))->SetText(main);
+        }
+
+        QVERIFY(saved(w, msgs));
+        QCOMPARE(stockIn(db, main, QStringLiteral("KL")), 44.0);
+        QCOMPARE(stockIn(db, main, QStringLiteral("PJ")), 51.0);
+        QCOMPARE(stockRow(db, QStringLiteral("KL")), 45.0);
+        QCOMPARE(stockRow(db, QStringLiteral("PJ")), 52.0);
+        QCOMPARE(movements(db, QStringLiteral("KL")), 45.0);
+        // The window shows the check as saved.
+        showsLine(w, QStringLiteral("KL"), 100, 44, 2.5);
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+
+    // A negative count is refused with a message, whatever way it comes in; nothing of it is
+    // kept and the saved check leaves the goods as they were.
+    void negativeCountRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("way");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            for (const char *way : {"quick boxes", "counted cell", "difference cell", "imported row"})
+                QTest::addRow("%s %s", e, way) << kind << QString::fromLatin1(way);
+        }
+    }
+    void negativeCountRefused()
+    {
+        QFETCH(QString, way);
+        OPEN_EVENING_CHECK(env, db, msgs, w);
+        const QString beer = QStringLiteral("PJ");
+        enterLine(w, db, Scan, QStringLiteral("KL"), 2);
+        if (way != QLatin1String("quick boxes") && way != QLatin1String("imported row"))
+            enterLine(w, db, Quick, beer, 51);
+        msgs.Clear();
+        if (way == QLatin1String("quick boxes"))
+            enterLine(w, db, Quick, beer, -3);
+        else if (way == QLatin1String("imported row"))
+            enterLine(w, db, Imported, beer, -3);
+        else if (way == QLatin1String("counted cell"))
+            QVERIFY(!typeCell(w, beer, "AmountExec", QStringLiteral("-3")));
+        else
+            QVERIFY(!typeCell(w, beer, "Amount", QStringLiteral("-55")));
+        QVERIFY2(msgs.LastText().endsWith(QStringLiteral("商品[PJ]的盘点数量不能为负数！")), qPrintable(msgs.LastText()));
+        const Shown s = shown(w, beer);
+        if (s.lines != 0)
+            showsLine(w, beer, 52, 51, 4);
+
+        QVERIFY(saved(w, msgs));
+        QCOMPARE(movements(db, beer), s.lines != 0 ? 51.0 : 52.0);
+        QCOMPARE(movements(db, QStringLiteral("KL")), 2.0);
         w->Logic().mbChanged = false;
         w->close();
     }

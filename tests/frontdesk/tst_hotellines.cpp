@@ -331,6 +331,27 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where CodeEx='03'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select JSState From YL_JS Where Code='03'").toString(), QStringLiteral("忙"));
     }
+
+    // A new line whose goods code was emptied is refused, named, and nothing of the bill's
+    // lines is written; a stored line is judged no more.
+    void lineWithoutGoodsRefused_data() { TestDb::AddKinds(); }
+    void lineWithoutGoodsRefused()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_BKKD (ID, BillCode, Code) Values (1, 'T1', '201')"));
+        auto water = std::make_shared<clsMtl>(Pending(clsMtl::mtGoods));
+        water->Code.clear();
+        water->name = QStringLiteral("矿泉水");
+        QString error;
+        QVERIFY(!SaveHotelLines(db, "T1", {std::make_shared<clsMtl>(Pending(clsMtl::mtGoods)), water}, HotelLinesSave{}, &error));
+        QCOMPARE(error, QStringLiteral("第2行[矿泉水]没有商品编码，请重新选择商品或者删除该行！"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+        water->Code = QStringLiteral("S1");
+        QVERIFY2(SaveHotelLines(db, "T1", {water}, HotelLinesSave{}, &error), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where CLCode = 'S1'").toInt(), 1);
+    }
 };
 
 SPADESK_TEST_MAIN(TestHotelLines)

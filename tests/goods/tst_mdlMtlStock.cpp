@@ -257,16 +257,30 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into JXC_CKCJB (CKName, CLCode, Amount, GG) Values ('总仓', 'G1', 1, '0')"));
         FlexGrid g;
         MakeGrid(g, {"Code", "QMAmount", "AmountExec", "Amount"}, 1, 2);
-        g.SetRowObject(1, Line("G1", 5));
-        g.SetRowObject(2, Line("G2", 5));
+        // G1 taken from the book, not counted: it follows the book. G2 counted 3: that stays.
+        auto fromBook = Line("G1", 5);
+        fromBook->BookCounted = true;
+        auto counted = Line("G2", 5);
+        counted->AmountExec = 3;
+        g.SetRowObject(1, fromBook);
+        g.SetRowObject(2, counted);
         QVERIFY(UpdateCKKCAll(g, kCK));
         QCOMPARE(Cell(g, 1, "QMAmount"), QStringLiteral("10"));
-        QCOMPARE(Cell(g, 2, "AmountExec"), QStringLiteral("4"));
-        QCOMPARE(Cell(g, 2, "Amount"), QStringLiteral("0"));
-        QCOMPARE(g.RowObject<clsMtl>(1)->Amount(), 0.0);
+        QCOMPARE(Cell(g, 1, "AmountExec"), QStringLiteral("10"));
+        QCOMPARE(Cell(g, 1, "Amount"), QStringLiteral("0"));
+        QCOMPARE(Cell(g, 2, "QMAmount"), QStringLiteral("4"));
+        QCOMPARE(Cell(g, 2, "AmountExec"), QStringLiteral("3"));
+        QCOMPARE(Cell(g, 2, "Amount"), QStringLiteral("-1"));
+        QCOMPARE(fromBook->Amount(), 0.0);
         // The line holds its book: counted - difference, as its columns show it.
-        QCOMPARE(g.RowObject<clsMtl>(1)->QMAmount, 10.0);
-        QCOMPARE(g.RowObject<clsMtl>(1)->AmountExec, 10.0);
+        QCOMPARE(fromBook->QMAmount, 10.0);
+        QCOMPARE(fromBook->AmountExec, 10.0);
+        QCOMPARE(counted->AmountExec - counted->Amount(), 4.0);
+        // No warehouse: no book and no difference shown; the count stays.
+        QVERIFY(UpdateCKKCAll(g, QString()));
+        QCOMPARE(Cell(g, 2, "QMAmount"), QString());
+        QCOMPARE(Cell(g, 2, "Amount"), QString());
+        QCOMPARE(Cell(g, 2, "AmountExec"), QStringLiteral("3"));
         // The stock rows were recounted under their claim, a missing one added.
         QString gg;
         int rows = 0;
@@ -278,8 +292,12 @@ private slots:
         FlexGrid bare;
         MakeGrid(bare, {"Code"}, 1, 1);
         auto line = Line("G2", 5);
+        line->BookCounted = true;
         QVERIFY(UpdateCKKC(bare, kCK, line, 1));
         QCOMPARE(line->Amount(), 0.0);
+        QVERIFY(UpdateCKKC(bare, kCK, line, 1, nullptr, QString(), 6.0));
+        QVERIFY(!line->BookCounted);
+        QCOMPARE(line->Amount(), 2.0);
         // A row without goods (the entry row under the lines) is passed over; the lines
         // around it are still counted.
         g.SetRowObject(2, nullptr);

@@ -309,6 +309,62 @@ private slots:
         w->Logic().mbChanged = false;
         w->close();
     }
+
+    // 自动盘点 of 前台仓 lists cola at its book of 89: that is no count. Counted with the
+    // scanner, 44 scans show 44 counted, 45 short, and the saved check leaves 44; beer, listed
+    // and never counted, books nothing.
+    void autoCheckThenScans_data() { TestDb::AddKinds(); }
+    void autoCheckThenScans()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice) "
+                              "Values (1, 'KL', '可乐', '瓶', '6900000000011', 2.5, 5)"));
+        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values (2, 'PJ', '啤酒', '瓶', 4, 8)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate, InCK) Values (1, 'RK1', 31, "
+                              "#2024-05-06 08:00:00#, '前台仓')"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CKName, CLCode, CLName, Unit, Amount, "
+                              "AmountExec, IOType, CJPrice, CostPrice) Values (1, 'RK1', 1, '前台仓', 'KL', '可乐', '瓶', 89, "
+                              "0, 1, 2.5, 2.5)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CKName, CLCode, CLName, Unit, Amount, "
+                              "AmountExec, IOType, CJPrice, CostPrice) Values (2, 'RK1', 2, '前台仓', 'PJ', '啤酒', '瓶', 12, "
+                              "0, 1, 4, 4)"));
+        wireAsAdmin();
+        RegisterBillWindowOpeners();
+        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(20, 0, 0)));
+        dlgOrder *w = openBill(52);
+        QVERIFY(w);
+        w->Header().Items().GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("前台仓"));
+        lineMenu(w, QStringLiteral("自动盘点"));
+        FlexGrid &g = w->LineGrid();
+        const auto rowOf = [&g](const QString &code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (g.TextMatrix(r, g.ColIndex(QStringLiteral("CLCode"))) == code)
+                    return r;
+            return -1;
+        };
+        const int row = rowOf(QStringLiteral("KL"));
+        QVERIFY(row >= 0);
+        QCOMPARE(cell(g, row, "QMAmount"), 89.0);
+        QCOMPARE(cell(g, row, "AmountExec"), 89.0);
+        for (int i = 0; i < 44; ++i) {
+            w->LineEntry()->BarCodeBox()->setText(QStringLiteral("6900000000011"));
+            QTest::keyClick(w->LineEntry()->BarCodeBox(), Qt::Key_Return);
+        }
+        QCOMPARE(rowOf(QStringLiteral("KL")), row);
+        QCOMPARE(cell(g, row, "QMAmount"), 89.0);
+        QCOMPARE(cell(g, row, "AmountExec"), 44.0);
+        QCOMPARE(cell(g, row, "Amount"), -45.0);
+        env.msg.Clear();
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(env.msg.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(number(db, "Select Amount From JXC_CKCJB Where CKName = '前台仓' And CLCode = 'KL'"), 44.0);
+        QCOMPARE(number(db, "Select Sum(Amount*IOType) From v_cjkc Where CkName = '前台仓' And CLCode = 'KL'"), 44.0);
+        QCOMPARE(number(db, "Select Sum(Amount*IOType) From v_cjkc Where CkName = '前台仓' And CLCode = 'PJ'"), 12.0);
+        w->Logic().mbChanged = false;
+        w->close();
+    }
 };
 
 SPADESK_TEST_MAIN(TestStockTake)
