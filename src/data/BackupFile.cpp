@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -201,6 +202,11 @@ class Loader
                 return fail(del.lastError().text());
         }
         QSet<QString> seen;
+        const auto given = qScopeGuard([&] {
+            // A column counts as given when every block of its table gave it.
+            const auto had = m_out.columns.constFind(key);
+            m_out.columns.insert(key, had == m_out.columns.constEnd() ? seen : QSet<QString>(*had).intersect(seen));
+        });
         for (int i = 0; i < columns.size(); ++i) {
             const QString c = columns.at(i).toLower();
             const auto col = t->columns.constFind(c);
@@ -481,13 +487,13 @@ QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool
 
 // The sources a database records it was built or last upgraded from, by database key (lower
 // case); empty where it keeps no such record.
-QHash<QString, QString> sourceRecords(DbAdo &db)
+QHash<QString, QStringList> sourceRecords(DbAdo &db)
 {
-    QHash<QString, QString> out;
+    QHash<QString, QStringList> out;
     QSqlQuery q(db.Database());
     if (q.exec(QStringLiteral("SELECT dbkey, sourcehash FROM sys_upgrade")))
         while (q.next())
-            out.insert(q.value(0).toString().toLower(), q.value(1).toString());
+            out[q.value(0).toString().toLower()] << q.value(1).toString();
     return out;
 }
 
@@ -497,12 +503,12 @@ QHash<QString, QString> sourceRecords(DbAdo &db)
 // an earlier version, backed up before its upgrade, had fewer tables: those it lacks stay
 // empty, and the restored set, recording the earlier sources, is upgraded when next opened.
 QString missingTable(DbAdo &target, const QHash<QString, Table> &known, const QStringList &listed,
-                     const QHash<QString, QString> &builtWith, const Loaded &loaded)
+                     const QHash<QString, QStringList> &builtWith, const Loaded &loaded)
 {
     const QString records = QStringLiteral("sys_upgrade");
     if (builtWith.isEmpty() || !known.contains(records) || !loaded.tables.contains(records))
         return QString();
-    const QHash<QString, QString> recorded = sourceRecords(target);
+    const QHash<QString, QStringList> recorded = sourceRecords(target);
     for (auto it = builtWith.constBegin(); it != builtWith.constEnd(); ++it)
         if (recorded.value(it.key()) != it.value())
             return QString();
@@ -921,11 +927,15 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
         out.error = QStringLiteral("不能读取新建数据库的表（详见错误日志）");
         return out;
     }
-    for (auto it = known.constBegin(); it != known.constEnd(); ++it)
+    for (auto it = known.constBegin(); it != known.constEnd(); ++it) {
         out.known.insert(it.key(), it->name);
+        for (auto c = it->columns.constBegin(); c != it->columns.constEnd(); ++c)
+            out.knownColumns[it.key()].insert(c.key(), c->name);
+    }
     // What the target was built from, before the file's records of its own set replace it.
-    const QHash<QString, QString> builtWith = known.contains(QStringLiteral("sys_upgrade")) ? sourceRecords(target)
-                                                                                           : QHash<QString, QString>();
+    const QHash<QString, QStringList> builtWith = known.contains(QStringLiteral("sys_upgrade"))
+                                                       ? sourceRecords(target)
+                                                       : QHash<QString, QStringList>();
     if (!target.BeginTrans()) {
         logRaw(target.DatabaseName(), target.LastError());
         out.error = QStringLiteral("不能开始恢复（详见错误日志）");
@@ -979,8 +989,8 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
         err = QStringLiteral("备份文件无法读取：文件不是本系统的备份文件");
     if (err.isEmpty() && out.error.isEmpty() && !listed.isEmpty())
         err = missingTable(target, known, listed, builtWith, out);
-    if (err.isEmpty() && out.error.isEmpty())
-        loader.Finish();
+    if (err.isEmpty() && out.error.isEmpty() && loader.Finish() && known.contains(QStringLiteral("sys_upgrade")))
+        out.records = sourceRecords(target);
     if (out.error.isEmpty())
         out.error = err;
     if (!out.error.isEmpty()) {
