@@ -4,8 +4,6 @@
 
 #include <QFile>
 
-#include <algorithm>
-
 namespace ShippedTables
 {
 namespace
@@ -115,19 +113,27 @@ QList<Part> LackedBy(const History &h, int release, const QHash<QString, QString
     return out;
 }
 
-bool OfARelease(const History &h, const QStringList &records, const QList<Part> &missing,
-                const QHash<QString, QStringList> &wanted)
+QList<Part> Unexplained(const History &h, const QStringList &records, const QList<Part> &missing,
+                        const QHash<QString, QStringList> &wanted)
 {
     // A set records its sources once; a file with several records names no one release.
     QStringList values = records;
     values.removeDuplicates();
-    if (values.size() > 1)
-        return false;
-    const QString record = values.isEmpty() ? QStringLiteral("-") : values.first();
-    if (record.isEmpty())
-        return false;
-    const QList<int> releases = h.records.value(record);
-    return std::any_of(releases.begin(), releases.end(),
-                       [&](int r) { return LackedBy(h, r, wanted) == missing; });
+    const QString record = values.isEmpty() ? QStringLiteral("-") : values.size() == 1 ? values.first() : QString();
+    // Of the releases a record names (those whose sources were the same, and the first ones,
+    // which recorded nothing), the one the file comes closest to tells what it lacks beyond.
+    QList<Part> named;
+    for (const int r : h.records.value(record)) {
+        const QList<Part> lacked = LackedBy(h, r, wanted);
+        if (lacked == missing)
+            return {};
+        QList<Part> beyond;
+        for (const Part &p : missing)
+            if (!lacked.contains(p))
+                beyond << p;
+        if (!beyond.isEmpty() && (named.isEmpty() || beyond.size() < named.size()))
+            named = beyond;
+    }
+    return named.isEmpty() ? missing : named;
 }
 } // namespace ShippedTables

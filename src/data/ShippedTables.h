@@ -54,9 +54,11 @@ QList<Part> Missing(const QHash<QString, QStringList> &wanted, const QHash<QStri
 // The parts of wanted a set of the release lacked.
 QList<Part> LackedBy(const History &h, int release, const QHash<QString, QStringList> &wanted);
 
-// Whether a file lacking missing (not empty) is a backup of a release its record names
-// (records: the values the file's Sys_Upgrade holds for the key; none: a release before sets
-// kept a record) whose sets lacked exactly that.
-bool OfARelease(const History &h, const QStringList &records, const QList<Part> &missing,
-                const QHash<QString, QStringList> &wanted);
+// What of missing (not empty) the release a file's record names does not explain (records: the
+// values the file's Sys_Upgrade holds for the key; none: a release before sets kept a record):
+// empty when the file lacks exactly what that release's sets lacked, so that it is a backup of
+// that release; else the parts of missing that release's sets had (all of missing where the
+// record names no release, or the file lacks less than its sets did). A refusal names the first.
+QList<Part> Unexplained(const History &h, const QStringList &records, const QList<Part> &missing,
+                        const QHash<QString, QStringList> &wanted);
 } // namespace ShippedTables

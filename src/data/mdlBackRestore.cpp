@@ -462,9 +462,11 @@ QString loadedProblem(const BackupFile::Loaded &loaded, const QString &dbDir, co
     if (missing.isEmpty())
         return QString();
     const QString key = def.Key().toLower();
-    if (ShippedTables::OfARelease(ShippedTables::Load(dbDir, key), loaded.records.value(key), missing, wanted))
+    const QList<ShippedTables::Part> unexplained =
+        ShippedTables::Unexplained(ShippedTables::Load(dbDir, key), loaded.records.value(key), missing, wanted);
+    if (unexplained.isEmpty())
         return QString();
-    const ShippedTables::Part &first = missing.first();
+    const ShippedTables::Part &first = unexplained.first();
     const QString table = loaded.known.value(first.table);
     return first.column.isEmpty()
                ? QStringLiteral("备份文件【%1】缺少表【%2】，不是完整的备份，不能恢复！").arg(file, table)

@@ -9,6 +9,7 @@
 #include "BackupTestUtil.h"
 #include "Gzip.h"
 #include "RunState.h"
+#include "SchemaCatchUp.h"
 #include "ShippedTables.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
@@ -101,6 +102,35 @@ QList<Block> only(const QList<Block> &blocks, const QList<QByteArray> &tables)
             if (b.table.compare(t, Qt::CaseInsensitive) == 0)
                 out << b;
     return out;
+}
+// The blocks with columns of a table left out, header and rows; empty when the table's block
+// lacks one of them.
+QList<Block> withoutColumns(QList<Block> blocks, const QByteArray &table, const QList<QByteArray> &columns)
+{
+    for (Block &b : blocks) {
+        if (b.table.toLower() != table)
+            continue;
+        const qsizetype open = b.header.indexOf('('), close = b.header.lastIndexOf(')');
+        QList<QByteArray> names = b.header.mid(open + 1, close - open - 1).split(',');
+        QList<qsizetype> gone;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (columns.contains(names.at(i).trimmed().toLower().replace('"', "")))
+                gone.prepend(i);
+        if (gone.size() != columns.size())
+            return {};
+        const auto drop = [&](QList<QByteArray> values) {
+            for (const qsizetype i : gone)
+                values.removeAt(i);
+            return values;
+        };
+        b.header = b.header.left(open + 1) + drop(names).join(',') + b.header.mid(close);
+        QByteArray rows;
+        for (const QByteArray &row : b.rows.split('\n'))
+            if (!row.isEmpty())
+                rows += drop(row.split('\t')).join('\t') + '\n';
+        b.rows = rows;
+    }
+    return blocks;
 }
 }  // namespace
 
@@ -213,37 +243,9 @@ private slots:
                     out << b;
             return out;
         };
-        // The blocks with a column of a table left out, header and rows.
-        const auto lackingColumns = [&](const QByteArray &table, const QList<QByteArray> &columns) -> QList<Block> {
-            QList<Block> out = blocks;
-            for (Block &b : out) {
-                if (b.table.toLower() != table)
-                    continue;
-                const qsizetype open = b.header.indexOf('('), close = b.header.lastIndexOf(')');
-                QList<QByteArray> names = b.header.mid(open + 1, close - open - 1).split(',');
-                QList<qsizetype> gone;
-                for (qsizetype i = 0; i < names.size(); ++i)
-                    if (columns.contains(names.at(i).trimmed().toLower().replace('"', "")))
-                        gone.prepend(i);
-                const auto drop = [&](QList<QByteArray> values) {
-                    for (const qsizetype i : gone)
-                        values.removeAt(i);
-                    return values;
-                };
-                b.header = b.header.left(open + 1) + drop(names).join(',') + b.header.mid(close);
-                QByteArray rows;
-                for (const QByteArray &row : b.rows.split('\n'))
-                    if (!row.isEmpty())
-                        rows += drop(row.split('\t')).join('\t') + '\n';
-                b.rows = rows;
-                if (gone.size() != columns.size())
-                    return {};
-            }
-            return out;
-        };
         const QList<Block> noPlaces = without({"yl_hotel"});
-        const QList<Block> noPins = lackingColumns("member", {"pwd"});
-        const QList<Block> noLogTexts = lackingColumns("sys_log", {"operation", "resultion", "id"});
+        const QList<Block> noPins = withoutColumns(blocks, "member", {"pwd"});
+        const QList<Block> noLogTexts = withoutColumns(blocks, "sys_log", {"operation", "resultion", "id"});
         QVERIFY(!noPins.isEmpty() && !noLogTexts.isEmpty());
         // The sources a set of the first releases recorded (none) and of a release whose sets had
         // the places already.
@@ -254,8 +256,7 @@ private slots:
             QString missing;
         } cases[] = {
             {"the four tables a set must have alone",
-             only(blocks, {"sys_users", "sys_permission", "sys_roles", "sys_dbinfo"}),
-             QStringLiteral("anly_banksumbyperiod")},
+             only(blocks, {"sys_users", "sys_permission", "sys_roles", "sys_dbinfo"}), QStringLiteral("crm_perm")},
             {"places, members and the log left out", without({"hotel", "member", "sys_log", "sys_upgrade", "sys_shipped"}),
              QStringLiteral("hotel")},
             {"the rooms left out, no record", without({"yl_hotel", "sys_upgrade"}), QStringLiteral("yl_hotel")},
@@ -300,7 +301,8 @@ private slots:
 
     // A set of an earlier release backed up by this version (as before its upgrade) lists the
     // tables it had, fewer than this version's: it restores, the tables it lacked as a new set
-    // has them.
+    // has them, and its next opening upgrades it. The same file lacking more than its release's
+    // sets did (a table, a column) is refused naming what it lacks beyond them.
     void earlierSetsBackupRestores_data() { TestDb::AddKinds(); }
     void earlierSetsBackupRestores()
     {
@@ -312,11 +314,27 @@ private slots:
         gDbAdo->CloseConnection();
         const QList<Block> blocks = blocksOf(readBackupText(file));
         QVERIFY(!blocks.isEmpty() && only(blocks, {"equip_group"}).isEmpty());
+        // Its own record kept, it lacking more than its release's sets did is refused all the same.
+        QList<Block> noRooms;
+        for (const Block &b : blocks)
+            if (b.table.toLower() != "yl_hotel")
+                noRooms << b;
+        const QList<Block> noPins = withoutColumns(blocks, "member", {"pwd"});
+        QVERIFY(noRooms.size() == blocks.size() - 1 && !noPins.isEmpty());
+        const QString forged = db.Path(QStringLiteral("forged.bak"));
+        for (const auto &[forgery, missing] : {std::pair{noRooms, QStringLiteral("yl_hotel】")},
+                                               std::pair{noPins, QStringLiteral("member】的列【pwd】")}}) {
+            QVERIFY(writeFile(forged, gzipped(sealed(forgery))));
+            const QString err = DBRestoreDatabase(forged, db.AccountName());
+            QVERIFY2(err.contains(missing, Qt::CaseInsensitive), qPrintable(err));
+        }
         db.msg.Answer(MsgService::Yes);
         QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
-        DbAdoPtr again = db.Connect();
-        QVERIFY(again);
-        QVERIFY(SysInfoCodes(*again).contains(QStringLiteral("T1")));
+        // The set opens as its release's sets do: upgraded once, then current.
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QVERIFY2(db.msg.LastText().startsWith(QStringLiteral("帐套已升级到本版本")), qPrintable(db.msg.LastText()));
+        QVERIFY(SysInfoCodes(*gDbAdo).contains(QStringLiteral("T1")));
+        QCOMPARE(int(UpgradeAccountSet(*gDbAdo)), int(AccountUpgrade::Current));
     }
 
     // The history a restore judges a file by records every release: its sets' record and the
