@@ -172,6 +172,16 @@ void clearKilledRestore(const QString &set)
         WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), users, QStringLiteral("已删除中断的恢复留下的文件"));
 }
 
+// The same for the local set db has open (its connection holds the set's users lock).
+void clearKilledRestoreOf(DbAdo &db)
+{
+    if (db.DbKind() != DbAdo::KindLocal || !db.IsOpen())
+        return;
+    const QString set = FileUsers::RealFile(db.DataSource());
+    if (!set.isEmpty())
+        clearKilledRestore(set);
+}
+
 // Why the lock of a backup to file was not had, in the user's words.
 QString lockProblem(const QLockFile &lock, const QString &file)
 {
@@ -236,6 +246,7 @@ QString dataBackup(const QString &file, const QString &database, DbAdo &db, bool
     if (!c.OpenConnection())
         return logged(QStringLiteral("DBBackupDatabase"), file, c.LastError(), QStringLiteral("不能连接要备份的数据库"));
     const bool server = db.DbKind() == DbAdo::KindServer;
+    clearKilledRestoreOf(c);
     QString err = rawExec(c, QStringLiteral("BEGIN"));
     if (err.isEmpty() && server)
         err = rawExec(c, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
@@ -860,11 +871,7 @@ void ClearBackupLeftovers(const QString &folder) { clearLeftoverParts(folder); }
 void ClearKilledLeftovers(DbAdo &db, const QString &backupFolder)
 {
     try {
-        if (db.DbKind() == DbAdo::KindLocal && db.IsOpen()) {
-            const QString set = FileUsers::RealFile(db.DataSource());
-            if (!set.isEmpty())
-                clearKilledRestore(set);
-        }
+        clearKilledRestoreOf(db);
         clearLeftoverParts(backupFolder);
     } catch (const std::exception &e) {
         WriteErrLog(owner(), QStringLiteral("ClearKilledLeftovers"), db.DataSource(), QString::fromUtf8(e.what()));

@@ -27,7 +27,8 @@
 // file and keeps an older one. Temporary backup files of the folder that no running backup
 // holds (left by a killed one, with their journal and lock files) are cleared by the next
 // backup, at start (ClearBackupLeftovers) and at an opening of a set (ClearKilledLeftovers), as
-// is the new file a killed restore of a local set left beside it (also by the next restore).
+// is the new file a killed restore of a local set left beside it (also by the next restore or
+// backup of the set).
 
 #include "DbSchema.h"
 #include "mdlDbConn.h"

@@ -153,8 +153,9 @@ private slots:
 
     // A restore killed while it loads leaves its new set beside the old one (a local file's
     // "<set>.part" and its users file; a staging database on the server): the next opening
-    // removes it, says so in the log, and opens the set as it was. A backup killed before an
-    // upgrade leaves its file and lock in the backup folder: the opening clears them too.
+    // removes it, says so in the log, and opens the set as it was (so do the next backup and
+    // restore of a local set). A backup killed before an upgrade leaves its file and lock in
+    // the backup folder: the opening clears them too.
     void killedRestoreIsClearedAtOpening_data() { TestDb::AddKinds(); }
     void killedRestoreIsClearedAtOpening()
     {
@@ -208,6 +209,20 @@ private slots:
         QVERIFY2(log.contains(kind == TestDb::Local ? QStringLiteral("已删除中断的恢复留下的文件") : QStringLiteral("已删除中断的恢复留下的数据库")),
                  qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("已删除中断的备份留下的锁文件")), qPrintable(log));
+        if (kind == TestDb::Server)
+            return;
+        // What a killed restore leaves beside a local set goes with the next backup or restore
+        // of the set too.
+        for (const bool restore : {false, true}) {
+            QVERIFY(writeFile(part, "half a set") && writeFile(users, ""));
+            if (restore) {
+                gDbAdo->CloseConnection();
+                QCOMPARE(DBRestoreDatabase(file, name), QString());
+            } else {
+                QCOMPARE(DBBackupDatabase(db.Path(QStringLiteral("b.bak")), QString(), *gDbAdo), QString());
+            }
+            QVERIFY(!QFileInfo::exists(part) && !QFileInfo::exists(users));
+        }
     }
 
     // Other sessions on the server database are ended only after the user agreed.
