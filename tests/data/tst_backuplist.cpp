@@ -257,7 +257,12 @@ private slots:
         } cases[] = {
             {"the four tables a set must have alone",
              only(blocks, {"sys_users", "sys_permission", "sys_roles", "sys_dbinfo"}), QStringLiteral("crm_perm")},
-            {"places, members and the log left out", without({"hotel", "member", "sys_log", "sys_upgrade", "sys_shipped"}),
+            {"places, members and the log left out, no record",
+             without({"hotel", "member", "sys_log", "sys_upgrade", "sys_shipped"}), QStringLiteral("hotel")},
+            {"places, members and the log left out, an empty record",
+             withRecord(without({"hotel", "member", "sys_log", "sys_shipped"}), QByteArray()), QStringLiteral("hotel")},
+            {"places, members and the log left out, the record of other sources",
+             withRecord(without({"hotel", "member", "sys_log", "sys_shipped"}), "sources of another program"),
              QStringLiteral("hotel")},
             {"the rooms left out, no record", without({"yl_hotel", "sys_upgrade"}), QStringLiteral("yl_hotel")},
             {"the rooms left out, an empty record", withRecord(noPlaces, QByteArray()), QStringLiteral("yl_hotel")},
