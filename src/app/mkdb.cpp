@@ -63,10 +63,11 @@ void printRows(DbAdo &db, const char *dbKey, const QStringList &tables = {})
     }
 }
 
-// --tables: the tables of every database the sources build, "key<TAB>table" (lower case), for
-// the list of tables every release's databases had (scripts/shipped-tables). The tables of
-// the loader's own records are left out: a set of a release before them had none, whatever
-// its sources were.
+// --tables: the tables and columns of every database the sources build, for the history of
+// what each release's databases had (scripts/shipped-tables): "key<TAB>table<TAB>columns"
+// (lower case, the columns separated by spaces), and "key<TAB>=<TAB>hash", the sources' hash a
+// set built or upgraded by them records. The tables of the loader's own records are left out:
+// a set of a release before them had none, whatever its sources were.
 int printTables(const QString &dbDir)
 {
     QStringList records;
@@ -83,12 +84,22 @@ int printTables(const QString &dbDir)
         DbAdo db;
         if (!buildInto(db, dbDir, def.fileName, tmp.path()))
             return 1;
+        const QByteArray key = def.Key().toLower().toUtf8();
+        std::printf("%s\t=\t%s\n", key.constData(), qPrintable(DbSchema::SourceHash(dbDir, def)));
         QSqlQuery q(db.Database());
         q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                               "AND lower(name) <> 'dbado_pwd' ORDER BY 1"));
-        while (q.next())
-            if (!records.contains(q.value(0).toString()))
-                std::printf("%s\t%s\n", qPrintable(def.Key().toLower()), qPrintable(q.value(0).toString()));
+        while (q.next()) {
+            const QString table = q.value(0).toString();
+            if (records.contains(table))
+                continue;
+            QStringList columns;
+            QSqlQuery info(db.Database());
+            info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+            while (info.next())
+                columns << info.value(1).toString().toLower();
+            std::printf("%s\t%s\t%s\n", key.constData(), qPrintable(table), qPrintable(columns.join(QLatin1Char(' '))));
+        }
     }
     return 0;
 }

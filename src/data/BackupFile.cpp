@@ -1,6 +1,7 @@
 #include "BackupFile.h"
 
 #include "BackupCheck.h"
+#include "BackupFilePrivate.h"
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "Gzip.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,90 +26,11 @@ namespace BackupFile
 {
 namespace
 {
-// What Write puts first and last (BackupCheck reads them).
-const QByteArray kSignature = "-- spadesk data backup 1";
-const QByteArray kEnd = "-- end of backup";
-// zlib's level for backups: its fastest. A backup is made before every upgrade, while the
-// user waits; on the rows of a set (many alike values) the fastest level takes less than half
-// the time of zlib's default and its file is about a tenth larger.
-constexpr int kLevel = 1;
+using namespace Shared;
+
 // The longest header of a block of rows read (a table of the program's has a few hundred
 // columns at most).
 const qsizetype kMaxHeader = 64 * 1024;
-
-QString owner() { return QStringLiteral("mdlSystem"); }
-
-// Whatever the engine said goes to the log; the user reads words of the program's own.
-void logRaw(const QString &where, const QString &raw) { WriteErrLog(owner(), QStringLiteral("BackupFile"), where, raw); }
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// ---------------------------------------------------------------------------------------
-// Writing
-
-QByteArray packMember(const QByteArray &data) { return Gzip::Member(data, kLevel); }
-
-// What the records of a file say of a piece of its text: its lines, the CRC-32 and size of
-// its bytes. A piece packed on a helper thread travels to the writer with it in front.
-struct Counted {
-    qint64 rows = 0;
-    qint64 size = 0;
-    quint32 crc = 0;
-};
-QByteArray packCounted(const QByteArray &lines)
-{
-    const Counted c{lines.count('\n'), lines.size(), Gzip::Crc32(0, lines.constData(), lines.size())};
-    return QByteArray(reinterpret_cast<const char *>(&c), sizeof c) + packMember(lines);
-}
-Counted counted(const QByteArray &packed)
-{
-    Counted c;
-    std::memcpy(&c, packed.constData(), sizeof c);
-    return c;
-}
-
-// A name as a value of a block of records (escaped as COPY escapes text).
-QByteArray recordText(const QString &name)
-{
-    QByteArray out;
-    for (const char c : name.toUtf8()) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-QByteArray crcText(quint32 crc) { return QByteArray::number(crc, 16).rightJustified(8, '0'); }
-
-
-// The tables of the database db is connected to, in name order.
-QStringList tablesOf(DbAdo &db, QString *error)
-{
-    QSqlQuery q(db.Database());
-    const bool server = db.DbKind() == DbAdo::KindServer;
-    const QString sql = server ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                                "'public' AND table_type = 'BASE TABLE' ORDER BY 1")
-                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1");
-    QStringList names;
-    if (!q.exec(sql)) {
-        *error = q.lastError().text();
-        return names;
-    }
-    while (q.next()) {
-        const QString n = q.value(0).toString();
-        if (n.compare(QLatin1String("DbAdo_Pwd"), Qt::CaseInsensitive) != 0)  // the file's password, not data
-            names << n;
-    }
-    return names;
-}
 
 // ---------------------------------------------------------------------------------------
 // The target's tables
@@ -201,6 +124,11 @@ class Loader
                 return fail(del.lastError().text());
         }
         QSet<QString> seen;
+        const auto given = qScopeGuard([&] {
+            // A column counts as given when every block of its table gave it.
+            const auto had = m_out.columns.constFind(key);
+            m_out.columns.insert(key, had == m_out.columns.constEnd() ? seen : QSet<QString>(*had).intersect(seen));
+        });
         for (int i = 0; i < columns.size(); ++i) {
             const QString c = columns.at(i).toLower();
             const auto col = t->columns.constFind(c);
@@ -481,13 +409,13 @@ QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool
 
 // The sources a database records it was built or last upgraded from, by database key (lower
 // case); empty where it keeps no such record.
-QHash<QString, QString> sourceRecords(DbAdo &db)
+QHash<QString, QStringList> sourceRecords(DbAdo &db)
 {
-    QHash<QString, QString> out;
+    QHash<QString, QStringList> out;
     QSqlQuery q(db.Database());
     if (q.exec(QStringLiteral("SELECT dbkey, sourcehash FROM sys_upgrade")))
         while (q.next())
-            out.insert(q.value(0).toString().toLower(), q.value(1).toString());
+            out[q.value(0).toString().toLower()] << q.value(1).toString();
     return out;
 }
 
@@ -497,12 +425,12 @@ QHash<QString, QString> sourceRecords(DbAdo &db)
 // an earlier version, backed up before its upgrade, had fewer tables: those it lacks stay
 // empty, and the restored set, recording the earlier sources, is upgraded when next opened.
 QString missingTable(DbAdo &target, const QHash<QString, Table> &known, const QStringList &listed,
-                     const QHash<QString, QString> &builtWith, const Loaded &loaded)
+                     const QHash<QString, QStringList> &builtWith, const Loaded &loaded)
 {
     const QString records = QStringLiteral("sys_upgrade");
     if (builtWith.isEmpty() || !known.contains(records) || !loaded.tables.contains(records))
         return QString();
-    const QHash<QString, QString> recorded = sourceRecords(target);
+    const QHash<QString, QStringList> recorded = sourceRecords(target);
     for (auto it = builtWith.constBegin(); it != builtWith.constEnd(); ++it)
         if (recorded.value(it.key()) != it.value())
             return QString();
@@ -652,14 +580,6 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
 // to more than about 1,032 times its own size.
 constexpr quint64 kDeflateRatio = 1032;
 
-// What a page image says of itself at its end (an empty member's comment): its size and the
-// CRC-32 of its bytes.
-const QByteArray kImageRecord = "spadesk image: ";
-QByteArray imageRecord(quint64 size, quint32 crc)
-{
-    return kImageRecord + "size=" + QByteArray::number(size) + " crc32=" + crcText(crc);
-}
-
 // A gzip-compressed database file, unpacked to path whole: the file the size its header gives
 // (page size times page count), no larger than its packed size can hold, measured while it is
 // unpacked, and the stream read to its end; an image that ends with its record must be as
@@ -748,161 +668,7 @@ QString customToText(const QString &file, const QString &text)
     }
     return QString();
 }
-
-// The file a backup is written to, a megabyte at a time: gzip members as they are made.
-class PackedOut
-{
-  public:
-    explicit PackedOut(const QString &path) : m_file(path) { m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
-    bool IsOpen() const { return m_file.isOpen(); }
-    bool Add(const QByteArray &packed)
-    {
-        m_buf += packed;
-        return m_buf.size() < (1 << 20) || Flush(false);
-    }
-    // Writes out what is held; whole, at the end, the file's own buffer too.
-    bool Flush(bool whole = true)
-    {
-        const bool ok = m_file.write(m_buf) == m_buf.size() && (!whole || m_file.flush());
-        m_buf.clear();
-        return ok;
-    }
-    QString Failure() const { return QStringLiteral("不能写入文件【%1】：%2").arg(m_file.fileName(), m_file.errorString()); }
-
-  private:
-    QFile m_file;
-    QByteArray m_buf;
-};
-
-// Writes every table of db to path; with checked, a local file's value its restore would
-// refuse (one an earlier release stored) refuses the backup first, naming it.
-QString writeRows(DbAdo &db, const QString &path, bool checked)
-{
-    QString err;
-    const QStringList tables = tablesOf(db, &err);
-    if (!err.isEmpty()) {
-        logRaw(path, err);
-        return QStringLiteral("不能读取数据库的表（详见错误日志）");
-    }
-    if (checked) {
-        for (const QString &table : tables) {
-            QString refusal;
-            if (!db.RangeRefusal(table, &refusal)) {
-                logRaw(table, db.LastError());
-                return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
-            }
-            if (!refusal.isEmpty())
-                return refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
-                                                "请把它改为范围内的整数（或删除这一行）后再备份！");
-        }
-    }
-    PackedOut out(path);
-    if (!out.IsOpen())
-        return QStringLiteral("不能写入文件【%1】").arg(path);
-    // The file is one gzip stream in members: the rows of a table come compressed from the
-    // threads that read them, the few lines around them are compressed here.
-    QByteArray plain = kSignature + '\n';
-    const auto flush = [&](bool always) {
-        if (!plain.isEmpty() && !out.Add(Gzip::Member(plain, kLevel)))
-            return false;
-        plain.clear();
-        return !always || out.Flush();
-    };
-    // What the file says it holds (BackupCheck::Contents): the blocks listed first, each
-    // one's rows counted and summed as they go out, the whole summed line by line.
-    quint32 whole = 0;
-    qint64 allRows = 0;
-    const auto line = [&](const QByteArray &text) {
-        plain += text + '\n';
-        whole = Gzip::Crc32(Gzip::Crc32(whole, text.constData(), text.size()), "\n", 1);
-    };
-    line(QByteArray("COPY \"") + BackupCheck::kBlocksTable + "\" (\"block\", \"name\") FROM stdin;");
-    for (qsizetype i = 0; i < tables.size(); ++i)
-        line(QByteArray::number(i + 1) + '\t' + recordText(tables.at(i)));
-    line("\\.");
-    plain += '\n';
-    QByteArray check = QByteArray("COPY \"") + BackupCheck::kCheckTable + "\" (\"record\", \"name\", \"rows\", \"crc32\") FROM stdin;\n";
-    // Each table's rows come as COPY text from the connection and go to the file as they
-    // come, after the block's header (written once the table's columns are known). On the
-    // server what each table is was read for all of them at once.
-    const auto catalog = db.ReadCopyCatalog(tables);
-    for (const QString &table : tables) {
-        QStringList columns;
-        bool headed = false, written = true;
-        qint64 rows = 0;
-        quint32 crc = 0;
-        const auto head = [&] {
-            if (headed)
-                return;
-            headed = true;
-            QStringList names;
-            for (const QString &c : std::as_const(columns))
-                names << quoted(c);
-            line(QStringLiteral("COPY %1 (%2) FROM stdin;").arg(quoted(table), names.join(QStringLiteral(", "))).toUtf8());
-        };
-        const bool read = db.CopyOut(
-            table, &columns,
-            [&](const QByteArray &packed) {
-                head();
-                const Counted c = counted(packed);
-                rows += c.rows;
-                crc = Gzip::Crc32Combine(crc, c.crc, c.size);
-                whole = Gzip::Crc32Combine(whole, c.crc, c.size);
-                written = flush(false) && out.Add(packed.mid(sizeof(Counted)));
-                return written;
-            },
-            packCounted, catalog.get());
-        if (!written)
-            return out.Failure();
-        if (!read) {
-            logRaw(table, db.LastError());
-            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
-        }
-        head();
-        line("\\.");
-        plain += '\n';
-        allRows += rows;
-        check += "block\t" + recordText(table) + '\t' + QByteArray::number(rows) + '\t' + crcText(crc) + '\n';
-    }
-    plain += check + "whole\t" + QByteArray::number(tables.size()) + '\t' + QByteArray::number(allRows) + '\t' +
-             crcText(whole) + "\n\\.\n\n";
-    plain += kEnd + '\n';
-    if (!flush(true))
-        return out.Failure();
-    return QString();
-}
-
 } // namespace
-
-QString Write(DbAdo &db, const QString &path) { return writeRows(db, path, true); }
-
-QString WriteImage(DbAdo &db, const QString &path)
-{
-    {
-        PackedOut out(path);
-        if (!out.IsOpen())
-            return QStringLiteral("不能写入文件【%1】").arg(path);
-        bool written = true;
-        quint64 size = 0;
-        quint32 crc = 0;
-        const bool read = db.CopyImage(
-            [&](const QByteArray &packed) {
-                const Counted c = counted(packed);
-                crc = Gzip::Crc32Combine(crc, c.crc, c.size);
-                size += quint64(c.size);
-                return written = out.Add(packed.mid(sizeof(Counted)));
-            },
-            packCounted);
-        if (!written)
-            return out.Failure();
-        // The image ends with what it holds, in a member that holds nothing.
-        if (read)
-            return out.Add(Gzip::CommentMember(imageRecord(size, crc))) && out.Flush() ? QString() : out.Failure();
-    }
-    // A file in WAL mode keeps committed pages outside the file: its rows are written.
-    logRaw(path, db.LastError());
-    return writeRows(db, path, false);
-}
 
 Loaded Load(const QString &file, DbAdo &target, const QString &work)
 {
@@ -921,11 +687,15 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
         out.error = QStringLiteral("不能读取新建数据库的表（详见错误日志）");
         return out;
     }
-    for (auto it = known.constBegin(); it != known.constEnd(); ++it)
+    for (auto it = known.constBegin(); it != known.constEnd(); ++it) {
         out.known.insert(it.key(), it->name);
+        for (auto c = it->columns.constBegin(); c != it->columns.constEnd(); ++c)
+            out.knownColumns[it.key()].insert(c.key(), c->name);
+    }
     // What the target was built from, before the file's records of its own set replace it.
-    const QHash<QString, QString> builtWith = known.contains(QStringLiteral("sys_upgrade")) ? sourceRecords(target)
-                                                                                           : QHash<QString, QString>();
+    const QHash<QString, QStringList> builtWith = known.contains(QStringLiteral("sys_upgrade"))
+                                                       ? sourceRecords(target)
+                                                       : QHash<QString, QStringList>();
     if (!target.BeginTrans()) {
         logRaw(target.DatabaseName(), target.LastError());
         out.error = QStringLiteral("不能开始恢复（详见错误日志）");
@@ -979,8 +749,8 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
         err = QStringLiteral("备份文件无法读取：文件不是本系统的备份文件");
     if (err.isEmpty() && out.error.isEmpty() && !listed.isEmpty())
         err = missingTable(target, known, listed, builtWith, out);
-    if (err.isEmpty() && out.error.isEmpty())
-        loader.Finish();
+    if (err.isEmpty() && out.error.isEmpty() && loader.Finish() && known.contains(QStringLiteral("sys_upgrade")))
+        out.records = sourceRecords(target);
     if (out.error.isEmpty())
         out.error = err;
     if (!out.error.isEmpty()) {

@@ -44,6 +44,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class DbAdo;
 
@@ -68,6 +69,12 @@ struct Loaded {
     QSet<QString> tables; // the tables (lower case) the file gave rows for, empty ones included
     QHash<QString, qint64> rows; // rows loaded per table (lower case)
     QHash<QString, QString> known; // the target's tables: lower case -> name
+    // The target's columns: table -> column (both lower case) -> the column's name.
+    QHash<QString, QHash<QString, QString>> knownColumns;
+    // The columns (lower case) of the target's tables the file gave in every block of a table.
+    QHash<QString, QSet<QString>> columns;
+    // What the file's Sys_Upgrade records of its sources: database key (lower case) -> values.
+    QHash<QString, QStringList> records;
 };
 
 // Loads the rows of file into target (open, made from the program's own schema), replacing

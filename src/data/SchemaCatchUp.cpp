@@ -331,6 +331,8 @@ bool CatchUpAccountSchema(DbAdo &db, QString *error)
     return upgradeAccount(db, SchemaUpgrade::Rows::AddNew, error);
 }
 
+QString UpgradeBackupFolder() { return backupFolder(); }
+
 AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
 {
     if (notice)

@@ -41,6 +41,9 @@ enum class AccountUpgrade { Current, Upgraded, Failed, BackupFailed, Newer };
 // once take turns (UpgradeTurn.h): one backs the set up and upgrades it, the others find it
 // Current. A current set this program has not opened before records it.
 AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice = nullptr);
+// The folder the backups before an upgrade go to: the backup folder of the settings, else
+// "Backup" in the data folder (made when missing).
+QString UpgradeBackupFolder();
 
 // Start-up: the configuration database and the account-set template follow the version:
 // missing tables and columns added, views made again, shipped rows the user never changed

@@ -10,6 +10,7 @@
 #include "MsgService.h"
 #include "RunValues.h"
 #include "SchemaUpgrade.h"
+#include "ShippedTables.h"
 #include "SqlDialect.h"
 #include "mdlFile.h"
 
@@ -107,6 +108,16 @@ QString partLockName(const QString &part)
     return part + QStringLiteral(".lock");
 }
 
+// Removes file, left by a killed backup or restore (what), and logs it.
+void removeLeftover(const QString &proc, const QString &file, const QString &what)
+{
+    if (!QFileInfo::exists(file))
+        return;
+    WriteErrLog(owner(), proc, file,
+                QFile::remove(file) ? QStringLiteral("已删除中断的%1留下的文件").arg(what)
+                                    : QStringLiteral("不能删除中断的%1留下的文件").arg(what));
+}
+
 void clearLeftoverParts(const QString &folder)
 {
     if (folder.isEmpty())
@@ -121,15 +132,54 @@ void clearLeftoverParts(const QString &folder)
                        QDir::Files | QDir::Hidden))
         parts.insert(dir.filePath(name.left(name.lastIndexOf(mark) + mark.size())));
     for (const QString &part : std::as_const(parts)) {
+        const bool locked = QFileInfo::exists(partLockName(part));
         QLockFile writer(partLockName(part));
         writer.setStaleLockTime(0); // a live writer keeps its file however long it takes
         if (!writer.tryLock(0))
             continue;
         for (const QString &f : {part, part + QStringLiteral("-journal"), part + QStringLiteral("-wal"),
                                  part + QStringLiteral("-shm")})
-            if (QFileInfo::exists(f) && !QFile::remove(f))
-                WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), f, QStringLiteral("不能删除未完成的备份文件"));
-    } // the lock file goes with the unlock
+            removeLeftover(QStringLiteral("ClearBackupLeftovers"), f, QStringLiteral("备份"));
+        if (locked) // the lock file goes with the unlock
+            WriteErrLog(owner(), QStringLiteral("ClearBackupLeftovers"), partLockName(part),
+                        QStringLiteral("已删除中断的备份留下的锁文件"));
+    }
+}
+
+// A restore of a local set builds its new file beside it ("<set>.part", connected to through
+// its users file ".<set>.part-users"): what a killed one left, removed while the caller holds
+// the set's users lock (no restore of the set runs meanwhile), unless a process still has the
+// file open. Every removal is logged.
+void clearKilledRestore(const QString &set)
+{
+    const QString part = partName(set);
+    const QString users = FileUsers::UsersFile(part);
+    if (!QFileInfo::exists(part) && !QFileInfo::exists(part + QStringLiteral("-journal")) && !QFileInfo::exists(users))
+        return;
+    FileUsers partUsers;
+    switch (partUsers.Take(part, true)) {
+    case FileUsers::Held: break;
+    case FileUsers::Busy: return; // another opening clears it meanwhile
+    case FileUsers::Unavailable:
+        WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), part,
+                    QStringLiteral("中断的恢复留下的文件没有删除：") + partUsers.Problem());
+        return;
+    }
+    for (const QString &f : {part, part + QStringLiteral("-journal")})
+        removeLeftover(QStringLiteral("ClearRestoreLeftovers"), f, QStringLiteral("恢复"));
+    partUsers.Release(); // the users file goes with the last one to let go
+    if (!QFileInfo::exists(users))
+        WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), users, QStringLiteral("已删除中断的恢复留下的文件"));
+}
+
+// The same for the local set db has open (its connection holds the set's users lock).
+void clearKilledRestoreOf(DbAdo &db)
+{
+    if (db.DbKind() != DbAdo::KindLocal || !db.IsOpen())
+        return;
+    const QString set = FileUsers::RealFile(db.DataSource());
+    if (!set.isEmpty())
+        clearKilledRestore(set);
 }
 
 // Why the lock of a backup to file was not had, in the user's words.
@@ -196,6 +246,7 @@ QString dataBackup(const QString &file, const QString &database, DbAdo &db, bool
     if (!c.OpenConnection())
         return logged(QStringLiteral("DBBackupDatabase"), file, c.LastError(), QStringLiteral("不能连接要备份的数据库"));
     const bool server = db.DbKind() == DbAdo::KindServer;
+    clearKilledRestoreOf(c);
     QString err = rawExec(c, QStringLiteral("BEGIN"));
     if (err.isEmpty() && server)
         err = rawExec(c, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
@@ -354,9 +405,13 @@ bool recoverScratch(DbAdo &admin, const QString &name)
     }
     // What is left are copies no longer needed; one still in use refuses to go and is left
     // alone.
-    for (const QString &db : scratch)
-        if (db != name && (present || !olds.contains(db)) && serverDatabaseName(admin, db) == db)
-            rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
+    for (const QString &db : scratch) {
+        if (db == name || (!present && olds.contains(db)) || serverDatabaseName(admin, db) != db)
+            continue;
+        const QString err = rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
+        WriteErrLog(owner(), QStringLiteral("RecoverServerRestore"), db,
+                    err.isEmpty() ? QStringLiteral("已删除中断的恢复留下的数据库") : err);
+    }
     return present;
 }
 
@@ -394,29 +449,12 @@ class StagingDatabase
 
 const char kAccountDef[] = "tmpzq.sys";
 
-// The tables (lower case) every release's databases of key had, as the installation's sources
-// list them (<dbDir>/shipped-tables.txt, written by scripts/shipped-tables from the history of
-// the sources); empty when the list is missing.
-QStringList everyReleaseTables(const QString &dbDir, const QString &key)
-{
-    QStringList out;
-    QFile f(dbDir + QStringLiteral("/shipped-tables.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QString wanted = key.toLower();
-    while (!f.atEnd()) {
-        const QStringList p = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char('\t'));
-        if (p.size() == 2 && p.at(0) == wanted)
-            out << p.at(1);
-    }
-    return out;
-}
-
 // Why rows loaded from file do not make a database of def ("" when they do): an account set
 // must have brought its operators, rights, roles and its version row; and any database every
-// table that every release's databases of its kind had. A file that leaves out such a table
-// is no backup of any release, whatever it records of its sources (nothing, nothing at all,
-// or other sources than these): loaded, it would empty the table in place of the set's rows.
+// table and column this version's has, unless the file's own record names a release whose sets
+// lacked exactly what the file lacks (ShippedTables). Loaded, a file leaving out more (with no
+// record, an empty one or one of other sources) would replace the set's rows of a table, or a
+// column of them, with none.
 QString loadedProblem(const BackupFile::Loaded &loaded, const QString &dbDir, const DbSchema::DatabaseDef &def,
                       const QString &file)
 {
@@ -428,11 +466,23 @@ QString loadedProblem(const BackupFile::Loaded &loaded, const QString &dbDir, co
     }
     if (!ok)
         return QStringLiteral("备份文件【%1】不是本系统的帐套数据库，不能恢复！").arg(file);
-    for (const QString &t : everyReleaseTables(dbDir, def.Key()))
-        if (loaded.known.contains(t) && !loaded.tables.contains(t))
-            return QStringLiteral("备份文件【%1】缺少本系统每个版本的数据库都有的表【%2】，不是完整的备份，不能恢复！")
-                .arg(file, loaded.known.value(t));
-    return QString();
+    QHash<QString, QStringList> wanted;
+    for (auto t = loaded.knownColumns.constBegin(); t != loaded.knownColumns.constEnd(); ++t)
+        wanted.insert(t.key(), t->keys());
+    const QList<ShippedTables::Part> missing = ShippedTables::Missing(wanted, loaded.columns);
+    if (missing.isEmpty())
+        return QString();
+    const QString key = def.Key().toLower();
+    const QList<ShippedTables::Part> unexplained =
+        ShippedTables::Unexplained(ShippedTables::Load(dbDir, key), loaded.records.value(key), missing, wanted);
+    if (unexplained.isEmpty())
+        return QString();
+    const ShippedTables::Part &first = unexplained.first();
+    const QString table = loaded.known.value(first.table);
+    return first.column.isEmpty()
+               ? QStringLiteral("备份文件【%1】缺少表【%2】，不是完整的备份，不能恢复！").arg(file, table)
+               : QStringLiteral("备份文件【%1】缺少表【%2】的列【%3】，不是完整的备份，不能恢复！")
+                     .arg(file, table, loaded.knownColumns.value(first.table).value(first.column));
 }
 
 // The database definition of defFile in the installation's sources.
@@ -634,7 +684,7 @@ QString localRestore(const QString &file, const QString &target, const QString &
         for (const QString &f : {part, part + QStringLiteral("-journal")})
             QFile::remove(f);
     };
-    dropPart();
+    clearKilledRestore(real);
     if (!freshLocalFile(dbDir, def, part, &err)) {
         dropPart();
         return logged(QStringLiteral("DBRestoreDatabase"), part, err, QStringLiteral("不能建立恢复用的数据库文件"));
@@ -817,6 +867,16 @@ QString DBRestoreDatabaseAs(const QString &file, const QString &database, const 
 }
 
 void ClearBackupLeftovers(const QString &folder) { clearLeftoverParts(folder); }
+
+void ClearKilledLeftovers(DbAdo &db, const QString &backupFolder)
+{
+    try {
+        clearKilledRestoreOf(db);
+        clearLeftoverParts(backupFolder);
+    } catch (const std::exception &e) {
+        WriteErrLog(owner(), QStringLiteral("ClearKilledLeftovers"), db.DataSource(), QString::fromUtf8(e.what()));
+    }
+}
 
 bool CompactDatabase(DbAdoPtr &db)
 {

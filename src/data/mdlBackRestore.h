@@ -7,7 +7,9 @@
 // of the tables and columns it knows through statements of its own; the views, triggers,
 // functions, roles or settings a file may carry are never read. The server backups of
 // earlier versions (pg_dump files) and their local database copies restore the same way,
-// as data. A file that is refused leaves nothing behind.
+// as data. A file that is refused leaves nothing behind. A file lacking a table or a column of
+// this version's set is taken only as a backup of the release its own record names, whose sets
+// lacked exactly that (ShippedTables.h); any other is refused naming the first part missing.
 //
 // Server (kind 1, PostgreSQL): the rows load into a new database the program's login makes
 // (and so owns) from the server template of the program's schema, and only once everything loaded is it put in
@@ -24,7 +26,9 @@
 // it is written) and renamed over it when complete: a failed backup leaves no half-written
 // file and keeps an older one. Temporary backup files of the folder that no running backup
 // holds (left by a killed one, with their journal and lock files) are cleared by the next
-// backup and at start (ClearBackupLeftovers).
+// backup, at start (ClearBackupLeftovers) and at an opening of a set (ClearKilledLeftovers), as
+// is the new file a killed restore of a local set left beside it (also by the next restore or
+// backup of the set).
 
 #include "DbSchema.h"
 #include "mdlDbConn.h"
@@ -62,8 +66,13 @@ QString DBRestoreDatabase(const QString &file, const QString &database, const QS
 QString DBRestoreDatabaseAs(const QString &file, const QString &database, const QString &defFile, bool replace);
 
 // Clears what killed backups left in folder (temporary files no running backup holds, their
-// journals and lock files).
+// journals and lock files), logging each file removed.
 void ClearBackupLeftovers(const QString &folder);
+// At an opening of the set db is connected to (its connection open, so that no restore of it
+// runs): clears what a killed restore of a local set left beside it ("<set>.part", its journal
+// and users file; one a process still has open stays) and what killed backups left in
+// backupFolder (the backups before an upgrade), logging each file removed.
+void ClearKilledLeftovers(DbAdo &db, const QString &backupFolder);
 
 // Puts a server account set in order after a restore that was interrupted. A restore moves
 // the old database aside ("<name>_old…"), renames the loaded one ("<name>_rst…") into its

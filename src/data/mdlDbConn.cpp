@@ -174,6 +174,10 @@ bool DBAdoConnect(DbAdoPtr &db)
             if (opened)
                 ClearRestoreLeftovers(*db);
         }
+        // What a killed restore of a local set left beside it, and killed backups before an
+        // upgrade left in their folder, go before the set is used.
+        if (opened)
+            ClearKilledLeftovers(*db, UpgradeBackupFolder());
         if (opened) {
             const QString problem = AccountSetProblem(*db, false);
             if (!problem.isEmpty()) {

@@ -6,14 +6,17 @@
 #include "BackupTestUtil.h"
 #include "DbSchema.h"
 #include "DbShellHooks.h"
+#include "ErrLogFile.h"
 #include "FakeMainWindow.h"
 #include "RunState.h"
 #include "RunValues.h"
+#include "SchemaCatchUp.h"
 #include "ServerSpans.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
+#include "mdlDbConn.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +26,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
+#include <QThread>
 
 #include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tst_backupleftovers
 {
@@ -141,6 +149,80 @@ private slots:
         ClearBackupLeftovers(folder);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("MyData20240102.bak.part"), QStringLiteral("MyData20240102.bak.part.lock")}));
+    }
+
+    // A restore killed while it loads leaves its new set beside the old one (a local file's
+    // "<set>.part" and its users file; a staging database on the server): the next opening
+    // removes it, says so in the log, and opens the set as it was (so do the next backup and
+    // restore of a local set). A backup killed before an upgrade leaves its file and lock in
+    // the backup folder: the opening clears them too.
+    void killedRestoreIsClearedAtOpening_data() { TestDb::AddKinds(); }
+    void killedRestoreIsClearedAtOpening()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        ErrLogFile::Enable();
+        // Rows enough that the restore is still loading when it is killed.
+        QVERIFY(QSqlQuery(gDbAdo->Database())
+                    .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                                         "INSERT INTO sys_log (id, action) SELECT i, 'x' FROM n")));
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QVERIFY(backupThenChange(file));
+        const QString folder = UpgradeBackupFolder();
+        const QString killedBackup = folder + QStringLiteral("/MyData20240101.bak.part");
+        QVERIFY(writeFile(killedBackup, "half a backup"));
+        QVERIFY(writeStaleLock(killedBackup + QStringLiteral(".lock")));
+
+        const QString name = db.AccountName();
+        const QString part = name + QStringLiteral(".part");
+        const QString users = QFileInfo(name).absolutePath() + QStringLiteral("/.") + QFileInfo(part).fileName() +
+                              QStringLiteral("-users");
+        std::unique_ptr<Admin> admin;
+        if (kind == TestDb::Server)
+            admin = std::make_unique<Admin>();
+        const auto loading = [&] {
+            return admin ? admin->Databases(name).size() > 1 : QFileInfo::exists(users);
+        };
+        const pid_t child = fork();
+        if (child == 0) {
+            DBRestoreDatabase(file, name);
+            _exit(0);
+        }
+        QVERIFY(child > 0);
+        QDeadlineTimer deadline(60000);
+        while (!loading() && !deadline.hasExpired())
+            QThread::msleep(1);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status), "the restore was killed while it loaded");
+        QVERIFY(loading());
+
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1", "T2"}));
+        if (admin)
+            QCOMPARE(admin->Databases(name), QStringList{name});
+        QVERIFY(noPartFiles(QFileInfo(name).absolutePath()));
+        QVERIFY(!QFileInfo::exists(users));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        const QString log = ErrLogFile::Text();
+        QVERIFY2(log.contains(kind == TestDb::Local ? QStringLiteral("已删除中断的恢复留下的文件") : QStringLiteral("已删除中断的恢复留下的数据库")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("已删除中断的备份留下的锁文件")), qPrintable(log));
+        if (kind == TestDb::Server)
+            return;
+        // What a killed restore leaves beside a local set goes with the next backup or restore
+        // of the set too.
+        for (const bool restore : {false, true}) {
+            QVERIFY(writeFile(part, "half a set") && writeFile(users, ""));
+            if (restore) {
+                gDbAdo->CloseConnection();
+                QCOMPARE(DBRestoreDatabase(file, name), QString());
+            } else {
+                QCOMPARE(DBBackupDatabase(db.Path(QStringLiteral("b.bak")), QString(), *gDbAdo), QString());
+            }
+            QVERIFY(!QFileInfo::exists(part) && !QFileInfo::exists(users));
+        }
     }
 
     // Other sessions on the server database are ended only after the user agreed.

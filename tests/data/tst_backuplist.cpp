@@ -1,16 +1,24 @@
 // The list of tables a backup starts with names every table of its set once: a file the writer
 // never makes (a table listed twice with its block twice, a table lacking) is refused naming the
 // table before anything is replaced, while a set of an earlier release, backed up by this
-// version with the fewer tables it had, still restores.
+// version with the fewer tables it had, still restores. A file lacking a table or a column of
+// the set restores only as a backup of the release its record names, judged by the history of
+// what each release's sets had.
 
 #include "BackupFile.h"
 #include "BackupTestUtil.h"
 #include "Gzip.h"
 #include "RunState.h"
+#include "SchemaCatchUp.h"
+#include "ShippedTables.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
+#include "mdlDbConn.h"
+
+#include <QDir>
+#include <QProcess>
 
 #include <QtTest>
 
@@ -95,6 +103,35 @@ QList<Block> only(const QList<Block> &blocks, const QList<QByteArray> &tables)
                 out << b;
     return out;
 }
+// The blocks with columns of a table left out, header and rows; empty when the table's block
+// lacks one of them.
+QList<Block> withoutColumns(QList<Block> blocks, const QByteArray &table, const QList<QByteArray> &columns)
+{
+    for (Block &b : blocks) {
+        if (b.table.toLower() != table)
+            continue;
+        const qsizetype open = b.header.indexOf('('), close = b.header.lastIndexOf(')');
+        QList<QByteArray> names = b.header.mid(open + 1, close - open - 1).split(',');
+        QList<qsizetype> gone;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (columns.contains(names.at(i).trimmed().toLower().replace('"', "")))
+                gone.prepend(i);
+        if (gone.size() != columns.size())
+            return {};
+        const auto drop = [&](QList<QByteArray> values) {
+            for (const qsizetype i : gone)
+                values.removeAt(i);
+            return values;
+        };
+        b.header = b.header.left(open + 1) + drop(names).join(',') + b.header.mid(close);
+        QByteArray rows;
+        for (const QByteArray &row : b.rows.split('\n'))
+            if (!row.isEmpty())
+                rows += drop(row.split('\t')).join('\t') + '\n';
+        b.rows = rows;
+    }
+    return blocks;
+}
 }  // namespace
 
 class TestBackupList : public QObject
@@ -164,38 +201,55 @@ private slots:
         QCOMPARE(SysInfoCodes(*again), QStringList{"T1"});
     }
 
-    // A file that leaves out a table every release's sets have had is refused naming the
-    // table, whatever it records of its sources (no record, an empty one, one of other
-    // sources), before anything is replaced: the live set keeps its rows. Without the refusal
-    // such a file, consistent in itself, would restore a set whose places, members and log
-    // are gone.
-    void listLackingATableOfEveryReleaseIsRefused_data() { TestDb::AddKinds(); }
-    void listLackingATableOfEveryReleaseIsRefused()
+    // A file that leaves out a table or a column of this version's set is refused naming the
+    // first, unless its own record names a release whose sets lacked exactly that: with no
+    // record, an empty one, one of other sources or one of a release whose sets had it, it is
+    // refused before anything is replaced. The live set keeps every row (its backup's blocks
+    // as they were; a local file byte for byte). Loaded, such a file would empty the places of
+    // the set, blank every member's PIN or the log's texts.
+    void lackingAPartOfTheSetIsRefused_data() { TestDb::AddKinds(); }
+    void lackingAPartOfTheSetIsRefused()
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral(
+            "Insert Into Member (ID, Code, Name, Pwd) Values (7001, 'M1', '会员一', 'pin-hash')")));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("Insert Into YL_Hotel (ID, Code, Name) Values (7001, 'R1', '包房一')")));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral(
+            "Insert Into Sys_Log (ID, Operation, Resultion, Action) Values (9001, '登录', '成功', '备份前')")));
         const QString file = db.Path(QStringLiteral("genuine.bak"));
         QVERIFY(backupThenChange(file));
 
         const QList<Block> blocks = blocksOf(readBackupText(file));
-        const QList<QByteArray> left = {"hotel", "member", "sys_log", "sys_upgrade", "sys_shipped"};
-        QList<Block> without;
-        for (const Block &b : blocks)
-            if (!left.contains(b.table.toLower()))
-                without << b;
-        QCOMPARE(without.size(), blocks.size() - left.size());
         const Block upgrade = only(blocks, {"sys_upgrade"}).value(0);
         QVERIFY(!upgrade.rows.isEmpty());
-        Block empty = upgrade, foreign = upgrade;
-        empty.rows.clear();
-        foreign.rows.clear();
-        for (const QByteArray &row : upgrade.rows.split('\n')) {
-            if (row.isEmpty())
-                continue;
-            QList<QByteArray> values = row.split('\t');
-            values.last() = "sources of another program";
-            foreign.rows += values.join('\t') + '\n';
-        }
+        const auto withRecord = [&](QList<Block> bs, const QByteArray &value) {
+            for (Block &b : bs) {
+                if (b.table.toLower() != "sys_upgrade")
+                    continue;
+                b.rows.clear();
+                if (value.isNull())
+                    continue; // an empty record
+                for (const QByteArray &row : upgrade.rows.split('\n'))
+                    if (!row.isEmpty())
+                        b.rows += row.left(row.lastIndexOf('\t')) + '\t' + value + '\n';
+            }
+            return bs;
+        };
+        const auto without = [&](const QList<QByteArray> &tables) {
+            QList<Block> out;
+            for (const Block &b : blocks)
+                if (!tables.contains(b.table.toLower()))
+                    out << b;
+            return out;
+        };
+        const QList<Block> noPlaces = without({"yl_hotel"});
+        const QList<Block> noPins = withoutColumns(blocks, "member", {"pwd"});
+        const QList<Block> noLogTexts = withoutColumns(blocks, "sys_log", {"operation", "resultion", "id"});
+        QVERIFY(!noPins.isEmpty() && !noLogTexts.isEmpty());
+        // The sources a set of the first releases recorded (none) and of a release whose sets had
+        // the places already.
+        const QByteArray earlier = "705a626a5e4dc4830b2ca06e1bf967ea2a389b49";
         const struct {
             const char *name;
             QList<Block> blocks;
@@ -203,12 +257,36 @@ private slots:
         } cases[] = {
             {"the four tables a set must have alone",
              only(blocks, {"sys_users", "sys_permission", "sys_roles", "sys_dbinfo"}), QStringLiteral("crm_perm")},
-            {"places, members and the log left out, no record", without, QStringLiteral("hotel")},
-            {"places, members and the log left out, an empty record", QList<Block>(without) << empty, QStringLiteral("hotel")},
-            {"places, members and the log left out, the record of other sources", QList<Block>(without) << foreign,
+            {"places, members and the log left out, no record",
+             without({"hotel", "member", "sys_log", "sys_upgrade", "sys_shipped"}), QStringLiteral("hotel")},
+            {"places, members and the log left out, an empty record",
+             withRecord(without({"hotel", "member", "sys_log", "sys_shipped"}), QByteArray()), QStringLiteral("hotel")},
+            {"places, members and the log left out, the record of other sources",
+             withRecord(without({"hotel", "member", "sys_log", "sys_shipped"}), "sources of another program"),
              QStringLiteral("hotel")},
+            {"the rooms left out, no record", without({"yl_hotel", "sys_upgrade"}), QStringLiteral("yl_hotel")},
+            {"the rooms left out, an empty record", withRecord(noPlaces, QByteArray()), QStringLiteral("yl_hotel")},
+            {"the rooms left out, a record of other sources", withRecord(noPlaces, "sources of another program"),
+             QStringLiteral("yl_hotel")},
+            {"the rooms left out, this version's record", noPlaces, QStringLiteral("yl_hotel")},
+            {"the rooms left out, an earlier release's record", withRecord(noPlaces, earlier), QStringLiteral("yl_hotel")},
+            {"the members' PINs left out", noPins, QStringLiteral("member】的列【pwd")},
+            {"the members' PINs left out, an earlier release's record", withRecord(noPins, earlier),
+             QStringLiteral("member】的列【pwd")},
+            {"the log's texts and numbers left out", noLogTexts, QStringLiteral("sys_log】的列【id")},
         };
-        const QByteArray before = kind == TestDb::Local ? readFile(db.AccountName()) : QByteArray();
+        const QByteArray fileBefore = kind == TestDb::Local ? readFile(db.AccountName()) : QByteArray();
+        const QString live = db.Path(QStringLiteral("live.bak"));
+        const auto liveBlocks = [&] {
+            DbAdoPtr c = db.Connect();
+            const QString err = c ? DBBackupDatabase(live, QString(), *c) : QStringLiteral("no connection");
+            if (c)
+                c->CloseConnection();
+            return err.isEmpty() ? blocksOf(readBackupText(live)) : QList<Block>();
+        };
+        const QList<Block> rowsBefore = liveBlocks();
+        QVERIFY(!only(rowsBefore, {"yl_hotel"}).value(0).rows.isEmpty());
+        QVERIFY(only(rowsBefore, {"member"}).value(0).rows.contains("pin-hash"));
         const QString forged = db.Path(QStringLiteral("forged.bak"));
         for (const auto &c : cases) {
             QVERIFY(writeFile(forged, gzipped(sealed(c.blocks))));
@@ -217,17 +295,19 @@ private slots:
                          && err.contains(QStringLiteral("不能恢复")),
                      qPrintable(c.name + (": " + err)));
             if (kind == TestDb::Local)
-                QCOMPARE(readFile(db.AccountName()), before);
+                QCOMPARE(readFile(db.AccountName()), fileBefore);
             DbAdoPtr kept = db.Connect();
             QVERIFY(kept);
             QCOMPARE(SysInfoCodes(*kept), (QStringList{"T1", "T2"}));
             kept->CloseConnection();
         }
+        QVERIFY(liveBlocks() == rowsBefore);
     }
 
     // A set of an earlier release backed up by this version (as before its upgrade) lists the
     // tables it had, fewer than this version's: it restores, the tables it lacked as a new set
-    // has them.
+    // has them, and its next opening upgrades it. The same file lacking more than its release's
+    // sets did (a table, a column) is refused naming what it lacks beyond them.
     void earlierSetsBackupRestores_data() { TestDb::AddKinds(); }
     void earlierSetsBackupRestores()
     {
@@ -239,13 +319,59 @@ private slots:
         gDbAdo->CloseConnection();
         const QList<Block> blocks = blocksOf(readBackupText(file));
         QVERIFY(!blocks.isEmpty() && only(blocks, {"equip_group"}).isEmpty());
+        // Its own record kept, it lacking more than its release's sets did is refused all the same.
+        QList<Block> noRooms;
+        for (const Block &b : blocks)
+            if (b.table.toLower() != "yl_hotel")
+                noRooms << b;
+        const QList<Block> noPins = withoutColumns(blocks, "member", {"pwd"});
+        QVERIFY(noRooms.size() == blocks.size() - 1 && !noPins.isEmpty());
+        const QString forged = db.Path(QStringLiteral("forged.bak"));
+        for (const auto &[forgery, missing] : {std::pair{noRooms, QStringLiteral("yl_hotel】")},
+                                               std::pair{noPins, QStringLiteral("member】的列【pwd】")}}) {
+            QVERIFY(writeFile(forged, gzipped(sealed(forgery))));
+            const QString err = DBRestoreDatabase(forged, db.AccountName());
+            QVERIFY2(err.contains(missing, Qt::CaseInsensitive), qPrintable(err));
+        }
         db.msg.Answer(MsgService::Yes);
         QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
-        DbAdoPtr again = db.Connect();
-        QVERIFY(again);
-        QVERIFY(SysInfoCodes(*again).contains(QStringLiteral("T1")));
+        // The set opens as its release's sets do: upgraded once, then current.
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QVERIFY2(db.msg.LastText().startsWith(QStringLiteral("帐套已升级到本版本")), qPrintable(db.msg.LastText()));
+        QVERIFY(SysInfoCodes(*gDbAdo).contains(QStringLiteral("T1")));
+        QCOMPARE(int(UpgradeAccountSet(*gDbAdo)), int(AccountUpgrade::Current));
     }
 
+    // The history a restore judges a file by records every release: its sets' record and the
+    // tables and columns they had. A release left out would have its sets' backups refused (and
+    // the check of the history against the releases fails, naming it, where the sources have
+    // their git history).
+    void historyRecordsEveryRelease()
+    {
+        TestEnv env;
+        const ShippedTables::History h = ShippedTables::Load(GetDataFilePath(QStringLiteral("db")), QStringLiteral("tmpzq"));
+        QVERIFY(h.releases.size() > 10);
+        for (int r = 0; r < h.releases.size(); ++r) {
+            int records = 0;
+            for (auto it = h.records.constBegin(); it != h.records.constEnd(); ++it)
+                records += it->count(r);
+            QVERIFY2(records == 1, qPrintable(h.releases.at(r)));
+            for (const char *table : {"sys_users", "member", "hotel"})
+                QVERIFY2(h.tables.value(QString::fromLatin1(table)).contains(r), qPrintable(h.releases.at(r) + table));
+            QVERIFY2(h.columns.value(QStringLiteral("member")).value(QStringLiteral("code")).contains(r),
+                     qPrintable(h.releases.at(r)));
+        }
+        const QString source = QDir(qEnvironmentVariable("SPADESK_RESOURCES")).absoluteFilePath(QStringLiteral(".."));
+        QProcess git;
+        git.start(QStringLiteral("git"), {QStringLiteral("-C"), source, QStringLiteral("cat-file"), QStringLiteral("-e"),
+                                          h.releases.first() + QStringLiteral("^{commit}")});
+        if (!git.waitForFinished(30000) || git.exitCode() != 0)
+            return; // a tree without the history: the form is all there is to check
+        QProcess check;
+        check.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/shipped-tables"), QStringLiteral("--check")});
+        QVERIFY(check.waitForFinished(60000));
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
+    }
 };
 
 SPADESK_TEST_GUILESS_MAIN(TestBackupList)

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +22,49 @@
 namespace tst_backuptext
 {
 using namespace BackupTest;
+
+namespace
+{
+// The rows per table (lower case) of a backup the previous release wrote: a local database
+// file, or a server's custom-format dump, read as its plain text.
+QHash<QString, qint64> rowsInFile(const QString &file, int kind)
+{
+    QHash<QString, qint64> out;
+    if (kind == TestDb::Local) {
+        const QString name = QStringLiteral("rowsInFile");
+        {
+            QSqlDatabase f = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            f.setDatabaseName(file);
+            f.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QStringList tables;
+            if (f.open())
+                tables = f.tables(QSql::Tables);
+            for (const QString &t : std::as_const(tables)) {
+                QSqlQuery q(f);
+                if (q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t)) && q.next())
+                    out.insert(t.toLower(), q.value(0).toLongLong());
+            }
+            f.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
+    }
+    QProcess p;
+    p.start(PgToolPath(QStringLiteral("pg_restore")), {QStringLiteral("--data-only"), QStringLiteral("-f"), QStringLiteral("-"), file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return out;
+    QString table;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (table.isEmpty() && line.startsWith("COPY "))
+            table = QString::fromUtf8(line.mid(5, line.indexOf(' ', 5) - 5)).section(QLatin1Char('.'), -1).toLower();
+        else if (line == "\\.")
+            table.clear();
+        else if (!table.isEmpty())
+            ++out[table];
+    }
+    return out;
+}
+} // namespace
 
 class TestBackupText : public QObject
 {
@@ -142,11 +186,21 @@ private slots:
         const QString file = db.Path(QStringLiteral("previous.bak"));
         QVERIFY(writeFile(file, qUncompress(readFile(packed))));
         QVERIFY(QFileInfo(file).size() > 0);
+        const QHash<QString, qint64> rows = rowsInFile(file, kind);
+        QVERIFY(rows.value(QStringLiteral("sys_info")) > 0);
         db.msg.Answer(MsgService::Yes);
         QCOMPARE(DBRestoreDatabase(file, db.AccountName()), QString());
 
         DbAdoPtr again = db.Connect();
         QVERIFY(again);
+        // Every row of every table the file holds came in.
+        for (auto t = rows.constBegin(); t != rows.constEnd(); ++t) {
+            if (!again->TableExists(t.key()))
+                continue; // a table this version no longer has
+            RecordsetPtr n = again->OpenRecordset(QStringLiteral("Select Count(*) From ") + t.key());
+            QVERIFY(n && !n->Eof());
+            QVERIFY2(n->Value(0).toLongLong() == t.value(), qPrintable(t.key()));
+        }
         RecordsetPtr rs = again->OpenRecordset(QStringLiteral("Select Name, Cont From Sys_Info Where Code = 'PREV1'"));
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Value(0).toString(), QStringLiteral("前一版\t制表\\反斜杠\n换行"));

@@ -1,0 +1,268 @@
+// Writing backups: the rows of every table as COPY text in gzip members (Write), or a local
+// file's pages as they stand (WriteImage); see BackupFile.h.
+#include "BackupFile.h"
+
+#include "BackupCheck.h"
+#include "BackupFilePrivate.h"
+#include "DbAdo.h"
+#include "DbErrors.h"
+#include "Gzip.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstring>
+
+namespace BackupFile
+{
+namespace Shared
+{
+namespace
+{
+QString owner() { return QStringLiteral("mdlSystem"); }
+} // namespace
+
+void logRaw(const QString &where, const QString &raw) { WriteErrLog(owner(), QStringLiteral("BackupFile"), where, raw); }
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QByteArray crcText(quint32 crc) { return QByteArray::number(crc, 16).rightJustified(8, '0'); }
+
+// The tables of the database db is connected to, in name order.
+QStringList tablesOf(DbAdo &db, QString *error)
+{
+    QSqlQuery q(db.Database());
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    const QString sql = server ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                                "'public' AND table_type = 'BASE TABLE' ORDER BY 1")
+                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1");
+    QStringList names;
+    if (!q.exec(sql)) {
+        *error = q.lastError().text();
+        return names;
+    }
+    while (q.next()) {
+        const QString n = q.value(0).toString();
+        if (n.compare(QLatin1String("DbAdo_Pwd"), Qt::CaseInsensitive) != 0)  // the file's password, not data
+            names << n;
+    }
+    return names;
+}
+
+// What a page image says of itself at its end (an empty member's comment): its size and the
+// CRC-32 of its bytes.
+QByteArray imageRecord(quint64 size, quint32 crc)
+{
+    return kImageRecord + "size=" + QByteArray::number(size) + " crc32=" + crcText(crc);
+}
+} // namespace Shared
+
+namespace
+{
+using namespace Shared;
+
+// What Write puts first and last (BackupCheck reads them).
+const QByteArray kSignature = "-- spadesk data backup 1";
+const QByteArray kEnd = "-- end of backup";
+// zlib's level for backups: its fastest. A backup is made before every upgrade, while the
+// user waits; on the rows of a set (many alike values) the fastest level takes less than half
+// the time of zlib's default and its file is about a tenth larger.
+constexpr int kLevel = 1;
+
+QByteArray packMember(const QByteArray &data) { return Gzip::Member(data, kLevel); }
+
+// What the records of a file say of a piece of its text: its lines, the CRC-32 and size of
+// its bytes. A piece packed on a helper thread travels to the writer with it in front.
+struct Counted {
+    qint64 rows = 0;
+    qint64 size = 0;
+    quint32 crc = 0;
+};
+QByteArray packCounted(const QByteArray &lines)
+{
+    const Counted c{lines.count('\n'), lines.size(), Gzip::Crc32(0, lines.constData(), lines.size())};
+    return QByteArray(reinterpret_cast<const char *>(&c), sizeof c) + packMember(lines);
+}
+Counted counted(const QByteArray &packed)
+{
+    Counted c;
+    std::memcpy(&c, packed.constData(), sizeof c);
+    return c;
+}
+
+// A name as a value of a block of records (escaped as COPY escapes text).
+QByteArray recordText(const QString &name)
+{
+    QByteArray out;
+    for (const char c : name.toUtf8()) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The file a backup is written to, a megabyte at a time: gzip members as they are made.
+class PackedOut
+{
+  public:
+    explicit PackedOut(const QString &path) : m_file(path) { m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    bool IsOpen() const { return m_file.isOpen(); }
+    bool Add(const QByteArray &packed)
+    {
+        m_buf += packed;
+        return m_buf.size() < (1 << 20) || Flush(false);
+    }
+    // Writes out what is held; whole, at the end, the file's own buffer too.
+    bool Flush(bool whole = true)
+    {
+        const bool ok = m_file.write(m_buf) == m_buf.size() && (!whole || m_file.flush());
+        m_buf.clear();
+        return ok;
+    }
+    QString Failure() const { return QStringLiteral("不能写入文件【%1】：%2").arg(m_file.fileName(), m_file.errorString()); }
+
+  private:
+    QFile m_file;
+    QByteArray m_buf;
+};
+
+// Writes every table of db to path; with checked, a local file's value its restore would
+// refuse (one an earlier release stored) refuses the backup first, naming it.
+QString writeRows(DbAdo &db, const QString &path, bool checked)
+{
+    QString err;
+    const QStringList tables = tablesOf(db, &err);
+    if (!err.isEmpty()) {
+        logRaw(path, err);
+        return QStringLiteral("不能读取数据库的表（详见错误日志）");
+    }
+    if (checked) {
+        for (const QString &table : tables) {
+            QString refusal;
+            if (!db.RangeRefusal(table, &refusal)) {
+                logRaw(table, db.LastError());
+                return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+            }
+            if (!refusal.isEmpty())
+                return refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
+                                                "请把它改为范围内的整数（或删除这一行）后再备份！");
+        }
+    }
+    PackedOut out(path);
+    if (!out.IsOpen())
+        return QStringLiteral("不能写入文件【%1】").arg(path);
+    // The file is one gzip stream in members: the rows of a table come compressed from the
+    // threads that read them, the few lines around them are compressed here.
+    QByteArray plain = kSignature + '\n';
+    const auto flush = [&](bool always) {
+        if (!plain.isEmpty() && !out.Add(Gzip::Member(plain, kLevel)))
+            return false;
+        plain.clear();
+        return !always || out.Flush();
+    };
+    // What the file says it holds (BackupCheck::Contents): the blocks listed first, each
+    // one's rows counted and summed as they go out, the whole summed line by line.
+    quint32 whole = 0;
+    qint64 allRows = 0;
+    const auto line = [&](const QByteArray &text) {
+        plain += text + '\n';
+        whole = Gzip::Crc32(Gzip::Crc32(whole, text.constData(), text.size()), "\n", 1);
+    };
+    line(QByteArray("COPY \"") + BackupCheck::kBlocksTable + "\" (\"block\", \"name\") FROM stdin;");
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        line(QByteArray::number(i + 1) + '\t' + recordText(tables.at(i)));
+    line("\\.");
+    plain += '\n';
+    QByteArray check = QByteArray("COPY \"") + BackupCheck::kCheckTable + "\" (\"record\", \"name\", \"rows\", \"crc32\") FROM stdin;\n";
+    // Each table's rows come as COPY text from the connection and go to the file as they
+    // come, after the block's header (written once the table's columns are known). On the
+    // server what each table is was read for all of them at once.
+    const auto catalog = db.ReadCopyCatalog(tables);
+    for (const QString &table : tables) {
+        QStringList columns;
+        bool headed = false, written = true;
+        qint64 rows = 0;
+        quint32 crc = 0;
+        const auto head = [&] {
+            if (headed)
+                return;
+            headed = true;
+            QStringList names;
+            for (const QString &c : std::as_const(columns))
+                names << quoted(c);
+            line(QStringLiteral("COPY %1 (%2) FROM stdin;").arg(quoted(table), names.join(QStringLiteral(", "))).toUtf8());
+        };
+        const bool read = db.CopyOut(
+            table, &columns,
+            [&](const QByteArray &packed) {
+                head();
+                const Counted c = counted(packed);
+                rows += c.rows;
+                crc = Gzip::Crc32Combine(crc, c.crc, c.size);
+                whole = Gzip::Crc32Combine(whole, c.crc, c.size);
+                written = flush(false) && out.Add(packed.mid(sizeof(Counted)));
+                return written;
+            },
+            packCounted, catalog.get());
+        if (!written)
+            return out.Failure();
+        if (!read) {
+            logRaw(table, db.LastError());
+            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+        }
+        head();
+        line("\\.");
+        plain += '\n';
+        allRows += rows;
+        check += "block\t" + recordText(table) + '\t' + QByteArray::number(rows) + '\t' + crcText(crc) + '\n';
+    }
+    plain += check + "whole\t" + QByteArray::number(tables.size()) + '\t' + QByteArray::number(allRows) + '\t' +
+             crcText(whole) + "\n\\.\n\n";
+    plain += kEnd + '\n';
+    if (!flush(true))
+        return out.Failure();
+    return QString();
+}
+
+} // namespace
+
+QString Write(DbAdo &db, const QString &path) { return writeRows(db, path, true); }
+
+QString WriteImage(DbAdo &db, const QString &path)
+{
+    {
+        PackedOut out(path);
+        if (!out.IsOpen())
+            return QStringLiteral("不能写入文件【%1】").arg(path);
+        bool written = true;
+        quint64 size = 0;
+        quint32 crc = 0;
+        const bool read = db.CopyImage(
+            [&](const QByteArray &packed) {
+                const Counted c = counted(packed);
+                crc = Gzip::Crc32Combine(crc, c.crc, c.size);
+                size += quint64(c.size);
+                return written = out.Add(packed.mid(sizeof(Counted)));
+            },
+            packCounted);
+        if (!written)
+            return out.Failure();
+        // The image ends with what it holds, in a member that holds nothing.
+        if (read)
+            return out.Add(Gzip::CommentMember(imageRecord(size, crc))) && out.Flush() ? QString() : out.Failure();
+    }
+    // A file in WAL mode keeps committed pages outside the file: its rows are written.
+    logRaw(path, db.LastError());
+    return writeRows(db, path, false);
+}
+} // namespace BackupFile
