@@ -180,8 +180,15 @@ private slots:
         std::unique_ptr<Admin> admin;
         if (kind == TestDb::Server)
             admin = std::make_unique<Admin>();
+        // On the server the restore loads once its staging database carries its mark: a
+        // database still being made when the restore is killed is rolled back by the server
+        // itself, and leaves nothing for the opening to clear.
         const auto loading = [&] {
-            return admin ? admin->Databases(name).size() > 1 : QFileInfo::exists(users);
+            return admin ? admin->Value(QStringLiteral("SELECT count(*) FROM pg_shdescription WHERE description = "
+                                                       "'spadesk restore of %1'")
+                                            .arg(name))
+                               != QStringLiteral("0")
+                         : QFileInfo::exists(users);
         };
         const pid_t child = fork();
         if (child == 0) {
