@@ -326,7 +326,7 @@ bool Upgrader::rows(QString *error)
         if (m_rows == SchemaUpgrade::Rows::MergeShipped && !keys.isEmpty())
             dropUnshipped(t, keys, refKeys, recorded, before, records);
     }
-    return writeRecords(m_db, m_def.Key(), DbSchema::SourceHash(m_dbDir, m_def), records, error);
+    return writeRecords(m_db, m_def.Key(), m_sourceHash, records, error);
 }
 
 // Rows an earlier version shipped that this one no longer ships go, unless the user changed

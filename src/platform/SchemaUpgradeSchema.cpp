@@ -96,6 +96,30 @@ bool Upgrader::addColumn(const QString &table, const QString &def, QString *erro
     return true;
 }
 
+// The sources' statements in order, and each view's in the engine's form (made again at every
+// upgrade): read and mapped before the database is touched.
+bool Upgrader::readStatements(QString *error)
+{
+    static const QRegularExpression createView = pattern("^\\s*CREATE\\s+VIEW\\s+(\\w+)");
+    m_statements.clear();
+    for (const QString &file : DbSchema::SourceFiles(m_dbDir, m_def)) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read ") + file;
+            return false;
+        }
+        m_statements << DbSchema::SplitStatements(QString::fromUtf8(f.readAll()));
+    }
+    for (const QString &s : std::as_const(m_statements))
+        if (createView.match(s).hasMatch()) {
+            QString why;
+            const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), &why);
+            if (!mapped.isEmpty())
+                m_viewStatements.insert(s, mapped);
+        }
+    return true;
+}
+
 bool Upgrader::schema(QString *error)
 {
     static const QRegularExpression createTable = pattern("^\\s*CREATE\\s+TABLE\\s+(\\w+)");
@@ -106,15 +130,7 @@ bool Upgrader::schema(QString *error)
     static const QRegularExpression dropView = pattern("^\\s*DROP\\s+VIEW\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)");
     static const QRegularExpression indexHead = pattern("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+)(?!IF\\b)");
 
-    QStringList statements;
-    for (const QString &file : DbSchema::SourceFiles(m_dbDir, m_def)) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read ") + file;
-            return false;
-        }
-        statements << DbSchema::SplitStatements(QString::fromUtf8(f.readAll()));
-    }
+    const QStringList &statements = m_statements;
     const QString cascade = isServer(m_db) ? QStringLiteral(" CASCADE") : QString();
     // Every view of the sources goes first (the last made first) and is made again below,
     // after the tables it reads have their columns.
@@ -189,7 +205,9 @@ bool Upgrader::schema(QString *error)
             continue;
         }
         if (createView.match(s).hasMatch()) {
-            const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), error);
+            const auto ready = m_viewStatements.constFind(s);
+            const QStringList mapped =
+                ready != m_viewStatements.constEnd() ? *ready : DbSchema::MapStatement(s, engineOf(m_db), error);
             if (mapped.isEmpty())
                 return false;
             for (const QString &sql : mapped)
