@@ -259,6 +259,8 @@ SchemaUpgrade::Report Upgrader::Run()
         m_report.error = error;
         return m_report;
     }
+    m_shippedBefore = SchemaUpgradeHistory::ShippedBefore(m_dbDir);
+    m_history = SchemaUpgradeHistory::Load(m_dbDir, m_def.Key());
     // What comes from the upgrade's own files is ready; what the database holds is read from
     // here on, once the caller agrees.
     if (m_ready && !m_ready(&error)) {

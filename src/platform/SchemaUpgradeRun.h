@@ -50,6 +50,7 @@ class Upgrader
   private:
     bool buildReference(QString *error);
     bool readStatements(QString *error);
+    bool makeViews(QList<std::pair<QString, QStringList>> &batch, QString *error);
     void snapshot();
     bool schema(QString *error);
     bool addColumn(const QString &table, const QString &def, QString *error);
@@ -73,6 +74,7 @@ class Upgrader
     SchemaUpgrade::Rows m_rows;
     SchemaUpgrade::Inside m_inside;
     SchemaUpgrade::Ready m_ready;
+    QHash<QString, QSet<QString>> m_shippedBefore;            // SchemaUpgradeHistory::ShippedBefore
     QString m_sourceHash;                                     // DbSchema::SourceHash of the sources
     QStringList m_statements;                                 // the sources' statements, in order
     QHash<QString, QStringList> m_viewStatements;             // a view's statement -> in the engine's form

@@ -3,7 +3,10 @@
 
 #include "SchemaUpgradeRun.h"
 
+#include "DbAdoEngine.h"
 #include "SchemaUpgradeSql.h"
+
+#include <libpq-fe.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -120,6 +123,38 @@ bool Upgrader::readStatements(QString *error)
     return true;
 }
 
+// The views pending in batch, made on the server by one round trip (a round trip each was
+// most of the schema step's time there). A batch that fails is made again view by view, back
+// from a savepoint, so that the failing view is named as before.
+bool Upgrader::makeViews(QList<std::pair<QString, QStringList>> &batch, QString *error)
+{
+    if (batch.isEmpty())
+        return true;
+    QStringList all;
+    for (const auto &view : std::as_const(batch))
+        all << view.second;
+    pg_conn *conn = DbAdoEngine::pgConnection(m_db.Database());
+    bool made = false;
+    if (conn && runRaw(m_db, QStringLiteral("SAVEPOINT schema_views"), error)) {
+        PGresult *res = PQexec(conn, all.join(QStringLiteral(";\n")).toUtf8().constData());
+        made = PQresultStatus(res) == PGRES_COMMAND_OK;
+        PQclear(res);
+        runRaw(m_db, made ? QStringLiteral("RELEASE SAVEPOINT schema_views")
+                          : QStringLiteral("ROLLBACK TO SAVEPOINT schema_views"),
+               nullptr);
+    }
+    for (const auto &[name, statements] : std::as_const(batch)) {
+        for (const QString &sql : statements)
+            if (!made && !runRaw(m_db, sql, error)) {
+                *error = name + QStringLiteral(": ") + *error;
+                return false;
+            }
+        ++m_report.viewsMade;
+    }
+    batch.clear();
+    return true;
+}
+
 bool Upgrader::schema(QString *error)
 {
     static const QRegularExpression createTable = pattern("^\\s*CREATE\\s+TABLE\\s+(\\w+)");
@@ -150,7 +185,12 @@ bool Upgrader::schema(QString *error)
                 return false;
     }
 
+    // The server's views wait in a batch until a statement of another kind is to run.
+    QList<std::pair<QString, QStringList>> batch;
     for (const QString &s : std::as_const(statements)) {
+        const bool view = createView.match(s).hasMatch();
+        if (!view && !makeViews(batch, error))
+            return false;
         QRegularExpressionMatch m = createTable.match(s);
         if (m.hasMatch()) {
             const QString table = m.captured(1);
@@ -204,12 +244,16 @@ bool Upgrader::schema(QString *error)
                 return false;
             continue;
         }
-        if (createView.match(s).hasMatch()) {
+        if (view) {
             const auto ready = m_viewStatements.constFind(s);
             const QStringList mapped =
                 ready != m_viewStatements.constEnd() ? *ready : DbSchema::MapStatement(s, engineOf(m_db), error);
             if (mapped.isEmpty())
                 return false;
+            if (isServer(m_db)) {
+                batch.append({createView.match(s).captured(1), mapped});
+                continue;
+            }
             for (const QString &sql : mapped)
                 if (!runRaw(m_db, sql, error)) {
                     *error = createView.match(s).captured(1) + QStringLiteral(": ") + *error;
@@ -218,6 +262,6 @@ bool Upgrader::schema(QString *error)
             ++m_report.viewsMade;
         }
     }
-    return true;
+    return makeViews(batch, error);
 }
 } // namespace SchemaUpgradeRun
