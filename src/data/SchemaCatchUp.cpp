@@ -212,7 +212,8 @@ void logUpgrade(const QString &param, const QString &desc)
 // Runs the upgrade of one database of the installation's list; what could not be applied is
 // logged. False with error set when nothing was changed.
 bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QString *error,
-             bool *changed = nullptr, const SchemaUpgrade::Inside &inside = {})
+             bool *changed = nullptr, const SchemaUpgrade::Inside &inside = {},
+             const SchemaUpgrade::Ready &ready = {})
 {
     QString why;
     const QString dir = sourceFolder();
@@ -221,7 +222,7 @@ bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QStri
     if (def.fileName.isEmpty())
         r.error = why;
     else
-        r = SchemaUpgrade::Upgrade(db, dir, def, rows, inside);
+        r = SchemaUpgrade::Upgrade(db, dir, def, rows, inside, ready);
     const QString where = db.DbKind() == DbAdo::KindServer ? db.DatabaseName() : db.DataSource();
     for (const QString &s : std::as_const(r.skipped))
         logUpgrade(where, QStringLiteral("未能升级：") + s);
@@ -233,7 +234,9 @@ bool upgrade(DbAdo &db, const QString &fileName, SchemaUpgrade::Rows rows, QStri
             WriteErrLog(QString::fromLatin1(kOwner), QStringLiteral("UpgradeChanged"), where,
                         QStringLiteral("按本版本更新：") + s);
     }
-    if (!r.ok)
+    // Stopped by the caller: not a failure of the upgrade, which changed nothing; the caller
+    // tells why.
+    if (!r.ok && !r.stopped)
         logUpgrade(where, QStringLiteral("数据库结构未能更新：") + r.error);
     if (error)
         *error = r.error;
@@ -266,15 +269,17 @@ const char kConfigFile[] = "zqcfg.sys";
 
 // The account template's upgrade, with the hand-over of the shipped group's rights and the
 // record of this program in its transaction.
-bool upgradeAccount(DbAdo &db, SchemaUpgrade::Rows rows, QString *error)
+bool upgradeAccount(DbAdo &db, SchemaUpgrade::Rows rows, QString *error, const SchemaUpgrade::Ready &ready = {})
 {
     const QString dir = sourceFolder();
-    return upgrade(db, QString::fromLatin1(kAccountTemplate), rows, error, nullptr,
-                   [dir](DbAdo &target, DbAdo &ref, const SchemaUpgrade::Prior &prior, QStringList &kept,
-                         QStringList &changed, QString *why) {
-                       return ShippedGroupRights::HandOver(target, &ref, dir, &prior, kept, changed, why) &&
-                              ProgramVersion::Record(target, why);
-                   });
+    return upgrade(
+        db, QString::fromLatin1(kAccountTemplate), rows, error, nullptr,
+        [dir](DbAdo &target, DbAdo &ref, const SchemaUpgrade::Prior &prior, QStringList &kept, QStringList &changed,
+              QString *why) {
+            return ShippedGroupRights::HandOver(target, &ref, dir, &prior, kept, changed, why) &&
+                   ProgramVersion::Record(target, why);
+        },
+        ready);
 }
 
 QString whereOf(DbAdo &db)
@@ -367,7 +372,14 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
         return AccountUpgrade::Current;
     }
     const QString backup = freeBackupName(BackupFileName(db, backupFolder()));
-    const QString backupError = DBBackupBeforeUpgrade(backup, db);
+    // The backup is made on a thread of its own while the upgrade readies what it takes from
+    // its own files; the upgrade reads and changes the set only once the backup is complete.
+    BackupBeforeUpgrade backingUp(backup, db);
+    const bool upgraded = upgradeAccount(db, SchemaUpgrade::Rows::AddNew, nullptr, [&backingUp](QString *why) {
+        *why = backingUp.Wait();
+        return why->isEmpty();
+    });
+    const QString backupError = backingUp.Wait();
     if (!backupError.isEmpty()) {
         logUpgrade(backup, QStringLiteral("升级前的备份未能完成：") + backupError);
         if (notice)
@@ -376,7 +388,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
                       QStringLiteral("\n帐套没有打开，也没有任何改动。请检查备份文件夹后再打开。");
         return AccountUpgrade::BackupFailed;
     }
-    if (!upgradeAccount(db, SchemaUpgrade::Rows::AddNew, nullptr)) {
+    if (!upgraded) {
         if (notice)
             *notice =
                 QStringLiteral("帐套未能升级到本版本，保持原样（详见错误日志），升级前的备份：") + backup;

@@ -233,19 +233,33 @@ QString serverDatabaseName(DbAdo &db, const QString &name)
     return QString();
 }
 
-// Writes the rows of every table of db's database (another one of its server when database
-// is given) to file, read in one snapshot on a connection of its own.
-QString dataBackup(const QString &file, const QString &database, DbAdo &db, bool image = false)
+// How a backup's own connection reaches the database it reads: the settings of a connection
+// to it, with the database named.
+struct BackupSource
+{
+    int kind = DbAdo::KindLocal;
+    QString dataSource, database, user, password;
+};
+
+BackupSource backupSourceOf(DbAdo &db, const QString &database)
+{
+    return {db.DbKind(), db.DataSource(), database.isEmpty() ? db.DatabaseName() : database, db.LoginUser(),
+            db.Password()};
+}
+
+// Writes the rows of every table of source's database to file, read in one snapshot on a
+// connection of its own.
+QString dataBackup(const QString &file, const BackupSource &source, bool image = false)
 {
     DbAdo c;
-    c.SetDbKind(db.DbKind());
-    c.SetDataSource(db.DataSource());
-    c.SetDatabaseName(database.isEmpty() ? db.DatabaseName() : database);
-    c.SetLoginUser(db.LoginUser());
-    c.SetPassword(db.Password());
+    c.SetDbKind(source.kind);
+    c.SetDataSource(source.dataSource);
+    c.SetDatabaseName(source.database);
+    c.SetLoginUser(source.user);
+    c.SetPassword(source.password);
     if (!c.OpenConnection())
         return logged(QStringLiteral("DBBackupDatabase"), file, c.LastError(), QStringLiteral("不能连接要备份的数据库"));
-    const bool server = db.DbKind() == DbAdo::KindServer;
+    const bool server = source.kind == DbAdo::KindServer;
     clearKilledRestoreOf(c);
     QString err = rawExec(c, QStringLiteral("BEGIN"));
     if (err.isEmpty() && server)
@@ -266,7 +280,9 @@ QString dataBackup(const QString &file, const QString &database, DbAdo &db, bool
     return err;
 }
 
-QString serverBackup(const QString &file, const QString &database, DbAdo &db)
+// The database of the connection's server that a backup of database reads (source), or why
+// there is none.
+QString serverSource(const QString &database, DbAdo &db, BackupSource *source)
 {
     const QString wanted = database.trimmed().isEmpty() ? db.DatabaseName() : database.trimmed();
     if (SqlCheckedName(wanted).isEmpty())
@@ -276,7 +292,8 @@ QString serverBackup(const QString &file, const QString &database, DbAdo &db)
     const QString real = serverDatabaseName(db, wanted);
     if (real.isEmpty())
         return QStringLiteral("数据库不存在：") + wanted;
-    return dataBackup(file, real, db);
+    *source = backupSourceOf(db, real);
+    return QString();
 }
 
 // Connects to the server's maintenance database with the connection settings.
@@ -609,11 +626,13 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
 // ---------------------------------------------------------------------------------------
 // Local files
 
-QString localBackup(const QString &file, DbAdo &db, bool image)
+// The connection a backup of db's local file to file reads it on (source), or why it cannot.
+QString localSource(const QString &file, DbAdo &db, BackupSource *source)
 {
     if (QFileInfo(file).absoluteFilePath() == QFileInfo(db.DataSource()).absoluteFilePath())
         return QStringLiteral("备份文件不能是数据库文件本身");
-    return dataBackup(file, QString(), db, image);
+    *source = backupSourceOf(db, QString());
+    return QString();
 }
 
 // Makes part a database of def as its sources build it: a copy of the installation's kept
@@ -770,24 +789,49 @@ QString BackupFileName(const DbAdo &db, const QString &folder)
 
 namespace
 {
-QString backup(const QString &file, const QString &database, DbAdo &db, bool append, bool image)
+// What a backup of database through db to file needs checked first, and the connection its
+// rows are read on (source); the reason when it cannot be made (logged where the database
+// refused).
+QString backupCheck(const QString &file, const QString &database, DbAdo &db, bool append, BackupSource *source)
+{
+    if (file.trimmed().isEmpty())
+        return QStringLiteral("没有指定备份文件");
+    const QFileInfo fi(file);
+    if (!fi.absoluteDir().exists())
+        return QStringLiteral("备份文件夹不存在：") + fi.absolutePath();
+    if (append && fi.exists())
+        return QStringLiteral("备份文件已经存在：") + file;
+    const QString err = db.DbKind() == DbAdo::KindServer ? serverSource(database, db, source)
+                                                         : localSource(file, db, source);
+    if (!err.isEmpty())
+        WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), file, err);
+    return err;
+}
+
+// The rows of source written to file; the reason when they could not be (logged).
+QString backupRows(const QString &file, const BackupSource &source, bool image)
 {
     try {
-        if (file.trimmed().isEmpty())
-            return QStringLiteral("没有指定备份文件");
-        const QFileInfo fi(file);
-        if (!fi.absoluteDir().exists())
-            return QStringLiteral("备份文件夹不存在：") + fi.absolutePath();
-        if (append && fi.exists())
-            return QStringLiteral("备份文件已经存在：") + file;
-        const QString err =
-            db.DbKind() == DbAdo::KindServer ? serverBackup(file, database, db) : localBackup(file, db, image);
+        const QString err = dataBackup(file, source, image);
         if (!err.isEmpty())
             WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), file, err);
         return err;
     } catch (const std::exception &e) {
         return logged(QStringLiteral("DBBackupDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("备份失败"));
     }
+}
+
+QString backup(const QString &file, const QString &database, DbAdo &db, bool append, bool image)
+{
+    BackupSource source;
+    try {
+        const QString err = backupCheck(file, database, db, append, &source);
+        if (!err.isEmpty())
+            return err;
+    } catch (const std::exception &e) {
+        return logged(QStringLiteral("DBBackupDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("备份失败"));
+    }
+    return backupRows(file, source, image);
 }
 } // namespace
 
@@ -799,6 +843,30 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
 QString DBBackupBeforeUpgrade(const QString &file, DbAdo &db)
 {
     return backup(file, db.DatabaseName(), db, true, true);
+}
+
+BackupBeforeUpgrade::BackupBeforeUpgrade(const QString &file, DbAdo &db)
+{
+    BackupSource source;
+    try {
+        m_error = backupCheck(file, db.DatabaseName(), db, true, &source);
+    } catch (const std::exception &e) {
+        m_error = logged(QStringLiteral("DBBackupDatabase"), file, QString::fromUtf8(e.what()), QStringLiteral("备份失败"));
+    }
+    if (m_error.isEmpty())
+        m_thread = std::thread([this, file, source] { m_error = backupRows(file, source, true); });
+}
+
+BackupBeforeUpgrade::~BackupBeforeUpgrade()
+{
+    Wait();
+}
+
+QString BackupBeforeUpgrade::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_error;
 }
 
 bool RecoverServerRestore(const QString &database)

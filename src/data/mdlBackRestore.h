@@ -35,6 +35,8 @@
 
 #include <QString>
 
+#include <thread>
+
 // The main window's backup (operation 0) and restore (any other operation) commands.
 // Restore asks "恢复必须关掉当前窗口,是否继续恢复？" first; anything but Yes leaves the
 // account set open and every window in place. Otherwise the account connection is closed,
@@ -51,6 +53,24 @@ QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db
 // DBBackupDatabase writes it; a local file's pages as they stand, gzip-compressed (its rows
 // where the file is in WAL mode), restored as any backup is. Empty text on success.
 QString DBBackupBeforeUpgrade(const QString &file, DbAdo &db);
+
+// The same backup made on a thread of its own while the caller goes on (readying the upgrade
+// from its own files): what needs the connection db is checked here, before the thread starts;
+// the rows are read on a connection of the thread's own, in one snapshot. Wait gives what
+// DBBackupBeforeUpgrade gives, once the backup has ended; the object waits for it before it goes.
+class BackupBeforeUpgrade
+{
+  public:
+    BackupBeforeUpgrade(const QString &file, DbAdo &db);
+    ~BackupBeforeUpgrade();
+    BackupBeforeUpgrade(const BackupBeforeUpgrade &) = delete;
+    BackupBeforeUpgrade &operator=(const BackupBeforeUpgrade &) = delete;
+    QString Wait();
+
+  private:
+    QString m_error;
+    std::thread m_thread;
+};
 
 // Restores the backup file as database: on the server (DBType 1, logging in with DBSource,
 // DBUser and DBPwd) the database name; for local files the target file path. dataFolder

@@ -3,12 +3,16 @@
 #include "FlexGrid.h"
 #include "NumberInput.h"
 #include "clsExcel.h"
+#include "VbRuntime.h"
 #include "mdlFile.h"
+#include "mdlGridTotal.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <cmath>
 
 QString ExportExtension(int type)
 {
@@ -53,16 +57,42 @@ QString DefaultExportName(const QString &caption, const QDate &today)
 namespace
 {
 // Plain numbers and numbers with thousands separators; codes with leading zeros stay texts.
-bool ReadNumber(const QString &text, double *value)
+// The whole part holds at most 15 digits (a spreadsheet keeps no more); the decimals may run
+// on, as a double read from a server comes ("0.8400000000000001"). A column typed as numbers
+// also takes a number with an exponent ("1e-05").
+bool ReadNumber(const QString &text, double *value, bool exponent)
 {
-    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9]\\d*)(\\.\\d+)?$"));
-    static const QRegularExpression grouped(QStringLiteral("^-?[1-9]\\d{0,2}(,\\d{3})+(\\.\\d+)?$"));
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9]\\d{0,14})(\\.\\d+)?$"));
+    static const QRegularExpression grouped(QStringLiteral("^-?[1-9]\\d{0,2}(,\\d{3}){1,4}(\\.\\d+)?$"));
+    static const QRegularExpression scientific(QStringLiteral("^-?\\d(\\.\\d+)?[eE][-+]?\\d{1,3}$"));
     const QString t = text.trimmed();
-    if (t.size() > 15 || !(plain.match(t).hasMatch() || grouped.match(t).hasMatch()))
+    if (!(plain.match(t).hasMatch() || grouped.match(t).hasMatch() || (exponent && scientific.match(t).hasMatch())))
         return false;
     bool ok = false;
     *value = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(*value);
+}
+
+// The decimals a number column shows: those of its format ("0.00" 2, "#,##0" 0, "0.0%" 3 of
+// the fraction a percentage shows); -1 when its format fixes none.
+int ShownDecimals(const FlexGrid &grid, int col)
+{
+    const int decimals = GridShownDecimals(grid, col);
+    if (decimals >= 0)
+        return decimals;
+    static const QRegularExpression percent(QStringLiteral("^[#,0]*[#0](?:\\.([0#]+))?%$"));
+    const QRegularExpressionMatch m = percent.match(grid.ColFormat(col).trimmed());
+    return m.hasMatch() ? int(m.capturedLength(1)) + 2 : -1;
+}
+
+// A number as the cell shows it: rounded to the decimals of its column as the grid and its
+// total row round them (half to even on the decimal value), else at the 15 significant
+// digits a cell text holds.
+double ShownNumber(const FlexGrid &grid, int col, double number)
+{
+    const int decimals = ShownDecimals(grid, col);
+    const double shown = decimals >= 0 ? GridShownNumber(number, decimals) : Vb::Val(Vb::NumToText(number));
+    return shown == 0 ? 0.0 : shown;  // never a negative zero
 }
 
 QVariant ReadDate(const QString &text)
@@ -96,9 +126,9 @@ QVariant GridCellValue(const FlexGrid &grid, int row, int col)
     // (a bar code, a card number) unless the column says it is a number.
     const bool code = type == FlexGrid::dtAuto && !text.contains(QLatin1Char('.'))
                       && QString(text).remove(QLatin1Char(',')).remove(QLatin1Char('-')).size() > 11;
-    if ((type == FlexGrid::dtLong || type == FlexGrid::dtDouble || type == FlexGrid::dtAuto) && !code
-        && ReadNumber(text, &number))
-        return number;
+    const bool numeric = type == FlexGrid::dtLong || type == FlexGrid::dtDouble;
+    if ((numeric || type == FlexGrid::dtAuto) && !code && ReadNumber(text, &number, numeric))
+        return ShownNumber(grid, col, number);
     if (type == FlexGrid::dtDate || type == FlexGrid::dtAuto) {
         const QVariant d = ReadDate(text);
         if (d.isValid())
@@ -120,8 +150,12 @@ QString GridCellFormat(const FlexGrid &grid, int row, int col, const QVariant &v
     const QString colFormat = grid.ColFormat(col).trimmed();
     if (!colFormat.isEmpty() && sheetFormat.match(colFormat).hasMatch())
         return colFormat;
-    const QString text = grid.TextMatrix(row, col).trimmed();
-    const bool grouped = text.contains(QLatin1Char(','));
+    const QString cell = grid.TextMatrix(row, col).trimmed();
+    const bool grouped = cell.contains(QLatin1Char(','));
+    // The decimals of the text ("32.50" keeps two), unless its digits run past what the
+    // number written holds: then those of the number.
+    const QString plain = QString(cell).remove(QLatin1Char(','));
+    const QString text = plain.toDouble() == value.toDouble() ? plain : Vb::NumToText(value.toDouble());
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     const QString decimals = dot < 0 ? QString() : QLatin1Char('.') + QString(text.size() - dot - 1, QLatin1Char('0'));
     if (!grouped && decimals.isEmpty())

@@ -5,7 +5,9 @@
 // hidden columns (ids, keys) and a fixed column without a header (the row numbers) stay out.
 //
 // Values go out by their column's type: texts as texts (a bar code or a code "0012" stays as
-// typed), numbers as numbers showing the decimals the grid shows, dates as dates. Every file
+// typed), numbers as numbers rounded to the decimals the grid shows (as the grid and its total
+// row round them), so that a spreadsheet's sum of a column is the total row the grid shows;
+// dates as dates. Every file
 // is written to a temporary file and renamed into place; a failure leaves an older file as
 // it was and comes back as false with the reason.
 
@@ -32,7 +34,8 @@ QString PlainExportTitle(const QString &caption);
 
 // A grid cell as the value a spreadsheet should hold: numbers and dates of the columns typed
 // so (and of untyped columns when the text reads as one and is no long code), else the text
-// the cell shows.
+// the cell shows. A number is rounded to the decimals its column's format shows (half to
+// even on the decimal value), else to the 15 significant digits of a cell text.
 QVariant GridCellValue(const FlexGrid &grid, int row, int col);
 // The number format of that value in a sheet: "@" for a text, the column's format or the
 // decimals of the cell's text for a number, empty otherwise.

@@ -197,8 +197,8 @@ QHash<QString, QString> recordedRows(DbAdo &db)
 
 bool Upgrader::buildReference(QString *error)
 {
-    const QString sourceHash = DbSchema::SourceHash(m_dbDir, m_def);
-    const QString cached = SchemaUpgrade::ReferencePath(m_dbDir, m_def);
+    const QString &sourceHash = m_sourceHash;
+    const QString cached = SchemaUpgrade::ReferencePath(m_dbDir, m_def, sourceHash);
     if (!QFileInfo::exists(cached) || !soundReference(m_ref, cached, m_def, sourceHash)) {
         // Made once for these sources and kept beside them, for every later upgrade; where
         // the folder cannot be written, made for this upgrade alone.
@@ -248,9 +248,24 @@ bool Upgrader::buildReference(QString *error)
 SchemaUpgrade::Report Upgrader::Run()
 {
     QString error;
-    const bool wasCurrent = SchemaUpgrade::IsCurrent(m_db, m_dbDir, m_def);
+    m_sourceHash = DbSchema::SourceHash(m_dbDir, m_def);
+    const QString recorded = SchemaUpgrade::RecordedSource(m_db, m_def.Key());
+    const bool wasCurrent = !recorded.isEmpty() && recorded == m_sourceHash;
     if (!buildReference(&error)) {
         m_report.error = QStringLiteral("the version's database could not be built: ") + error;
+        return m_report;
+    }
+    if (!readStatements(&error)) {
+        m_report.error = error;
+        return m_report;
+    }
+    m_shippedBefore = SchemaUpgradeHistory::ShippedBefore(m_dbDir);
+    m_history = SchemaUpgradeHistory::Load(m_dbDir, m_def.Key());
+    // What comes from the upgrade's own files is ready; what the database holds is read from
+    // here on, once the caller agrees.
+    if (m_ready && !m_ready(&error)) {
+        m_report.error = error;
+        m_report.stopped = true;
         return m_report;
     }
     readCatalogue();
@@ -300,9 +315,10 @@ SchemaUpgrade::Report Upgrader::Run()
 
 
 SchemaUpgrade::Report SchemaUpgrade::Upgrade(DbAdo &db, const QString &dbDir,
-                                             const DbSchema::DatabaseDef &def, Rows rows, const Inside &inside)
+                                             const DbSchema::DatabaseDef &def, Rows rows, const Inside &inside,
+                                             const Ready &ready)
 {
-    Upgrader u(db, dbDir, def, rows, inside);
+    Upgrader u(db, dbDir, def, rows, inside, ready);
     return u.Run();
 }
 

@@ -60,6 +60,7 @@ struct Report {
     int viewsMade = 0;
     int rowsAdded = 0;
     int rowsUpdated = 0;
+    bool stopped = false; // the caller's ready stopped it before it read or wrote the database
 };
 
 // The source hash the database was last built or upgraded to for the database key
@@ -84,9 +85,15 @@ struct Prior {
 };
 using Inside = std::function<bool(DbAdo &db, DbAdo &ref, const Prior &prior, QStringList &kept,
                                   QStringList &changed, QString *error)>;
+// ready: asked once the upgrade has readied what it takes from its own files (the version's
+// database, the sources' statements in the engine's form), before it reads the database's
+// tables and rows or writes anything; false stops it there (Report::stopped, error = why), as
+// a backup still being made when the upgrade began may have to.
+using Ready = std::function<bool(QString *why)>;
 Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, Rows rows,
-               const Inside &inside = {});
-QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def);
+               const Inside &inside = {}, const Ready &ready = {});
+// sourceHash: the sources' hash, when the caller has it (DbSchema::SourceHash).
+QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def, const QString &sourceHash = {});
 
 // The statements (in the sources' dialect) of the two tables the records are kept in.
 QStringList RecordTableStatements();

@@ -147,8 +147,8 @@ bool SchemaUpgrade::IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::D
     return !recorded.isEmpty() && recorded == DbSchema::SourceHash(dbDir, def);
 }
 
-QString SchemaUpgrade::ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def)
+QString SchemaUpgrade::ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def, const QString &sourceHash)
 {
     return dbDir + QStringLiteral("/reference/") + def.Key() + QLatin1Char('.') +
-           DbSchema::SourceHash(dbDir, def).left(16) + QStringLiteral(".sys");
+           (sourceHash.isEmpty() ? DbSchema::SourceHash(dbDir, def) : sourceHash).left(16) + QStringLiteral(".sys");
 }

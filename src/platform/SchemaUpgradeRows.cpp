@@ -146,9 +146,8 @@ bool Upgrader::rows(QString *error)
     QHash<QString, QString> recorded = recordedRows(m_db);
     // What earlier versions shipped counts also where records are kept: an upgrade that took
     // such rows for the user's left them without a record.
-    QHash<QString, QSet<QString>> before = SchemaUpgradeHistory::ShippedBefore(m_dbDir);
+    QHash<QString, QSet<QString>> before = m_shippedBefore;
     // The releases' rows, and the release this database was laid out by (its rows tell).
-    m_history = SchemaUpgradeHistory::Load(m_dbDir, m_def.Key());
     rekeyByHash(recorded, before);
     {
         QHash<QString, QHash<QString, QString>> held;
@@ -336,7 +335,7 @@ bool Upgrader::rows(QString *error)
         if (m_rows == SchemaUpgrade::Rows::MergeShipped && !keys.isEmpty())
             dropUnshipped(t, keys, refKeys, recorded, before, records);
     }
-    return writeRecords(m_db, m_def.Key(), DbSchema::SourceHash(m_dbDir, m_def), records, error);
+    return writeRecords(m_db, m_def.Key(), m_sourceHash, records, error);
 }
 
 // Rows an earlier version shipped that this one no longer ships go, unless the user changed

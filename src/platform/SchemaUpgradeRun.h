@@ -40,8 +40,8 @@ class Upgrader
 {
   public:
     Upgrader(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def, SchemaUpgrade::Rows rows,
-             const SchemaUpgrade::Inside &inside)
-        : m_db(db), m_dbDir(dbDir), m_def(def), m_rows(rows), m_inside(inside)
+             const SchemaUpgrade::Inside &inside, const SchemaUpgrade::Ready &ready)
+        : m_db(db), m_dbDir(dbDir), m_def(def), m_rows(rows), m_inside(inside), m_ready(ready)
     {
     }
 
@@ -49,6 +49,8 @@ class Upgrader
 
   private:
     bool buildReference(QString *error);
+    bool readStatements(QString *error);
+    bool makeViews(QList<std::pair<QString, QStringList>> &batch, QString *error);
     void snapshot();
     bool schema(QString *error);
     bool addColumn(const QString &table, const QString &def, QString *error);
@@ -71,6 +73,11 @@ class Upgrader
     DbSchema::DatabaseDef m_def;
     SchemaUpgrade::Rows m_rows;
     SchemaUpgrade::Inside m_inside;
+    SchemaUpgrade::Ready m_ready;
+    QHash<QString, QSet<QString>> m_shippedBefore;            // SchemaUpgradeHistory::ShippedBefore
+    QString m_sourceHash;                                     // DbSchema::SourceHash of the sources
+    QStringList m_statements;                                 // the sources' statements, in order
+    QHash<QString, QStringList> m_viewStatements;             // a view's statement -> in the engine's form
     SchemaUpgrade::Report m_report;
     SchemaUpgrade::Prior m_prior; // the records and release before the rows were merged
     QTemporaryDir m_tmp;

@@ -3,7 +3,10 @@
 
 #include "SchemaUpgradeRun.h"
 
+#include "DbAdoEngine.h"
 #include "SchemaUpgradeSql.h"
+
+#include <libpq-fe.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -96,6 +99,62 @@ bool Upgrader::addColumn(const QString &table, const QString &def, QString *erro
     return true;
 }
 
+// The sources' statements in order, and each view's in the engine's form (made again at every
+// upgrade): read and mapped before the database is touched.
+bool Upgrader::readStatements(QString *error)
+{
+    static const QRegularExpression createView = pattern("^\\s*CREATE\\s+VIEW\\s+(\\w+)");
+    m_statements.clear();
+    for (const QString &file : DbSchema::SourceFiles(m_dbDir, m_def)) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read ") + file;
+            return false;
+        }
+        m_statements << DbSchema::SplitStatements(QString::fromUtf8(f.readAll()));
+    }
+    for (const QString &s : std::as_const(m_statements))
+        if (createView.match(s).hasMatch()) {
+            QString why;
+            const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), &why);
+            if (!mapped.isEmpty())
+                m_viewStatements.insert(s, mapped);
+        }
+    return true;
+}
+
+// The views pending in batch, made on the server by one round trip (a round trip each was
+// most of the schema step's time there). A batch that fails is made again view by view, back
+// from a savepoint, so that the failing view is named as before.
+bool Upgrader::makeViews(QList<std::pair<QString, QStringList>> &batch, QString *error)
+{
+    if (batch.isEmpty())
+        return true;
+    QStringList all;
+    for (const auto &view : std::as_const(batch))
+        all << view.second;
+    pg_conn *conn = DbAdoEngine::pgConnection(m_db.Database());
+    bool made = false;
+    if (conn && runRaw(m_db, QStringLiteral("SAVEPOINT schema_views"), error)) {
+        PGresult *res = PQexec(conn, all.join(QStringLiteral(";\n")).toUtf8().constData());
+        made = PQresultStatus(res) == PGRES_COMMAND_OK;
+        PQclear(res);
+        runRaw(m_db, made ? QStringLiteral("RELEASE SAVEPOINT schema_views")
+                          : QStringLiteral("ROLLBACK TO SAVEPOINT schema_views"),
+               nullptr);
+    }
+    for (const auto &[name, statements] : std::as_const(batch)) {
+        for (const QString &sql : statements)
+            if (!made && !runRaw(m_db, sql, error)) {
+                *error = name + QStringLiteral(": ") + *error;
+                return false;
+            }
+        ++m_report.viewsMade;
+    }
+    batch.clear();
+    return true;
+}
+
 bool Upgrader::schema(QString *error)
 {
     static const QRegularExpression createTable = pattern("^\\s*CREATE\\s+TABLE\\s+(\\w+)");
@@ -106,15 +165,7 @@ bool Upgrader::schema(QString *error)
     static const QRegularExpression dropView = pattern("^\\s*DROP\\s+VIEW\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)");
     static const QRegularExpression indexHead = pattern("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+)(?!IF\\b)");
 
-    QStringList statements;
-    for (const QString &file : DbSchema::SourceFiles(m_dbDir, m_def)) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read ") + file;
-            return false;
-        }
-        statements << DbSchema::SplitStatements(QString::fromUtf8(f.readAll()));
-    }
+    const QStringList &statements = m_statements;
     const QString cascade = isServer(m_db) ? QStringLiteral(" CASCADE") : QString();
     // Every view of the sources goes first (the last made first) and is made again below,
     // after the tables it reads have their columns.
@@ -134,7 +185,12 @@ bool Upgrader::schema(QString *error)
                 return false;
     }
 
+    // The server's views wait in a batch until a statement of another kind is to run.
+    QList<std::pair<QString, QStringList>> batch;
     for (const QString &s : std::as_const(statements)) {
+        const bool view = createView.match(s).hasMatch();
+        if (!view && !makeViews(batch, error))
+            return false;
         QRegularExpressionMatch m = createTable.match(s);
         if (m.hasMatch()) {
             const QString table = m.captured(1);
@@ -188,10 +244,16 @@ bool Upgrader::schema(QString *error)
                 return false;
             continue;
         }
-        if (createView.match(s).hasMatch()) {
-            const QStringList mapped = DbSchema::MapStatement(s, engineOf(m_db), error);
+        if (view) {
+            const auto ready = m_viewStatements.constFind(s);
+            const QStringList mapped =
+                ready != m_viewStatements.constEnd() ? *ready : DbSchema::MapStatement(s, engineOf(m_db), error);
             if (mapped.isEmpty())
                 return false;
+            if (isServer(m_db)) {
+                batch.append({createView.match(s).captured(1), mapped});
+                continue;
+            }
             for (const QString &sql : mapped)
                 if (!runRaw(m_db, sql, error)) {
                     *error = createView.match(s).captured(1) + QStringLiteral(": ") + *error;
@@ -200,6 +262,6 @@ bool Upgrader::schema(QString *error)
             ++m_report.viewsMade;
         }
     }
-    return true;
+    return makeViews(batch, error);
 }
 } // namespace SchemaUpgradeRun

@@ -4,18 +4,23 @@
 // version gives another field). An account set whose backup fails before its upgrade is not
 // opened and not changed.
 
+#include "Clock.h"
 #include "DbAccessTestUtil.h"
 #include "RunState.h"
 #include "SchemaUpgrade.h"
 #include "TestMain.h"
+#include "mdlBackRestore.h"
 #include "mdlDbSys.h"
 #include "mdlSoftParm.h"
 
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace tst_layoutupgrade
 {
@@ -178,18 +183,43 @@ private slots:
                  QStringList("商品编码:4"));
     }
 
-    // The backup before the upgrade of an older set fails (its folder cannot be made): the set
-    // is not opened, the user is told why, and nothing of it changed.
-    void failedBackupLeavesTheSetClosed_data() { TestDb::AddKinds(); }
+    // The backup before the upgrade of an older set fails, before it starts (its folder cannot
+    // be made) or while it is written beside the upgrade readying itself (another backup holds
+    // its file): the set is not opened, the user is told why, and nothing of it changed.
+    void failedBackupLeavesTheSetClosed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("whileWritten");
+        QTest::addColumn<QString>("told");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *engine = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s, no folder", engine) << kind << false << QStringLiteral("升级前的备份未能完成：备份文件夹不存在");
+            QTest::addRow("%s, while written", engine) << kind << true << QStringLiteral("正在被另一个备份写入");
+        }
+    }
     void failedBackupLeavesTheSetClosed()
     {
         QFETCH(int, kind);
+        QFETCH(bool, whileWritten);
+        QFETCH(QString, told);
         TESTDB_OPEN_MADE_BY(env, kind, TestDb::PreviousReleaseFolder());
         const QString folder = env.DataFolder() + QStringLiteral("/Backup");
         QDir(folder).removeRecursively();
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        std::unique_ptr<QLockFile> writer;
+        if (whileWritten) {
+            // The backup's file is being written by another backup: the upgrade's backup learns
+            // it only once its thread goes to write it.
+            QVERIFY(QDir().mkpath(folder));
+            Clock::SetFixed(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+            writer = std::make_unique<QLockFile>(BackupFileName(*env.Db(), folder) + QStringLiteral(".part.lock"));
+            QVERIFY(writer->tryLock(0));
+        } else {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
         DbAdo &old = *env.Db();
         const QStringList tables = ColumnTexts(old, kind == TestDb::Local
                                                    ? "Select name From sqlite_master Order By name"
@@ -199,8 +229,7 @@ private slots:
         DbAdoPtr opened;
         QVERIFY(!DBAdoConnect(opened));
         QCOMPARE(env.msg.calls.size(), 1);
-        QVERIFY2(env.msg.LastText().contains(QStringLiteral("升级前的备份未能完成：备份文件夹不存在")),
-                 qPrintable(env.msg.LastText()));
+        QVERIFY2(env.msg.LastText().contains(told), qPrintable(env.msg.LastText()));
         QVERIFY(!opened || !opened->IsOpen());
         QCOMPARE(ColumnTexts(old, kind == TestDb::Local ? "Select name From sqlite_master Order By name"
                                                    : "Select table_name From information_schema.tables "

@@ -1,3 +1,4 @@
+#include "../reports/FrmReportTestUtil.h"
 #include "ExportCommands.h"
 #include "FileDialogService.h"
 #include "FormHosts.h"
@@ -10,10 +11,13 @@
 #include "TestDb.h"
 #include "TestEnv.h"
 #include "TestMain.h"
+#include "VbRuntime.h"
 #include "clsExcel.h"
 #include "dlgExport.h"
 #include "frmGoods.h"
+#include "frmReport.h"
 #include "mdlGrid.h"
+#include "mdlGridTotal.h"
 #include "mdlExport.h"
 #include "mdlReg.h"
 
@@ -21,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cmath>
 
 namespace tst_export
 {
@@ -82,6 +89,34 @@ QMap<QString, QString> ReadBackCells(const QString &path)
         return cells;
     }
     return cells;
+}
+
+// Purchases and sales of February 2026 for 商品购销汇总, one line each: code, name, cost bought
+// at, price sold at. Costs of a half cent (0.915, 7.775) show rounded half to even; the
+// margin 100.84 - 100 is 0.840000000000003 at the 15 digits of a cell's text.
+struct Trade
+{
+    const char *code, *name;
+    double cost, price;
+};
+const Trade kTrades[] = {{"1001", "可乐", 0.915, 2.5}, {"1002", "啤酒", 7.775, 10}, {"G3", "毛巾", 100, 100.84}};
+
+bool InsertTrades(DbAdo &db)
+{
+    const QDateTime day(QDate(2026, 2, 10), QTime(10, 0));
+    const QString bill = QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (?, ?, ?, ?)");
+    if (!db.ExecuteSqlParams(bill, {1, QStringLiteral("P1"), 31, day}) || !db.ExecuteSqlParams(bill, {2, QStringLiteral("S1"), 41, day}))
+        return false;
+    int id = 0;
+    for (const Trade &t : kTrades)
+        for (const bool bought : {true, false})
+            if (!db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, CLName, Unit, "
+                                                    "Amount, CostPrice, Price, SumP) Values (?, ?, ?, '总仓', ?, ?, '个', 1, ?, ?, ?)"),
+                                     {++id, bought ? QStringLiteral("P1") : QStringLiteral("S1"), bought ? 1 : -1,
+                                      QString::fromUtf8(t.code), QString::fromUtf8(t.name), t.cost, t.price,
+                                      bought ? t.cost : t.price}))
+                return false;
+    return true;
 }
 
 QByteArray ReadAll(const QString &path)
@@ -521,6 +556,137 @@ private slots:
         QCOMPARE(env.msg.calls.size(), 1);
         Launcher::SetRecording(false);
         gFormServices().ExportGrid = nullptr;
+    }
+
+    // A number cell goes out rounded as its column shows it (half to even on the decimal
+    // value, a percentage at the decimals of its fraction), else at a cell text's 15 digits;
+    // a long decimal tail is no reason to write a text.
+    void numberCells_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("sheetFormat");
+        const int dbl = FlexGrid::dtDouble;
+        QTest::newRow("half to even down") << dbl << "0.00" << "2.665" << QVariant(2.66) << "0.00";
+        QTest::newRow("half to even up") << dbl << "0.00" << "0.915" << QVariant(0.92) << "0.00";
+        QTest::newRow("long tail") << dbl << "0.00" << "0.840000000000003" << QVariant(0.84) << "0.00";
+        QTest::newRow("server's tail") << dbl << "#,##0.00" << "1250.5050000000001" << QVariant(1250.5) << "#,##0.00";
+        QTest::newRow("exponent") << dbl << "0.00" << "1e-05" << QVariant(0.0) << "0.00";
+        QTest::newRow("no negative zero") << dbl << "0.00" << "-0.004" << QVariant(0.0) << "0.00";
+        QTest::newRow("percentage") << dbl << "0.00%" << "0.7272727272727273" << QVariant(0.7273) << "0.00%";
+        QTest::newRow("no format") << dbl << "" << "0.840000000000003" << QVariant(0.840000000000003) << "0.000000000000000";
+        QTest::newRow("no format, its decimals") << dbl << "" << "32.50" << QVariant(32.5) << "0.00";
+        QTest::newRow("untyped tail") << int(FlexGrid::dtAuto) << "" << "0.1000000000000001" << QVariant(0.1) << "0.0";
+        QTest::newRow("untyped code") << int(FlexGrid::dtAuto) << "" << "6901234567890"
+                                      << QVariant(QStringLiteral("6901234567890")) << "@";
+        QTest::newRow("not a number") << dbl << "0.00" << "—" << QVariant(QStringLiteral("—")) << "@";
+    }
+    void numberCells()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QVariant, value);
+        QFETCH(QString, sheetFormat);
+        FlexGrid g;
+        g.SetFixedRows(1);
+        g.SetFixedCols(0);
+        g.SetCols(1);
+        g.SetRows(2);
+        g.SetColDataType(0, type);
+        g.SetColFormat(0, format);
+        g.SetTextMatrix(1, 0, text);
+        const QVariant v = GridCellValue(g, 1, 0);
+        QCOMPARE(v.typeId(), value.typeId());
+        if (value.typeId() == QMetaType::Double) {
+            QCOMPARE(v.toDouble(), value.toDouble());
+            QVERIFY(!std::signbit(v.toDouble()));
+        } else {
+            QCOMPARE(v, value);
+        }
+        QCOMPARE(GridCellFormat(g, 1, 0, v), sheetFormat);
+    }
+
+    // 商品购销汇总 exported from the report window: every figure a number, rounded as the window
+    // shows it, every text column texts (a code of digits too), so that a spreadsheet's sum of
+    // each summed column is the 合计 row, which is also the window's.
+    void reportFiguresAddUpInTheSheet_data() { TestDb::AddKinds(); }
+    void reportFiguresAddUpInTheSheet()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(InsertTrades(*env.Db()));
+        FrmReportTest::AsShippedAdministrator();
+        RegisterExportCommands();
+        frmReport w;
+        w.Init(65, QStringLiteral("AnlyList"), QString(), false);
+        w.Load();
+        w.dtpStart->setDateTime(QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+        w.dtpEnd->setDateTime(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)));
+        w.RunCommand(QStringLiteral("find"));
+        const FlexGrid &g = w.grdPage;
+        QCOMPARE(g.Rows(), g.FixedRows() + 4);
+        const int totalRow = g.Rows() - 1;
+        QCOMPARE(g.TextMatrix(totalRow, g.ColIndex(QStringLiteral("CLCode"))), QStringLiteral("合计："));
+
+        QTemporaryDir dir;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<dlgExport *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->lstType->setCurrentRow(ExportTypeExcel);
+            dlg->cmbFilePath->setEditText(dir.path());
+            dlg->txtFileName->setText(QStringLiteral("购销"));
+            dlg->cmdOK_Click();
+        });
+        env.msg.Answer(MsgService::No);  // not opening the file
+        w.RunCommand(QStringLiteral("export"));
+        const QString path = dir.filePath(QStringLiteral("购销.xlsx"));
+        QVERIFY2(QFile::exists(path), qPrintable(env.msg.LastText()));
+        const QMap<QString, QString> cells = ReadBackCells(path);
+        if (cells.isEmpty())
+            QSKIP("no python3 with openpyxl to read the workbook back");
+
+        // Sheet columns by the grid's column keys, as the export lays them out.
+        const QList<int> cols = ShownGridColumns(g);
+        auto cell = [&](int sheetRow, const char *key) {
+            return cells.value(QStringLiteral("%1,%2").arg(sheetRow).arg(cols.indexOf(g.ColIndex(QLatin1String(key))) + 1));
+        };
+        auto number = [](const QString &c) {
+            return c.startsWith(QLatin1String("number|")) ? c.section(QLatin1Char('|'), 1, 1).toDouble() : qQNaN();
+        };
+        const int lastSheetRow = totalRow + 1;
+        for (int k = 0; k < cols.size(); ++k) {
+            const int c = cols.at(k);
+            const bool numeric = IsGridNumericCol(g, c);
+            for (int r = 2; r <= lastSheetRow; ++r) {
+                const QString v = cells.value(QStringLiteral("%1,%2").arg(r).arg(k + 1));
+                if (!v.isEmpty())
+                    QVERIFY2(v.startsWith(QLatin1String(numeric ? "number|" : "text|")),
+                             qPrintable(g.ColKey(c) + QLatin1Char(' ') + v));
+            }
+        }
+        QCOMPARE(cell(2, "CLCode"), QStringLiteral("text|1001|@"));
+        QCOMPARE(cell(2, "QCSumPrice"), QStringLiteral("number|0.92|0.00"));
+        QCOMPARE(cell(3, "QCSumPrice"), QStringLiteral("number|7.78|0.00"));
+        QCOMPARE(cell(2, "BQSumPrice"), QStringLiteral("number|1.58|0.00"));
+        QCOMPARE(cell(4, "BQSumPrice"), QStringLiteral("number|0.84|0.00"));
+        QCOMPARE(cell(2, "BQCusVal2"), QStringLiteral("number|0.634|0.00%"));
+        // Each summed column: the sheet's sum of its rows is its 合计, and the window's.
+        const QHash<QString, double> totals{{"QCAmount", 3}, {"QCSumPrice", 108.7}, {"QMAmount", 3},
+                                            {"QMSumPrice", 113.34}, {"BQAmount", 0}, {"BQSumPrice", 4.64}};
+        for (auto it = totals.constBegin(); it != totals.constEnd(); ++it) {
+            const QByteArray key = it.key().toLatin1();
+            QVERIFY(IsGridSummedCol(g, g.ColIndex(it.key())));
+            double sum = 0;
+            for (int r = 2; r < lastSheetRow; ++r)
+                sum += number(cell(r, key.constData()));
+            const double total = number(cell(lastSheetRow, key.constData()));
+            QVERIFY2(qAbs(sum - total) < 1e-9 && qAbs(total - it.value()) < 1e-9,
+                     qPrintable(QStringLiteral("%1: %2 / %3").arg(it.key()).arg(sum, 0, 'g', 17).arg(total, 0, 'g', 17)));
+            QCOMPARE(Vb::Val(g.TextMatrix(totalRow, g.ColIndex(it.key()))), it.value());
+        }
     }
 
     // "是否打开" answered Yes opens the workbook with the desktop; where no program opens it
