@@ -7,6 +7,7 @@
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "Gzip.h"
+#include "mdlFile.h"
 
 #include <QFile>
 #include <QSqlError>
