@@ -10,6 +10,7 @@
 #include "DbAdoEngine.h"
 #include "ChunkPipe.h"
 #include "DbAdoPrivate.h"
+#include "ServerFold.h"
 #include "ServerSpans.h"
 
 #include <libpq-fe.h>
@@ -468,6 +469,7 @@ struct ServerTable
     QStringList columns;
     QStringList select;         // each column as the server is asked for it
     QList<ServerColumn> kinds;  // and how its text is made the driver's
+    QList<ColumnStat> stats;    // and what the server's statistics say it holds
     bool plain = true;          // every column asked for as it is
     qint64 blocks = -1;         // the table's size in blocks; -1 when not known
 
@@ -476,7 +478,7 @@ struct ServerTable
     // (written as Qt writes them) and a binary value as bytes (written "\x" and hex digits).
     // The server's text is made so as it comes (serverLines): dates and times in the ISO
     // style, else the server writes them so itself, as it writes the hex digits.
-    void add(const QString &column, const QByteArray &type, bool isoDates)
+    void add(const QString &column, const QByteArray &type, bool isoDates, const ColumnStat &stat)
     {
         const QString c = quotedName(column);
         const bool stamp = type == "timestamp" || type == "timestamptz", date = type == "date", time = type == "time";
@@ -497,6 +499,10 @@ struct ServerTable
             form = QStringLiteral("to_char(date '2000-01-01' + %1, 'HH24:MI:SS')").arg(c);
         select << form;
         kinds << kind;
+        // One value throughout is taken only for whole and floating-point numbers, whose
+        // equal values the server writes alike (a zero's sign aside, which the driver drops).
+        const bool number = type == "int2" || type == "int4" || type == "int8" || type == "float4" || type == "float8";
+        stats << ColumnStat{stat.allNull, number ? stat.value : QByteArray()};
         plain = plain && form == c;
     }
 };
@@ -522,13 +528,20 @@ namespace
 // The columns of each table in order, with the type under a domain as the driver sees it,
 // and its size. A name the server does not know gives nothing (to_regclass, which takes a
 // text from 9.6 on), so that the statement fails only when the connection does.
+// With each column, what the statistics of its last analysis say: NULL in every row sampled,
+// or the one value every row sampled held.
 const char kCatalogSql[] =
-    "WITH r AS (SELECT n.name, c.oid, pg_relation_size(c.oid) / current_setting('block_size')::bigint AS blocks "
-    "FROM unnest($1::text[]) AS n(name) JOIN pg_class c ON c.oid = to_regclass(n.name)) "
+    "WITH r AS (SELECT n.name, c.oid, c.relname, ns.nspname, "
+    "pg_relation_size(c.oid) / current_setting('block_size')::bigint AS blocks "
+    "FROM unnest($1::text[]) AS n(name) JOIN pg_class c ON c.oid = to_regclass(n.name) "
+    "JOIN pg_namespace ns ON ns.oid = c.relnamespace) "
     "SELECT r.name, a.attname, coalesce(b.typname, t.typname), r.blocks, "
-    "current_setting('DateStyle') LIKE 'ISO%' FROM r "
+    "current_setting('DateStyle') LIKE 'ISO%', coalesce(s.null_frac = 1, false), "
+    "CASE WHEN s.null_frac = 0 AND s.most_common_freqs[1] = 1 THEN (s.most_common_vals::text::text[])[1] END FROM r "
     "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type b ON b.oid = t.typbasetype "
+    "LEFT JOIN pg_stats s ON s.schemaname = r.nspname AND s.tablename = r.relname AND s.attname = a.attname "
+    "AND NOT s.inherited "
     "ORDER BY r.name, a.attnum";
 
 // The tables (named as CopyOut names them) as the server has them, by their quoted names;
@@ -547,7 +560,8 @@ bool readServerTables(PGconn *conn, const QStringList &tables, QHash<QString, Se
         resultFailure(res, conn, err, code);
     for (int r = 0; ok && r < PQntuples(res); ++r) {
         ServerTable &t = (*out)[QString::fromUtf8(PQgetvalue(res, r, 0))];
-        t.add(QString::fromUtf8(PQgetvalue(res, r, 1)), PQgetvalue(res, r, 2), *PQgetvalue(res, r, 4) == 't');
+        const ColumnStat stat{*PQgetvalue(res, r, 5) == 't', PQgetisnull(res, r, 6) ? QByteArray() : QByteArray(PQgetvalue(res, r, 6))};
+        t.add(QString::fromUtf8(PQgetvalue(res, r, 1)), PQgetvalue(res, r, 2), *PQgetvalue(res, r, 4) == 't', stat);
         t.blocks = QByteArray(PQgetvalue(res, r, 3)).toLongLong();
     }
     PQclear(res);
@@ -595,12 +609,24 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     const int processors = catalog ? catalog->processors : ProcessorsForServerRows(conn);
     *columns = t.columns;
     ++statements;
-    const ChunkPipe::Make make = [&t, &pack](const QByteArray &chunk) {
-        return packedLines(serverLines(chunk, t.kinds), pack);
+    // A large table whose columns mostly hold one value throughout is read without them
+    // (FoldedCopy); a line it cannot read back stops the rows before any goes out.
+    QStringList quoted;
+    for (const QString &c : std::as_const(t.columns))
+        quoted << quotedName(c);
+    const auto folded = FoldedCopy::Plan(quoted, t.select, t.stats, t.blocks);
+    const ChunkPipe::Make make = [&t, &pack, &folded](const QByteArray &chunk) {
+        if (!folded)
+            return packedLines(serverLines(chunk, t.kinds), pack);
+        const QByteArray lines = folded->Unfold(chunk);
+        return folded->Failed() ? QByteArray() : packedLines(serverLines(lines, t.kinds), pack);
     };
-    const QString select = t.select.join(QStringLiteral(", "));
+    const std::function<bool(const QByteArray &)> give = [&](const QByteArray &lines) {
+        return !(folded && folded->Failed()) && out(lines);
+    };
+    const QString select = folded ? folded->SelectList() : t.select.join(QStringLiteral(", "));
     bool written = true;
-    switch (CopyServerSpans(conn, processors, quotedName(table), select, t.blocks, make, out, &written, &err, &code)) {
+    switch (CopyServerSpans(conn, processors, quotedName(table), select, t.blocks, make, give, &written, &err, &code)) {
     case ServerSpans::NotTried: break;
     case ServerSpans::Done: return endServerStatement(false, true, err, code);
     case ServerSpans::Failed:
@@ -610,7 +636,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
         return false;
     }
     // The table itself where no value is converted: the server then reads it without a query.
-    const QString copy = t.plain && !select.isEmpty()
+    const QString copy = t.plain && !folded && !select.isEmpty()
                              ? QStringLiteral("COPY %1 (%2) TO STDOUT").arg(quotedName(table), select)
                              : QStringLiteral("COPY (SELECT %1 FROM %2) TO STDOUT").arg(select, quotedName(table));
     PGresult *res = PQexec(conn, copy.toUtf8().constData());
@@ -621,7 +647,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     if (ok) {
         // Rows are copied as they come; helper threads convert and pack the chunks where
         // processors are to spare, else each is made ready where it is read.
-        ChunkPipe pipe(processors - 1, make, out);
+        ChunkPipe pipe(processors - 1, make, give);
         ok = ReadCopyRows(
             conn, [&](QByteArray &&chunk) { return written = pipe.put(std::move(chunk)); }, &err, &code);
         if (ok && written)
