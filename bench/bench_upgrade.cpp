@@ -11,9 +11,9 @@
 //
 // Goals: the time no more than the floor's, the backup (compressed) at most 1.5 times the
 // size of the floor's. The backup is most of either time. The file's backup is its pages,
-// compressed; the server's backup reads the large table's rows as fast as the server writes
-// them, so that on two processors shared with the server the backup takes about pg_dump's
-// time and the rest (the upgrade after it) decides.
+// compressed; the server's asks for the large table without the columns its statistics say
+// hold one value throughout (most of the table's, as in a real set: NULLs and zeros), which is
+// most of what the server's COPY spends its time on in pg_dump.
 //
 // Runs outside ctest: SPADESK_DATA_DIR defaults to the build's installation Data folder.
 
