@@ -189,49 +189,87 @@ std::optional<QVariant> TypeSetExCellValue(const QString &typed, int dataType, c
     return QVariant(typed);
 }
 
+namespace
+{
+// The columns of values written into row id of table, while each column of loaded still
+// holds its value there; *current receives what the row holds then in those columns when it
+// does not.
+bool writeCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, const QVariantMap &loaded,
+                QString *error, const QString &proc, QVariantMap *current)
+{
+    const std::optional<SqlName> t = SqlName::Make(table);
+    QStringList sets, checks;
+    QVariantList params, checked;
+    const auto name = [&](const QString &key) {
+        const std::optional<SqlName> c = SqlName::Make(key);
+        if (!t || !c || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
+            WriteErrLog(kOwner, proc, table + QLatin1Char('.') + key, QStringLiteral("表名或列名无效"));
+            refuse(error, QStringLiteral("列“%1”不能保存。").arg(key));
+            return QString();
+        }
+        return c->text();
+    };
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString c = name(it.key());
+        if (c.isEmpty())
+            return false;
+        sets << c + QStringLiteral("=?");
+        params << it.value();
+    }
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
+        const QString c = name(it.key());
+        if (c.isEmpty())
+            return false;
+        if (it.value().isNull()) {
+            checks << c + QStringLiteral(" Is Null");
+        } else {
+            checks << c + QStringLiteral("=?");
+            checked << it.value();
+        }
+    }
+    if (!t || sets.isEmpty())
+        return refuse(error, QStringLiteral("表名无效。"));
+    params << id << checked;
+    const QString sql = QStringLiteral("Update ") + t->text() + QStringLiteral(" Set ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" Where ID=?") + (checks.isEmpty() ? QString() : QStringLiteral(" And ") + checks.join(QStringLiteral(" And ")));
+    if (!db.ExecuteSqlParams(sql, params))
+        return failed(db, proc, sql, error);
+    if (db.RowsAffected() == 1)
+        return true;
+    if (!loaded.isEmpty() && current) {
+        QStringList names;
+        for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+            names << name(it.key());
+        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select ") + names.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" From ") + t->text() + QStringLiteral(" Where ID=?"),
+                                                 {id});
+        if (rs && !rs->Eof()) {
+            int i = 0;
+            for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+                current->insert(it.key(), rs->Value(i++));
+            return refuse(error, QStringLiteral("该行已被其他操作员修改，本次没有保存。"));
+        }
+    }
+    return refuse(error, QStringLiteral("该行已被删除，不能保存。"));
+}
+} // namespace
+
 bool WriteTypeSetExCell(DbAdo &db, const QString &table, qint64 id, const QString &key, const QVariant &value,
                         QString *error, const QString &proc)
 {
-    const std::optional<SqlName> t = SqlName::Make(table);
-    const std::optional<SqlName> c = SqlName::Make(key);
-    if (!t || !c || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
-        WriteErrLog(kOwner, proc, table + QLatin1Char('.') + key, QStringLiteral("表名或列名无效"));
-        return refuse(error, QStringLiteral("列“%1”不能保存。").arg(key));
-    }
-    const QString sql =
-        QStringLiteral("Update ") + t->text() + QStringLiteral(" Set ") + c->text() + QStringLiteral("=? Where ID=?");
-    if (!db.ExecuteSqlParams(sql, {value, id}))
-        return failed(db, proc, sql, error);
-    if (db.RowsAffected() != 1)
-        return refuse(error, QStringLiteral("该行已被删除，不能保存。"));
-    return true;
+    return writeCells(db, table, id, {{key, value}}, {}, error, proc, nullptr);
 }
 
 bool WriteTypeSetExCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, QString *error,
                          const QString &proc)
 {
-    const std::optional<SqlName> t = SqlName::Make(table);
-    QStringList sets;
-    QVariantList params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const std::optional<SqlName> c = SqlName::Make(it.key());
-        if (!t || !c || it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
-            WriteErrLog(kOwner, proc, table + QLatin1Char('.') + it.key(), QStringLiteral("表名或列名无效"));
-            return refuse(error, QStringLiteral("列“%1”不能保存。").arg(it.key()));
-        }
-        sets << c->text() + QStringLiteral("=?");
-        params << it.value();
-    }
-    if (!t || sets.isEmpty())
-        return refuse(error, QStringLiteral("表名无效。"));
-    params << id;
-    const QString sql = QStringLiteral("Update ") + t->text() + QStringLiteral(" Set ") + sets.join(QStringLiteral(", "))
-                        + QStringLiteral(" Where ID=?");
-    if (!db.ExecuteSqlParams(sql, params))
-        return failed(db, proc, sql, error);
-    if (db.RowsAffected() != 1)
-        return refuse(error, QStringLiteral("该行已被删除，不能保存。"));
-    return true;
+    return writeCells(db, table, id, values, {}, error, proc, nullptr);
+}
+
+bool WriteTypeSetExCellsIf(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, const QVariantMap &loaded,
+                           QString *error, QVariantMap *current)
+{
+    return writeCells(db, table, id, values, loaded, error, QStringLiteral("grdPage_ValidateEdit"), current);
 }
 
 bool RenameTypeSetExGroup(DbAdo &db, const QString &groupTable, const QString &itemTable, qint64 id,

@@ -75,6 +75,11 @@ bool WriteTypeSetExCell(DbAdo &db, const QString &table, qint64 id, const QStrin
 // Writes several columns of row id in one statement (all or none).
 bool WriteTypeSetExCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, QString *error,
                          const QString &proc = QStringLiteral("grdPage_ValidateEdit"));
+// The same, only while each column of loaded still holds its value in the row (a null one
+// still NULL): another operator's change since the window read the row is not written over.
+// False then with *error, and *current holding what the row holds now in those columns.
+bool WriteTypeSetExCellsIf(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, const QVariantMap &loaded,
+                           QString *error, QVariantMap *current);
 
 // Renames group id of groupTable; with itemsToo its items (itemTable rows by ObjID) take the
 // new name as their GroupName in the same transaction, as the board shows it.

@@ -3,7 +3,11 @@
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "NumberInput.h"
+#include "Recordset.h"
+#include "SqlName.h"
 #include "TypeSetEx.h"
+#include "VbRuntime.h"
+#include "DbAdo.h"
 #include "mdlGridNav.h"
 
 #include <QSplitter>
@@ -103,6 +107,21 @@ bool StoreListRow(FlexGrid &g, DbAdo &db, int row, int col, const QString &typed
     }
     g.SetTextMatrix(row, idCol, QString::number(id));
     g.SetRowData(row, id);
+    // A number left empty shows what the row was stored with (its column's default, such as a
+    // grade's discount of 1): the value a later change of it is checked against.
+    if (const std::optional<SqlName> t = SqlName::Make(table)) {
+        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From ") + t->text() + QStringLiteral(" Where ID=?"), {id});
+        for (int c = g.FixedCols(); rs && !rs->Eof() && c < g.Cols(); ++c) {
+            const QString key = g.ColKey(c);
+            const bool number = g.ColDataType(c) == FlexGrid::dtLong || g.ColDataType(c) == FlexGrid::dtDouble;
+            if (c == idCol || key.isEmpty() || !number || !g.ColComboList(c).isEmpty() || !textOf(c).isEmpty() ||
+                !rs->HasField(key))
+                continue;
+            const QVariant v = rs->Value(key);
+            if (!v.isNull())
+                g.SetTextMatrix(row, c, Vb::CStr(v));
+        }
+    }
     return true;
 }
 

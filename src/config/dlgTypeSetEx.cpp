@@ -258,8 +258,22 @@ bool dlgTypeSetEx::writeDiscount(FlexGrid &g, int row, int col, qint64 id, const
     const QString operation = m_def.name + QStringLiteral("[") + name + QStringLiteral("]") + g.TextMatrix(0, col) +
                               QStringLiteral("由") + Vb::NumToText(Vb::Val(g.TextMatrix(row, col))) +
                               QStringLiteral("改为") + Vb::NumToText(Vb::Val(Vb::CStr(values.value(key))));
-    if (!WriteTypeSetExCells(*mDbAdo, m_def.tableName, id, values, error) ||
-        !AddLogInfoEx(codeCol >= 0 ? g.TextMatrix(row, codeCol) : QString(), operation, QStringLiteral("修改折扣"), 1,
+    // Written only over the discount this window read: another manager's change meanwhile is
+    // shown, not overwritten.
+    const QString shown = g.TextMatrix(row, col).trimmed();
+    QVariantMap current;
+    if (!WriteTypeSetExCellsIf(*mDbAdo, m_def.tableName, id, values,
+                               {{key, shown.isEmpty() ? QVariant() : QVariant(Vb::Val(shown))}}, error, &current)) {
+        if (current.contains(key)) {
+            const QVariant now = current.value(key);
+            *error = m_def.name + QStringLiteral("[") + name + QStringLiteral("]") + g.TextMatrix(0, col) +
+                     QStringLiteral("已被其他操作员改为") + (now.isNull() ? QStringLiteral("空") : Vb::NumToText(Vb::Val(Vb::CStr(now)))) +
+                     QStringLiteral("，本次没有保存，请核对后再改！");
+            g.SetTextMatrix(row, col, now.isNull() ? QString() : Vb::CStr(now));
+        }
+        return false;
+    }
+    if (!AddLogInfoEx(codeCol >= 0 ? g.TextMatrix(row, codeCol) : QString(), operation, QStringLiteral("修改折扣"), 1,
                       mDbAdo)) {
         if (error->isEmpty())
             *error = UserDbMessage(*mDbAdo);

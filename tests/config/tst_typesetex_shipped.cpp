@@ -10,6 +10,7 @@
 #include "RunValues.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TillRace.h"
 #include "TypeSetExFixture.h"
 #include "TypeSetExOpeners.h"
 #include "VbRuntime.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <thread>
 
 namespace tst_typesetex_shipped
 {
@@ -216,6 +218,69 @@ private slots:
         QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
         QCOMPARE(agio(), 0.2);
         QCOMPARE(logged(), QStringList(QStringLiteral("Admin | 会员等级[钻石会员]折扣由0.5改为0.2")));
+        w->close();
+    }
+
+    // Two managers change one grade's discount: another workstation's change, committed
+    // after this window read the grade (together) or still open while this one writes
+    // (held), is not written over. This window is refused, naming the discount stored, and
+    // logs nothing; its cell then shows that discount, and a change typed over it is stored.
+    void gradeDiscountChangedMeanwhile_data() { AddRaceRows(); }
+    void gradeDiscountChangedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        TESTDB_OPEN(db, kind);
+        DbAdo &d = *db.Db();
+        InitGridDispFromDB();
+        exec(d, "Insert Into Mem_Grade (ID, OrderNo, Code, Name, Agio) Values (4, 4, '04', '钻石会员', 0.123456789)");
+        gSoftID = 27;
+        RightsFixture::Login(2, QStringLiteral("Admin"));
+        gRun().OperatorName = gUserName;
+        auto w = open(27);
+        QVERIFY(w);
+        FlexGrid &g = w->ItemGrid();
+        const int diamond = rowOf(g, "Name", QStringLiteral("钻石会员"));
+        QVERIFY(diamond > 0);
+        const auto agio = [&d] { return scalar(d, "Select Agio From Mem_Grade Where Code='04'").toDouble(); };
+        const auto logged = [&d] { return count(d, "Select Count(*) From Sys_Log Where Action='修改折扣'"); };
+
+        // A discount read exactly as stored is written over (no other change).
+        QVERIFY(type(g, diamond, "Agio", "0.5"));
+        QCOMPARE(agio(), 0.5);
+        QCOMPARE(logged(), 1);
+
+        DbAdoPtr other = db.Connect(), watch = db.Connect();
+        QVERIFY(other && watch);
+        std::thread committer;
+        if (!held) {
+            QVERIFY(other->ExecuteSql(QStringLiteral("Update Mem_Grade Set Agio=0.3 Where Code='04'")));
+        } else {
+            QVERIFY(other->BeginTrans());
+            QVERIFY(other->ExecuteSql(QStringLiteral("Update Mem_Grade Set Agio=0.3 Where Code='04'")));
+            committer = std::thread([&] {
+                if (kind == TestDb::Server)
+                    TestDb::WaitForLockWait(*watch);
+                else
+                    QThread::msleep(300);
+                other->CommitTrans();
+            });
+        }
+        db.msg.Clear();
+        type(g, diamond, "Agio", "0.2");
+        if (committer.joinable())
+            committer.join();
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.LastText(), QStringLiteral("会员等级[钻石会员]折扣已被其他操作员改为0.3，本次没有保存，请核对后再改！"));
+        QCOMPARE(agio(), 0.3);
+        QCOMPARE(logged(), 1);
+        QCOMPARE(Vb::Val(cell(g, diamond, "Agio")), 0.3);
+
+        db.msg.Clear();
+        QVERIFY(type(g, diamond, "Agio", "0.25"));
+        QVERIFY2(db.msg.calls.isEmpty(), qPrintable(db.msg.LastText()));
+        QCOMPARE(agio(), 0.25);
+        QCOMPARE(logged(), 2);
         w->close();
     }
 

@@ -32,7 +32,7 @@ namespace FrmPreviewTest
 constexpr int kRankingRows = 150;
 
 // The sales ranking's lines, best sold first, as the analysis gives them.
-RecordsetPtr RankingLines(DbAdo &db)
+inline RecordsetPtr RankingLines(DbAdo &db)
 {
     QStringList lines;
     for (int i = 1; i <= kRankingRows; ++i)
@@ -45,7 +45,7 @@ RecordsetPtr RankingLines(DbAdo &db)
 
 // The print window on the shipped ranking's template, its lines on four pages of A4 upright,
 // the shipped templates in dir.
-bool OpenRanking(frmPreview &frm, DbAdo &db, const QTemporaryDir &dir)
+inline bool OpenRanking(frmPreview &frm, DbAdo &db, const QTemporaryDir &dir)
 {
     RecordsetPtr detail = RankingLines(db);
     if (!UseShippedReports(dir.path()) || !detail)
@@ -58,7 +58,7 @@ bool OpenRanking(frmPreview &frm, DbAdo &db, const QTemporaryDir &dir)
     return ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())) == 4;
 }
 
-QAction *Command(QWidget &window, const QString &text)
+inline QAction *Command(QWidget &window, const QString &text)
 {
     for (QAction *a : window.findChildren<QAction *>())
         if (a->text() == text)
@@ -69,7 +69,7 @@ QAction *Command(QWidget &window, const QString &text)
 // The window's 打印 (or 打印 of its 打印预览) answered in Qt's print dialog as a user does on a
 // machine without a printer: its print to file (PDF), the file named, what choose picks
 // besides, 打印 pressed. *why: what went amiss.
-bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {},
+inline bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {},
                  bool viaPreview = false)
 {
     QAction *command = Command(frm, viaPreview ? QStringLiteral("打印预览(&V)") : QStringLiteral("打印(&P)"));
@@ -128,7 +128,7 @@ W *Child(QWidget &parent, const char *name)
 }
 
 // 横向 chosen under 属性 of the print dialog: the properties dialog's landscape, then its OK.
-void ChooseLandscape(QPrintDialog &dialog)
+inline void ChooseLandscape(QPrintDialog &dialog)
 {
     auto *properties = Child<QPushButton>(dialog, "properties");
     QVERIFY(properties && properties->isEnabled());
@@ -150,7 +150,7 @@ void ChooseLandscape(QPrintDialog &dialog)
 }
 
 // The goods names a printed page of the ranking shows, in their order.
-QStringList GoodsOn(const QString &page)
+inline QStringList GoodsOn(const QString &page)
 {
     static const QRegularExpression name(QStringLiteral("日式拉面A\\d{3}"));
     QStringList out;
