@@ -529,7 +529,7 @@ namespace
 // and its size. A name the server does not know gives nothing (to_regclass, which takes a
 // text from 9.6 on), so that the statement fails only when the connection does.
 // With each column, what the statistics of its last analysis say: NULL in every row sampled,
-// or the one value every row sampled held.
+// or (for a number) the one value every row sampled held.
 const char kCatalogSql[] =
     "WITH r AS (SELECT n.name, c.oid, c.relname, ns.nspname, "
     "pg_relation_size(c.oid) / current_setting('block_size')::bigint AS blocks "
@@ -537,7 +537,8 @@ const char kCatalogSql[] =
     "JOIN pg_namespace ns ON ns.oid = c.relnamespace) "
     "SELECT r.name, a.attname, coalesce(b.typname, t.typname), r.blocks, "
     "current_setting('DateStyle') LIKE 'ISO%', coalesce(s.null_frac = 1, false), "
-    "CASE WHEN s.null_frac = 0 AND s.most_common_freqs[1] = 1 THEN (s.most_common_vals::text::text[])[1] END FROM r "
+    "CASE WHEN coalesce(b.typname, t.typname) IN ('int2', 'int4', 'int8', 'float4', 'float8') AND s.null_frac = 0 "
+    "AND s.most_common_freqs[1] = 1 THEN (s.most_common_vals::text::text[])[1] END FROM r "
     "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type b ON b.oid = t.typbasetype "
     "LEFT JOIN pg_stats s ON s.schemaname = r.nspname AND s.tablename = r.relname AND s.attname = a.attname "
