@@ -1,5 +1,6 @@
 #include "TypeSetRows.h"
 
+#include "DbAdo.h"
 #include "FlexGrid.h"
 #include "MsgService.h"
 #include "NumberInput.h"
@@ -7,7 +8,6 @@
 #include "SqlName.h"
 #include "TypeSetEx.h"
 #include "VbRuntime.h"
-#include "DbAdo.h"
 #include "mdlGridNav.h"
 
 #include <QSplitter>

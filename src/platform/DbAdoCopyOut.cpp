@@ -499,10 +499,7 @@ struct ServerTable
             form = QStringLiteral("to_char(date '2000-01-01' + %1, 'HH24:MI:SS')").arg(c);
         select << form;
         kinds << kind;
-        // One value throughout is taken only for whole and floating-point numbers, whose
-        // equal values the server writes alike (a zero's sign aside, which the driver drops).
-        const bool number = type == "int2" || type == "int4" || type == "int8" || type == "float4" || type == "float8";
-        stats << ColumnStat{stat.allNull, number ? stat.value : QByteArray()};
+        stats << stat;
         plain = plain && form == c;
     }
 };
@@ -529,7 +526,9 @@ namespace
 // and its size. A name the server does not know gives nothing (to_regclass, which takes a
 // text from 9.6 on), so that the statement fails only when the connection does.
 // With each column, what the statistics of its last analysis say: NULL in every row sampled,
-// or (for a number) the one value every row sampled held.
+// or the one value every row sampled held. That value is asked only of whole and
+// floating-point numbers, whose equal values the server writes alike (a zero's sign aside,
+// which the driver drops), and whose array text always reads back as a text array.
 const char kCatalogSql[] =
     "WITH r AS (SELECT n.name, c.oid, c.relname, ns.nspname, "
     "pg_relation_size(c.oid) / current_setting('block_size')::bigint AS blocks "
