@@ -149,27 +149,31 @@ void clearLeftoverParts(const QString &folder)
 // A restore of a local set builds its new file beside it ("<set>.part", connected to through
 // its users file ".<set>.part-users"): what a killed one left, removed while the caller holds
 // the set's users lock (no restore of the set runs meanwhile), unless a process still has the
-// file open. Every removal is logged.
-void clearKilledRestore(const QString &set)
+// file open. Every removal is logged. False while the file or its journal is still there: a
+// new file built at that place would meet the old journal.
+bool clearKilledRestore(const QString &set)
 {
     const QString part = partName(set);
+    const QString journal = part + QStringLiteral("-journal");
     const QString users = FileUsers::UsersFile(part);
-    if (!QFileInfo::exists(part) && !QFileInfo::exists(part + QStringLiteral("-journal")) && !QFileInfo::exists(users))
-        return;
+    const bool leftUsers = QFileInfo::exists(users);
+    if (!QFileInfo::exists(part) && !QFileInfo::exists(journal) && !leftUsers)
+        return true;
     FileUsers partUsers;
     switch (partUsers.Take(part, true)) {
     case FileUsers::Held: break;
-    case FileUsers::Busy: return; // another opening clears it meanwhile
+    case FileUsers::Busy: return false; // another opening clears it meanwhile
     case FileUsers::Unavailable:
         WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), part,
                     QStringLiteral("中断的恢复留下的文件没有删除：") + partUsers.Problem());
-        return;
+        return false;
     }
-    for (const QString &f : {part, part + QStringLiteral("-journal")})
+    for (const QString &f : {part, journal})
         removeLeftover(QStringLiteral("ClearRestoreLeftovers"), f, QStringLiteral("恢复"));
     partUsers.Release(); // the users file goes with the last one to let go
-    if (!QFileInfo::exists(users))
+    if (leftUsers && !QFileInfo::exists(users))
         WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), users, QStringLiteral("已删除中断的恢复留下的文件"));
+    return !QFileInfo::exists(part) && !QFileInfo::exists(journal);
 }
 
 // The same for the local set db has open (its connection holds the set's users lock).
@@ -703,7 +707,9 @@ QString localRestore(const QString &file, const QString &target, const QString &
         for (const QString &f : {part, part + QStringLiteral("-journal")})
             QFile::remove(f);
     };
-    clearKilledRestore(real);
+    if (!clearKilledRestore(real))
+        return logged(QStringLiteral("DBRestoreDatabase"), part, QStringLiteral("中断的恢复留下的文件没有删除"),
+                      QStringLiteral("不能建立恢复用的数据库文件"));
     if (!freshLocalFile(dbDir, def, part, &err)) {
         dropPart();
         return logged(QStringLiteral("DBRestoreDatabase"), part, err, QStringLiteral("不能建立恢复用的数据库文件"));

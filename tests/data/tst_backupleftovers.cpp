@@ -230,6 +230,19 @@ private slots:
             }
             QVERIFY(!QFileInfo::exists(part) && !QFileInfo::exists(users));
         }
+        // A killed restore's file and journal that cannot be cleared (their users file cannot
+        // be locked) keep the restore out: a new file there would meet the old journal.
+        QVERIFY(writeFile(part, "half a set") && writeFile(part + QStringLiteral("-journal"), "old pages"));
+        QVERIFY(QDir().mkdir(users));
+        const QString refused = DBRestoreDatabase(file, name);
+        QVERIFY2(refused.startsWith(QStringLiteral("不能建立恢复用的数据库文件")), qPrintable(refused));
+        QFile journal(part + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        QCOMPARE(journal.readAll(), QByteArray("old pages"));
+        journal.close();
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1"}));
+        QVERIFY(QDir().rmdir(users));
     }
 
     // Other sessions on the server database are ended only after the user agreed.
