@@ -222,6 +222,11 @@ bool writeCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &v
             return false;
         if (it.value().isNull()) {
             checks << c + QStringLiteral(" Is Null");
+        } else if (it.value().typeId() == QMetaType::Double) {
+            // A number as a window shows it (to 15 digits) stands for the number it read.
+            const double v = it.value().toDouble();
+            checks << QStringLiteral("Abs(") + c + QStringLiteral("-?)<=?");
+            checked << v << 1e-12 * qMax(1.0, qAbs(v));
         } else {
             checks << c + QStringLiteral("=?");
             checked << it.value();

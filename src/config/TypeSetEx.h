@@ -76,7 +76,8 @@ bool WriteTypeSetExCell(DbAdo &db, const QString &table, qint64 id, const QStrin
 bool WriteTypeSetExCells(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, QString *error,
                          const QString &proc = QStringLiteral("grdPage_ValidateEdit"));
 // The same, only while each column of loaded still holds its value in the row (a null one
-// still NULL): another operator's change since the window read the row is not written over.
+// still NULL, a double the same to 12 digits): another operator's change since the window
+// read the row is not written over.
 // False then with *error, and *current holding what the row holds now in those columns.
 bool WriteTypeSetExCellsIf(DbAdo &db, const QString &table, qint64 id, const QVariantMap &values, const QVariantMap &loaded,
                            QString *error, QVariantMap *current);

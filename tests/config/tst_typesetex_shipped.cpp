@@ -233,7 +233,7 @@ private slots:
         TESTDB_OPEN(db, kind);
         DbAdo &d = *db.Db();
         InitGridDispFromDB();
-        exec(d, "Insert Into Mem_Grade (ID, OrderNo, Code, Name, Agio) Values (4, 4, '04', '钻石会员', 0.123456789)");
+        exec(d, "Insert Into Mem_Grade (ID, OrderNo, Code, Name, Agio) Values (4, 4, '04', '钻石会员', 0.30000000000000004)");
         gSoftID = 27;
         RightsFixture::Login(2, QStringLiteral("Admin"));
         gRun().OperatorName = gUserName;
@@ -245,7 +245,9 @@ private slots:
         const auto agio = [&d] { return scalar(d, "Select Agio From Mem_Grade Where Code='04'").toDouble(); };
         const auto logged = [&d] { return count(d, "Select Count(*) From Sys_Log Where Action='修改折扣'"); };
 
-        // A discount read exactly as stored is written over (no other change).
+        // A discount stored with a binary tail (shown to 15 digits, 0.3) is written over when
+        // nobody else changed it.
+        QCOMPARE(cell(g, diamond, "Agio"), QStringLiteral("0.3"));
         QVERIFY(type(g, diamond, "Agio", "0.5"));
         QCOMPARE(agio(), 0.5);
         QCOMPARE(logged(), 1);
