@@ -91,7 +91,8 @@ void GoodsWindow::loadPictures()
 
 void GoodsWindow::AddPictures()
 {
-    if (!mPropMtl || mPropMtl->ID < 1)
+    // Pictures are a detail page: changed under the pages' right, asked before any file is chosen.
+    if (!mPropMtl || mPropMtl->ID < 1 || pagesRefused())
         return;
     if (!Db().TableExists(QStringLiteral("Pub_CJImg"))) {
         MsgBox(QStringLiteral("当前数据库没有图片信息表，不能保存图片！"), MsgService::OKOnly, MsgService::Exclamation);
@@ -122,7 +123,7 @@ void GoodsWindow::AddPictures()
 bool GoodsWindow::RenamePicture(int pictureId)
 {
     auto it = std::find_if(pictures.begin(), pictures.end(), [pictureId](const GoodsPicture &p) { return p.id == pictureId; });
-    if (it == pictures.end())
+    if (it == pictures.end() || pagesRefused())
         return false;
     QString name = it->name;
     if (!MsgService::Instance().Input(QStringLiteral("请输入图片名称"), QString(), name) || name.trimmed().isEmpty()

@@ -263,6 +263,19 @@ private slots:
         env.msg.AnswerInput("侧面");
         QVERIFY(w.RenamePicture(id));
         QCOMPARE(count(db, "Select ID From Pub_CJImg Where FileName='侧面'"), 1);
+        // An operator refused the change (修改) since the window opened is told so before a
+        // file or a name is asked for, and nothing is written.
+        setRight(1245, "AAXAAAAAAA");
+        env.msg.Clear();
+        const qsizetype asked = files.requests.size();
+        w.AddPictures();
+        QCOMPARE(files.requests.size(), asked);
+        QVERIFY(!w.RenamePicture(id));
+        QCOMPARE(env.msg.calls.size(), 2);
+        QCOMPARE(env.msg.LastText(), PermDeniedText());
+        QCOMPARE(count(db, "Select ID From Pub_CJImg"), 1);
+        QCOMPARE(count(db, "Select ID From Pub_CJImg Where FileName='侧面'"), 1);
+        setRight(1245, "AAAAAAAAAA");
         env.msg.Answer(MsgService::No);
         QVERIFY(!w.DeletePicture(id));
         QCOMPARE(w.pictures.size(), 1);
