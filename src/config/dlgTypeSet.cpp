@@ -444,6 +444,11 @@ qint64 dlgTypeSet::rowId(int row) const
 
 void dlgTypeSet::tell(const QString &text) { MsgBox(text, MsgService::OKOnly, MsgService::Exclamation); }
 
+bool dlgTypeSet::refused(int oper) const
+{
+    return CheckPermDenied(kRight, oper) || (mlngMsgID > 0 && CheckPermDenied(mlngMsgID, oper));
+}
+
 void dlgTypeSet::onBeforeEdit(int row, int col, bool &cancel)
 {
     const QString key = grdPage.ColKey(col).toLower();
@@ -453,10 +458,8 @@ void dlgTypeSet::onBeforeEdit(int row, int col, bool &cancel)
         grdPage.SetComboList(QStringLiteral("..."));
     if (m_readMode)
         cancel = true;
-    // Asked for the operator logged in now, who may not be the one who opened the window: a
-    // new row's cell adds, a stored row's changes.
-    const int oper = ListRowPending(grdPage, row) ? 2 : 3;
-    if (!cancel && (CheckPermDenied(kRight, oper) || (mlngMsgID > 0 && CheckPermDenied(mlngMsgID, oper))))
+    // A new row's cell adds, a stored row's changes.
+    if (!cancel && refused(ListRowPending(grdPage, row) ? 2 : 3))
         cancel = true;
 }
 
@@ -467,6 +470,11 @@ void dlgTypeSet::onValidateEdit(int row, int col, bool &cancel)
     const QString typed = grdPage.EditText();
     if (typed == grdPage.TextMatrix(row, col))
         return;
+    // Asked again at the write: the operator may have changed while the cell was typed in.
+    if (refused(ListRowPending(grdPage, row) ? 2 : 3)) {
+        cancel = true;
+        return;
+    }
     const qint64 id = rowId(row);
     const QString key = grdPage.ColKey(col);
     const QString lower = key.toLower();
@@ -686,7 +694,7 @@ void dlgTypeSet::ButtonClick(const QString &key)
             const bool up = key == QLatin1String("Top") || key == QLatin1String("Up");
             if (tree) {
                 WinCmdMsg(up ? 1041 : 1042);
-            } else if (mDbAdo) {
+            } else if (mDbAdo && !refused(3)) {
                 const int type = key == QLatin1String("Top")  ? GridMoveTop
                                  : key == QLatin1String("Up") ? GridMoveUp
                                  : key == QLatin1String("Down") ? GridMoveDown
@@ -738,11 +746,7 @@ void dlgTypeSet::procType(int oper)
                 GridDelFromDB(grdPage, *mDbAdo, m_itemTable, false, false);
             return;
         }
-        if (CheckPermDenied(kRight, oper))
-            return;
-        if (mlngMsgID > 0 && CheckPermDenied(mlngMsgID, oper))
-            return;
-        if (!mDbAdo || m_itemTable.isEmpty())
+        if (refused(oper) || !mDbAdo || m_itemTable.isEmpty())
             return;
         const int kindNo = TypeKindNumber(m_kindKey);
         const bool byKind = itemsByKind();

@@ -121,6 +121,10 @@ private:
     bool itemsByKind() const;
     qint64 rowId(int row) const;
     void tell(const QString &text);
+    // Whether operation oper (2 add, 3 change, 4 delete) is refused to the operator logged in
+    // now, who may not be the one who opened the window: the dictionaries' right, then the
+    // window's own (told).
+    bool refused(int oper) const;
 
     QString m_kindKey;
     QString m_itemTable;

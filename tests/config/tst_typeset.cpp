@@ -196,6 +196,50 @@ private slots:
 
     // Typed texts are stored as typed (quotes too), a name keeps its pinyin initials, numbers
     // are numbers, and a column key that is not a plain name writes nothing.
+    // An editor left open follows the operator logged in: one refused the change (修改)
+    // since a cell was opened, or before a move, is told so and nothing is written.
+    void changesFollowTheOperator_data() { TestDb::AddKinds(); }
+    void changesFollowTheOperator()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        InitGridDispFromDB();
+        DbAdo &a = *db.Db();
+        const auto setRight = [](const char *perm) {
+            auto p = std::make_shared<clsPerm>();
+            p->UserID = gUserID;
+            p->MsgID = 1182;
+            p->RoleID = QStringLiteral("1182");
+            p->PermString = QString::fromLatin1(perm);
+            gPermDict.insert(p->Key(), p);
+        };
+        const auto cleared = qScopeGuard([] { gPermDict.clear(); });
+        setRight("AAAAAA");
+        auto w = open("5K", true);
+        FlexGrid &g = w->grdPage;
+        const int row = rowOfName(g, "支票");
+        QVERIFY(row > 0);
+        const QStringList order = names(g);
+        const QString stored = scalar(a, "Select OrderNo From Pub_TypeDetail Where ID=22").toString();
+
+        QVERIFY(g.BeginEdit(row, g.ColIndex("Name")));
+        g.SetEditText(QStringLiteral("北京"));
+        setRight("AANNNN");
+        db.msg.Clear();
+        g.CommitEdit();
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(db.msg.LastText(), PermDeniedText());
+        QCOMPARE(scalar(a, "Select Name From Pub_TypeDetail Where ID=22").toString(), QStringLiteral("支票"));
+        g.CancelEdit();
+
+        g.SetRow(row);
+        db.msg.Clear();
+        w->ButtonClick("Down");
+        QCOMPARE(db.msg.calls.size(), 1);
+        QCOMPARE(names(g), order);
+        QCOMPARE(scalar(a, "Select OrderNo From Pub_TypeDetail Where ID=22").toString(), stored);
+    }
+
     void gridEditsWriteBoundValues_data() { TestDb::AddKinds(); }
     void gridEditsWriteBoundValues()
     {
