@@ -70,9 +70,7 @@ void printRows(DbAdo &db, const char *dbKey, const QStringList &tables = {})
 // a set of a release before them had none, whatever its sources were.
 int printTables(const QString &dbDir)
 {
-    QStringList records;
-    for (const QString &statement : SchemaUpgrade::RecordTableStatements())
-        records << statement.section(QLatin1Char(' '), 2, 2).toLower();
+    const QStringList records = SchemaUpgrade::RecordTableNames();
     QString error;
     const QList<DbSchema::DatabaseDef> defs = DbSchema::ReadManifest(dbDir, &error);
     if (defs.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "ShippedTables.h"
 
 #include "SchemaUpgrade.h"
+#include "SchemaUpgradeHistory.h"
 
 #include <QFile>
 
@@ -8,30 +9,12 @@ namespace ShippedTables
 {
 namespace
 {
-// "0-2,5" as the releases it names.
-QList<int> releasesOf(const QString &text)
-{
-    QList<int> out;
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool okA = false, okB = true;
-        const int a = part.section(QLatin1Char('-'), 0, 0).toInt(&okA);
-        const int b = part.contains(QLatin1Char('-')) ? part.section(QLatin1Char('-'), 1, 1).toInt(&okB) : a;
-        if (!okA || !okB || b < a || b - a > 100000)
-            continue;
-        for (int r = a; r <= b; ++r)
-            out << r;
-    }
-    return out;
-}
-
 // The tables of the upgrade's own records (lower case).
 const QSet<QString> &recordTables()
 {
     static const QSet<QString> tables = [] {
-        QSet<QString> out;
-        for (const QString &statement : SchemaUpgrade::RecordTableStatements())
-            out.insert(statement.section(QLatin1Char(' '), 2, 2).toLower());
-        return out;
+        const QStringList names = SchemaUpgrade::RecordTableNames();
+        return QSet<QString>(names.cbegin(), names.cend());
     }();
     return tables;
 }
@@ -67,13 +50,13 @@ History Load(const QString &dbDir, const QString &key)
         if (kind == QLatin1String("release") && p.size() == 3) {
             h.releases << p.at(2);
         } else if (kind == QLatin1String("record") && p.size() == 4 && p.at(1) == wanted) {
-            h.records[p.at(2)] += releasesOf(p.at(3));
+            h.records[p.at(2)] += SchemaUpgradeHistory::ReleasesOf(p.at(3));
         } else if (kind == QLatin1String("table") && p.size() == 4) {
             table = p.at(1) == wanted ? p.at(2) : QString();
             if (!table.isEmpty())
-                h.tables[table] = releasesOf(p.at(3));
+                h.tables[table] = SchemaUpgradeHistory::ReleasesOf(p.at(3));
         } else if (kind == QLatin1String("columns") && p.size() == 3 && !table.isEmpty()) {
-            const QList<int> releases = releasesOf(p.at(1));
+            const QList<int> releases = SchemaUpgradeHistory::ReleasesOf(p.at(1));
             for (const QString &c : p.at(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 h.columns[table][c] = releases;
         }

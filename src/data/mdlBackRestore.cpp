@@ -1,4 +1,5 @@
 #include "mdlBackRestore.h"
+#include "BackRestorePrivate.h"
 
 #include "BackupFile.h"
 #include "DbErrors.h"
@@ -35,11 +36,40 @@
 #include <functional>
 #include <system_error>
 
+namespace BackRestore
+{
+QString owner() { return QStringLiteral("mdlSystem"); }
+
+QString rawExec(DbAdo &db, const QString &sql, const QVariantList &params, QVariantList *firstRow)
+{
+    QSqlQuery q(db.Database());
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : params)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        const QString e = q.lastError().text().trimmed();
+        return e.isEmpty() ? QStringLiteral("数据库语句执行失败") : e;
+    }
+    if (firstRow) {
+        firstRow->clear();
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                firstRow->append(q.value(i));
+    }
+    return QString();
+}
+} // namespace BackRestore
+
 namespace
 {
-const char *const kOwner = "mdlSystem";
-
-QString owner() { return QString::fromLatin1(kOwner); }
+QString owner() { return BackRestore::owner(); }
+using BackRestore::rawExec;
 
 // ---------------------------------------------------------------------------------------
 // Files
@@ -72,32 +102,6 @@ QString completePart(const QString &part, const QString &target, QString err)
     return err;
 }
 
-// A query on the connection's own driver, past the dialect layer (statements such as VACUUM
-// and CREATE DATABASE are no part of the system's SQL). Empty text on success.
-QString rawExec(DbAdo &db, const QString &sql, const QVariantList &params = {}, QVariantList *firstRow = nullptr)
-{
-    QSqlQuery q(db.Database());
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant &v : params)
-            q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok) {
-        const QString e = q.lastError().text().trimmed();
-        return e.isEmpty() ? QStringLiteral("数据库语句执行失败") : e;
-    }
-    if (firstRow) {
-        firstRow->clear();
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                firstRow->append(q.value(i));
-    }
-    return QString();
-}
 
 // A backup being written holds a lock file beside its temporary file ("<part>.lock"); a
 // temporary backup file whose writer is gone (killed, or the machine went down) is a

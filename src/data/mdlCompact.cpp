@@ -1,6 +1,7 @@
 // Compacting an account set, and the entry to the backup and restore window from the main
 // window's commands; see mdlBackRestore.h.
 #include "mdlBackRestore.h"
+#include "BackRestorePrivate.h"
 
 #include "DbErrors.h"
 #include "DbShellHooks.h"
@@ -10,24 +11,6 @@
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
-namespace
-{
-const QString kCompactOwner = QStringLiteral("mdlSystem");
-
-// VACUUM is no part of the system's SQL: it goes to the connection's own driver. Empty text
-// on success.
-QString vacuumDatabase(DbAdo &db)
-{
-    QSqlQuery q(db.Database());
-    if (q.exec(QStringLiteral("VACUUM")))
-        return QString();
-    const QString e = q.lastError().text().trimmed();
-    return e.isEmpty() ? QStringLiteral("数据库语句执行失败") : e;
-}
-}  // namespace
 
 bool CompactDatabase(DbAdoPtr &db)
 {
@@ -50,7 +33,7 @@ bool CompactDatabase(DbAdoPtr &db)
         if (!c.OpenConnection())
             err = c.LastError();
         else
-            err = vacuumDatabase(c);
+            err = BackRestore::rawExec(c, QStringLiteral("VACUUM"));
         c.CloseConnection();
     } catch (const std::exception &e) {
         err = QString::fromUtf8(e.what());
@@ -58,7 +41,7 @@ bool CompactDatabase(DbAdoPtr &db)
     QString reopenErr;
     if (!db->OpenConnection()) {
         reopenErr = db->LastError();
-        WriteErrLog(kCompactOwner, QStringLiteral("CompactDatabase"), c.DataSource(), reopenErr);
+        WriteErrLog(BackRestore::owner(), QStringLiteral("CompactDatabase"), c.DataSource(), reopenErr);
         db.reset();
     }
     const QString closed = reopenErr.isEmpty() ? QString()
@@ -69,7 +52,7 @@ bool CompactDatabase(DbAdoPtr &db)
                closed.isEmpty() ? MsgService::Information : MsgService::Exclamation);
         return true;
     }
-    WriteErrLog(kCompactOwner, QStringLiteral("CompactDatabase"), c.DataSource(), err);
+    WriteErrLog(BackRestore::owner(), QStringLiteral("CompactDatabase"), c.DataSource(), err);
     MsgBox(QStringLiteral("压缩数据库失败！") + QLatin1Char('\r') + err + closed, MsgService::OKOnly, MsgService::Exclamation);
     return false;
 }
@@ -115,7 +98,7 @@ bool ShowBackRestore(int operation, bool modal)
     } catch (const ProgramEndRequested &) {
         throw;
     } catch (const std::exception &e) {
-        WriteErrLog(kCompactOwner, QStringLiteral("ShowBackRestore"), QString(), QString::fromUtf8(e.what()));
+        WriteErrLog(BackRestore::owner(), QStringLiteral("ShowBackRestore"), QString(), QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -354,6 +354,14 @@ QStringList SchemaUpgrade::RecordTableStatements()
             QStringLiteral("CREATE TABLE Sys_Shipped (TableName TEXT(64), RowKey MEMO, RowHash TEXT(64))")};
 }
 
+QStringList SchemaUpgrade::RecordTableNames()
+{
+    QStringList names;
+    for (const QString &statement : RecordTableStatements())
+        names << statement.section(QLatin1Char(' '), 2, 2).toLower();
+    return names;
+}
+
 bool SchemaUpgrade::RecordShipped(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def,
                                   QString *error)
 {

@@ -97,6 +97,8 @@ QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def, co
 
 // The statements (in the sources' dialect) of the two tables the records are kept in.
 QStringList RecordTableStatements();
+// Their names, in lower case.
+QStringList RecordTableNames();
 
 // The steps of an upgrade, in order; a fault hook set for tests is called as each begins
 // (a process that ends there shows what a kill at that moment leaves).

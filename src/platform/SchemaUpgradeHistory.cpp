@@ -26,20 +26,6 @@ QString unescaped(const QString &text)
     return out;
 }
 
-// "0-3,5" -> 0, 1, 2, 3, 5
-QList<int> releasesOf(const QString &text)
-{
-    QList<int> out;
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const int dash = part.indexOf(QLatin1Char('-'));
-        const int from = part.left(dash < 0 ? part.size() : dash).toInt();
-        const int to = dash < 0 ? from : part.mid(dash + 1).toInt();
-        for (int r = from; r <= to && r - from < 4096; ++r)
-            out << r;
-    }
-    return out;
-}
-
 bool atOrBefore(const QList<int> &releases, int release)
 {
     for (int r : releases)
@@ -77,11 +63,11 @@ History Load(const QString &dbDir, const QString &dbKey)
         } else if (!table) {
             continue;
         } else if (kind == QLatin1String("always") && p.size() == 3) {
-            const QList<int> releases = releasesOf(p[1]);
+            const QList<int> releases = ReleasesOf(p[1]);
             for (const QString &hash : p[2].split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 table->always.insert(hash, releases);
         } else if (kind == QLatin1String("row") && p.size() >= 4) {
-            Version v{p[3], releasesOf(p[2]), {}};
+            Version v{p[3], ReleasesOf(p[2]), {}};
             for (qsizetype i = 4; i < p.size(); ++i)
                 v.fields << unescaped(p[i]);
             table->rows[unescaped(p[1])] << v;
@@ -228,5 +214,19 @@ bool BaseOf(const History &h, const QString &table, const QString &key, int rele
     if (bestShared < 0 && atOrBefore(t->always.value(theirsShort), release))
         consider(theirs);
     return bestShared >= 0;
+}
+QList<int> ReleasesOf(const QString &text)
+{
+    QList<int> out;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool okA = false, okB = true;
+        const int a = part.section(QLatin1Char('-'), 0, 0).toInt(&okA);
+        const int b = part.contains(QLatin1Char('-')) ? part.section(QLatin1Char('-'), 1, 1).toInt(&okB) : a;
+        if (!okA || !okB || b < a || b - a >= 4096)
+            continue;
+        for (int r = a; r <= b; ++r)
+            out << r;
+    }
+    return out;
 }
 } // namespace SchemaUpgradeHistory

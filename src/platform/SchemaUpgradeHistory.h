@@ -85,4 +85,7 @@ QHash<QString, QString> FieldMap(const QStringList &fields);
 bool BaseOf(const History &h, const QString &table, const QString &key, int release,
             const QHash<QString, QString> &mine, const QStringList &theirs, const QString &theirsShort,
             QHash<QString, QString> *base);
+// The releases a list of them names: "0-3,5" gives 0, 1, 2, 3 and 5. A part that is not a
+// number, or a range backwards or of 4096 releases or more, names none.
+QList<int> ReleasesOf(const QString &text);
 } // namespace SchemaUpgradeHistory
