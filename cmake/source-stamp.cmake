@@ -17,6 +17,23 @@
 set(time "")
 set(commit "")
 set(from "")
+# git reads where its repository is from the environment (GIT_DIR, GIT_WORK_TREE,
+# GIT_CEILING_DIRECTORIES, GIT_CONFIG_PARAMETERS …), which git hooks, `git rebase --exec`,
+# `git bisect run` and packaging tools export for a repository of their own: the sources would
+# then be stamped with that repository's commit. Every GIT_* variable is cleared for the git run
+# here; SPADESK_STAMP_GIT_ENV (a list of NAME=VALUE given on the command line, never taken from
+# the environment) sets git's own switches for a test.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E environment OUTPUT_VARIABLE environment)
+string(REGEX MATCHALL "(^|\n)GIT_[A-Za-z0-9_]*=" git_vars "${environment}")
+foreach(var IN LISTS git_vars)
+  string(REGEX REPLACE "^\n?(.*)=$" "\\1" var "${var}")
+  unset(ENV{${var}})
+endforeach()
+foreach(setting IN LISTS SPADESK_STAMP_GIT_ENV)
+  if(setting MATCHES "^(GIT_[A-Za-z0-9_]+)=(.*)$")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
 # What git wrote into the archive: "<time> <commit>"; in a checkout the file holds the unfilled
 # placeholder.
 if(EXISTS "${SOURCE_DIR}/cmake/source-version.txt")
@@ -57,7 +74,9 @@ endif()
 if(NOT commit STREQUAL "")
   string(SUBSTRING "${commit}" 0 10 commit)
 endif()
-if(NOT CMAKE_SCRIPT_MODE_FILE)
+# At configure time and at every build: sources that lost their .git after configuring say so
+# at the build that stamps them without a version.
+if(commit STREQUAL "" OR NOT CMAKE_SCRIPT_MODE_FILE)
   if(commit STREQUAL "")
     message(WARNING "The sources in ${SOURCE_DIR} name no version: they are neither a git checkout of "
                     "their own nor a source archive made by `git archive`. The program built from them "

@@ -19,13 +19,14 @@ function(must_run)
   endif()
 endfunction()
 
-# The stamp the script writes for the sources, as "<time> <commit>"; further arguments are
-# variables of the script's environment.
+# The stamp the script writes for the sources, as "<time> <commit>"; ENV names variables of the
+# script's environment, SWITCH git's own test switches handed to the script.
 function(stamp_of dir out_var)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ENV;SWITCH")
   set(header "${WORK}/stamp.h")
   file(REMOVE "${header}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ARGN} ${CMAKE_COMMAND} -DSOURCE_DIR=${dir} -DOUT=${header}
-                          -P ${stamp_script}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${arg_ENV} ${CMAKE_COMMAND} -DSOURCE_DIR=${dir} -DOUT=${header}
+                          "-DSPADESK_STAMP_GIT_ENV=${arg_SWITCH}" -P ${stamp_script}
                   RESULT_VARIABLE failed ERROR_VARIABLE err)
   if(failed)
     message(FATAL_ERROR "source-stamp.cmake failed on ${dir}: ${err}")
@@ -88,17 +89,25 @@ endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_TEST_ASSUME_DIFFERENT_OWNER=1 ${GIT} -C ${SOURCE_DIR} rev-parse HEAD
                 RESULT_VARIABLE refused OUTPUT_QUIET ERROR_QUIET)
 if(refused)
-  stamp_of("${SOURCE_DIR}" got GIT_TEST_ASSUME_DIFFERENT_OWNER=1)
+  stamp_of("${SOURCE_DIR}" got SWITCH GIT_TEST_ASSUME_DIFFERENT_OWNER=1)
   expect("checkout of another user" "${got}" "${wanted}")
 else()
   message(STATUS "this git does not simulate a checkout of another user: that case is not tried")
 endif()
 
+# The other repository named by the environment, as git hooks, `git rebase --exec` and
+# packaging tools export it: the checkout still names its own commit.
+set(other_git GIT_DIR=${WORK}/outer/.git GIT_WORK_TREE=${WORK}/outer GIT_CEILING_DIRECTORIES=${WORK})
+stamp_of("${SOURCE_DIR}" got ENV ${other_git})
+expect("checkout with another repository's GIT_DIR exported" "${got}" "${wanted}")
+
 # Sources that carry no version: the archive's stamp file as a checkout holds it, in the other
-# repository (whose 2030 commit is not theirs) and alone.
+# repository (whose 2030 commit is not theirs) and alone, also with that repository exported.
 foreach(where outer alone)
   file(WRITE "${WORK}/${where}/spadesk/cmake/source-version.txt" "$Format:%ct %H$\n")
   stamp_of("${WORK}/${where}/spadesk" got)
   expect("unstamped sources in ${where}" "${got}" " ")
+  stamp_of("${WORK}/${where}/spadesk" got ENV ${other_git})
+  expect("unstamped sources in ${where} with another repository's GIT_DIR exported" "${got}" " ")
 endforeach()
 file(REMOVE_RECURSE "${WORK}")
