@@ -349,6 +349,55 @@ private slots:
             QVERIFY2(it.value() == int(bands.size()), qPrintable(QString::number(it.key())));
     }
 
+    // A page-number field in a row printed once is printed on every page: with the rows below
+    // it closing each page, or with the rows above it opening each one when it stands at the
+    // top; printed once when repeating it leaves no room for the lines. Forty rows of 22 px on
+    // pages of 200 px.
+    void pageNumberOnEveryPage_data()
+    {
+        QTest::addColumn<int>("fieldRow");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("footerRows");
+        QTest::addColumn<int>("fieldHeight");
+        QTest::addColumn<int>("closingFirst");
+        QTest::addColumn<int>("headerRows");
+        const QString number = QStringLiteral("=\"第\"&Page()&\"页  共\"&MaxPage()&\"页\"");
+        QTest::newRow("last row") << 40 << number << 0 << 22 << 40 << 0;
+        QTest::newRow("rows below it") << 39 << number << 0 << 22 << 39 << 0;
+        QTest::newRow("above the footer") << 38 << number << 1 << 22 << 38 << 0;
+        QTest::newRow("in the footer") << 40 << number << 2 << 22 << 39 << 0;
+        QTest::newRow("top row") << 1 << number << 0 << 22 << 0 << 1;
+        QTest::newRow("second row") << 2 << QStringLiteral("=Page()") << 0 << 22 << 0 << 2;
+        QTest::newRow("too tall to repeat") << 40 << number << 0 << 190 << 0 << 0;
+        QTest::newRow("no page term") << 40 << QStringLiteral("=\"第\"&\"页\"") << 0 << 22 << 0 << 0;
+    }
+    void pageNumberOnEveryPage()
+    {
+        QFETCH(int, fieldRow);
+        QFETCH(QString, field);
+        QFETCH(int, footerRows);
+        QFETCH(int, fieldHeight);
+        QFETCH(int, closingFirst);
+        QFETCH(int, headerRows);
+        ReportSheet s;
+        for (int r = 1; r <= 40; ++r)
+            s.SetText(r, 1, QStringLiteral("行%1").arg(r));
+        s.SetText(fieldRow, 2, field);
+        s.SetRowHeight(fieldRow, fieldHeight);
+        s.Page().footerRows = footerRows;
+        const ReportRenderer::PagePlan plan = ReportRenderer::Plan(s, 200);
+        QCOMPARE(plan.closingFirst, closingFirst);
+        QCOMPARE(plan.headerRows, headerRows);
+        // Every row printed once, the repeated ones aside.
+        int next = 1;
+        for (const auto &[first, last] : plan.pages) {
+            QCOMPARE(first, next);
+            next = last + 1;
+        }
+        QCOMPARE(next, closingFirst ? closingFirst : 41);
+        QVERIFY(plan.pages.size() > 1);
+    }
+
     // A page range past the report's pages prints nothing, not a blank page, and says so.
     void rangeWithoutPagesPrintsNothing()
     {
