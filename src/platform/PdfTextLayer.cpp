@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 
+#include <cctype>
 #include <optional>
 
 namespace PdfTextLayer
@@ -258,5 +259,24 @@ bool Correct(QByteArray &pdf, const QHash<char32_t, char32_t> &corrections)
         out.replace(it->at, it->length, it->text);
     pdf = out;
     return true;
+}
+
+bool IsCorrected(const QByteArray &pdf, const QHash<char32_t, char32_t> &corrections)
+{
+    QByteArray again = pdf;
+    return Correct(again, corrections) && again == pdf;
+}
+
+int PageCount(const QByteArray &pdf)
+{
+    static const QByteArray key("/Type /Page");
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + key.size())) {
+        const char next = at + key.size() < pdf.size() ? pdf.at(at + key.size()) : '\n';
+        // "/Type /Pages" is the tree above the pages.
+        if (!std::isalnum(static_cast<unsigned char>(next)))
+            ++pages;
+    }
+    return pages;
 }
 }  // namespace PdfTextLayer

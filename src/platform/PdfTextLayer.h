@@ -50,4 +50,11 @@ private:
 // uncompressed streams, one cross-reference table), moving the table's offsets with them.
 // False, pdf unchanged, when the file is not laid out so.
 bool Correct(QByteArray &pdf, const QHash<char32_t, char32_t> &corrections);
+
+// Whether the ToUnicode maps of a PDF as QPdfWriter writes it name no character in place of
+// a drawn one any more: the text layer reads what was drawn.
+bool IsCorrected(const QByteArray &pdf, const QHash<char32_t, char32_t> &corrections);
+
+// The number of page objects of a PDF as QPdfWriter writes it (uncompressed objects).
+int PageCount(const QByteArray &pdf);
 }  // namespace PdfTextLayer

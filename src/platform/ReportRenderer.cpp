@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageRanges>
@@ -13,7 +14,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -62,6 +68,16 @@ double PrintableWidth(const QPageLayout &layout)
 {
     return layout.paintRect(QPageLayout::Millimeter).width() / 25.4 * SheetDpi;
 }
+
+// The last of the rows first..last holding a page-number field (0: none).
+int PageFieldRow(const ReportSheet &sheet, int first, int last)
+{
+    for (int r = qMin(last, sheet.Rows()); r >= qMax(first, 1); --r)
+        for (int c = 1; c <= sheet.Cols(); ++c)
+            if (ReportSheet::PageText(sheet.Cell(r, c).text, 1, 1))
+                return r;
+    return 0;
+}
 }  // namespace
 
 QFont ReportRenderer::PrintFont(QFont font)
@@ -100,6 +116,45 @@ void ReportRenderer::DrawText(QPainter &painter, const QPointF &baseline, const 
 
 namespace
 {
+// The smallest a cell's text is made to fit its width: 70% of its size, never below 6 pt.
+int FloorPixels(int pixels)
+{
+    return qMin(pixels, qMax(qRound(6 * SheetDpi / 72.0), qRound(pixels * 0.7)));
+}
+
+// Draws a cell's text whole inside its box, never cut at the cell's edge: a line wider than
+// the box is drawn in a smaller font, down to FloorPixels; wider still, text of several words
+// wraps at that size when its lines fit the box's height; else the font gets smaller until
+// the line fits. A word is never broken: a code or a number reads whole in a PDF's text.
+void DrawCellText(QPainter &painter, const QRectF &box, int flags, const QString &text)
+{
+    QFont font = painter.font();
+    const int pixels = font.pixelSize();
+    const auto width = [&](const QFont &f, int how) { return QFontMetricsF(f).boundingRect(box, how, text).width(); };
+    if ((flags & Qt::TextWordWrap) || pixels <= 1 || width(font, flags) <= box.width()) {
+        ReportRenderer::DrawText(painter, box, flags, text);
+        return;
+    }
+    const int floor = FloorPixels(pixels);
+    int size = pixels - 1;
+    for (; size > floor; --size) {
+        font.setPixelSize(size);
+        if (width(font, flags) <= box.width())
+            break;
+    }
+    font.setPixelSize(size);
+    if (size == floor && width(font, flags) > box.width()) {
+        const QRectF wrapped = QFontMetricsF(font).boundingRect(box, flags | Qt::TextWordWrap, text);
+        if (wrapped.width() <= box.width() && wrapped.height() <= box.height())
+            flags |= Qt::TextWordWrap;
+        else
+            for (; size > 1 && width(font, flags) > box.width(); font.setPixelSize(--size)) {
+            }
+    }
+    painter.setFont(font);
+    ReportRenderer::DrawText(painter, box, flags, text);
+}
+
 QPen LinePen(int style)
 {
     switch (style) {
@@ -137,17 +192,32 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
     const int rows = sheet.Rows();
     PagePlan plan;
     // The closing rows, when they leave the page room for the rows above them.
-    const int closing = qMax(0, page.footerRows) + qMax(0, page.preFooterRows);
-    double closingHeight = RowsHeight(sheet, rows - closing + 1, rows);
+    const auto closes = [&](int closing) {
+        return closing > 0 && closing < rows
+            && RowsHeight(sheet, rows - closing + 1, rows) + sheet.RowHeight(rows - closing) < printableHeight;
+    };
+    int closing = qMax(0, page.footerRows) + qMax(0, page.preFooterRows);
+    // A page number belongs on every page: a page-number field among the rows printed once
+    // closes every page with the rows below it or, near the top, opens every page with the
+    // rows above it, whichever leaves the page room for its other rows.
+    int header = qMax(0, page.headerRows);
+    if (const int numbered = PageFieldRow(sheet, header + 1, rows - qMax(0, closing)); numbered > 0) {
+        if (closes(rows - numbered + 1))
+            closing = rows - numbered + 1;
+        else
+            header = numbered;
+    }
+    double closingHeight = 0;
     int last = rows;
-    if (closing > 0 && closing < rows && closingHeight + sheet.RowHeight(rows - closing) < printableHeight) {
+    if (closes(closing)) {
+        closingHeight = RowsHeight(sheet, rows - closing + 1, rows);
         plan.closingFirst = rows - closing + 1;
         last = rows - closing;
-    } else {
-        closingHeight = 0;
     }
     const double room = printableHeight - closingHeight;
-    const int header = qMin(page.headerRows, last);
+    if (header > page.headerRows && !(header < last && RowsHeight(sheet, 1, header + 1) < room))
+        header = page.headerRows;
+    header = qMin(header, last);
     const double headerHeight = RowsHeight(sheet, 1, header);
     if (header > 0 && header < last && headerHeight + sheet.RowHeight(header + 1) < room)
         plan.headerRows = header;
@@ -298,7 +368,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                 std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
                 if (!pageText)
                     pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
-                DrawText(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
+                DrawCellText(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
             if (cell.borders || cell.slash) {
                 const QPen pen = LinePen(cell.lineStyle);
@@ -452,48 +522,76 @@ bool WritesPdfFile(QPrinter &printer)
         && printer.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
-// The PDF file written at path with its text layer corrected, written back in its place.
-// A file laid out otherwise is left as it is: its pages print the same.
-bool CorrectPdfFile(const QString &path, const QHash<char32_t, char32_t> &corrections)
+// The document (the pages given, by default every page) as a PDF written in memory on the
+// layout at resolution dots per inch, its text layer reading what was drawn; empty when it
+// could not be painted or its text not corrected.
+QByteArray PdfOf(const ReportSheet &sheet, const QPageLayout &layout, int resolution, const QVector<int> &pages,
+                 const QString &title, QHash<char32_t, char32_t> *corrections)
 {
-    if (corrections.isEmpty())
-        return true;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool ok = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(resolution);
+        writer.setPageLayout(layout);
+        writer.setTitle(title);
+        ok = PaintRecorded(writer, sheet, corrections, pages);
+    }
+    QByteArray pdf = buffer.data();
+    return ok && PdfTextLayer::Correct(pdf, *corrections) ? pdf : QByteArray();
+}
+
+// Writes pdf at path through a temporary file beside it that takes the name only once read
+// back whole: the bytes written, its pages and its corrected text. Nothing is left behind
+// when it fails: neither a partial file nor an unchecked one, and a file already at path is
+// kept. *why: the reason in words.
+bool WriteWholePdf(const QString &path, const QByteArray &pdf, int pages, const QHash<char32_t, char32_t> &corrections,
+                   QString *why)
+{
+    const auto fail = [why](const QString &reason) {
+        *why = reason;
         return false;
-    QByteArray pdf = in.readAll();
-    in.close();
-    if (!PdfTextLayer::Correct(pdf, corrections))
-        return true;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
+    };
+    if (pdf.isEmpty())
+        return fail(QStringLiteral("PDF文件没有生成"));
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return fail(file.errorString());
+    if (file.write(pdf) != pdf.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return fail(file.errorString().isEmpty() ? QStringLiteral("磁盘已满或不能写入") : file.errorString());
+    QFile back(file.fileName());
+    const QByteArray read = back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray();
+    if (read != pdf || PdfTextLayer::PageCount(read) != pages || !PdfTextLayer::IsCorrected(read, corrections))
+        return fail(QStringLiteral("写入的文件读回时不完整"));
+    // The file reads as any file the user makes there, not as a private temporary one.
+    const QFileInfo old(path);
+    file.setPermissions(old.exists() ? old.permissions()
+                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadOther);
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
+    return true;
+}
+
+int PagesIn(const ReportSheet &sheet, const QPageLayout &layout, const QVector<int> &pages)
+{
+    return pages.isEmpty() ? ReportRenderer::PageCount(sheet, layout) : int(pages.size());
 }
 }  // namespace
 
 bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        // Written whole in memory first: its text layer is made to read what was drawn.
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QHash<char32_t, char32_t> corrections;
-        {
-            QPdfWriter writer(&buffer);
-            writer.setResolution(300);
-            writer.setPageLayout(LayoutOf(sheet.Page()));
-            ok = PaintRecorded(writer, sheet, &corrections);
-        }
-        QByteArray pdf = buffer.data();
-        // A file laid out otherwise is written as it is: its pages print the same.
-        PdfTextLayer::Correct(pdf, corrections);
-        ok = ok && file.write(pdf) == pdf.size();
-    }
-    ok = ok && file.commit();
-    if (!ok && error)
-        *error = QStringLiteral("导出PDF文件出错：") + path + QStringLiteral(" ") + file.errorString();
-    return ok;
+    const QPageLayout layout = LayoutOf(sheet.Page());
+    QHash<char32_t, char32_t> corrections;
+    const QByteArray pdf = PdfOf(sheet, layout, 300, {}, QString(), &corrections);
+    QString why;
+    if (WriteWholePdf(path, pdf, PagesIn(sheet, layout, {}), corrections, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("导出PDF文件出错：") + path + QStringLiteral(" ") + why;
+    return false;
 }
 
 bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString *error)
@@ -509,12 +607,13 @@ bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString 
         return fail(QStringLiteral("所选的页码范围内没有可以打印的页。"));
     if (!WritesPdfFile(printer))
         return PaintDocument(printer, sheet, pages) || fail(QStringLiteral("打印失败。"));
-    // A PDF file, written when the painting ends, reads what was drawn like an exported one.
-    const QString notWritten = QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入。");
+    // A PDF file is written by a writer of this print's own, never by the printer: a printer
+    // whose file failed once writes nothing more, and its file would be taken over unchecked.
+    // It reads what was drawn, like an exported one.
     QHash<char32_t, char32_t> corrections;
-    if (!PaintRecorded(printer, sheet, &corrections, pages))
-        return fail(notWritten);
-    if (!CorrectPdfFile(printer.outputFileName(), corrections))
-        return fail(notWritten);
+    const QByteArray pdf = PdfOf(sheet, printer.pageLayout(), printer.resolution(), pages, printer.docName(), &corrections);
+    QString why;
+    if (!WriteWholePdf(printer.outputFileName(), pdf, int(pages.size()), corrections, &why))
+        return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入。"));
     return true;
 }

@@ -27,7 +27,9 @@ QPageLayout LayoutOf(const ReportPage &page);
 // How the sheet's rows go on pages of a printable height in 96-DPI pixels: the header rows
 // (printed again at the top of every further page), the rows of each page, and the first
 // of the closing rows (pre-footer and footer, printed below every page's rows; 0: none).
-// Header or closing rows that leave no room for a row are printed once, in their place.
+// Header or closing rows that leave no room for a row are printed once, in their place. A
+// page-number field in a row printed once makes it and the rows below it closing rows (or,
+// when they leave no room, it and the rows above it header rows): every page is numbered.
 struct PagePlan
 {
     int headerRows = 0;
@@ -57,7 +59,10 @@ QVector<QPair<int, int>> ColumnBands(const ReportSheet &sheet, double printableW
 // page-number and page-subtotal formulas; by default the rows painted), the columns
 // [firstCol, lastCol] only (by default all), preceded by the title columns 1..titleCols
 // when the band starts after them; the first column painted at the origin. A join over
-// columns painted side by side is painted once across them.
+// columns painted side by side is painted once across them. A cell's text is never cut at
+// its cell's edge: one wider than its cell is drawn in a smaller font (down to 70% of its
+// size, 6 pt at least), then wrapped between words when the cell is tall enough, then
+// smaller still; a word is never broken.
 void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
                int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1, int titleCols = 0);
 
@@ -91,15 +96,17 @@ PrintChoice ChoiceOf(QPrinter &printer);
 // range holds none of its pages.
 QVector<int> PagesPrinted(const PrintChoice &choice, int pageCount);
 
-// Writes the sheet as a PDF file (a temporary file renamed into place); false and *error
-// when it cannot be written.
+// Writes the sheet as a PDF file: a temporary file beside it, read back and checked (its bytes,
+// pages and text layer), then renamed into place. False and *error when it cannot be written;
+// no file is left behind then, and a file already at path is kept.
 bool ExportPdf(const ReportSheet &sheet, const QString &path, QString *error = nullptr);
 
 // Prints on a set-up printer as it is set: its paper, orientation and margins (a caller sets
 // the sheet's, LayoutOf, before its user may change them in the print dialog), and what
 // ChoiceOf reads of it (page range, page order, copies). A printer that writes a PDF file
-// (the print dialog's print to file) leaves one whose text reads as ExportPdf's. False with
+// (the print dialog's print to file) never writes it itself: the file is written as
+// ExportPdf's is, on the printer's paper and resolution, whole or not at all. False with
 // *error when nothing could be printed: no page in the range, a device that refused, a
-// file that could not be written back.
+// file that could not be written whole.
 bool Print(QPrinter &printer, const ReportSheet &sheet, QString *error = nullptr);
 }

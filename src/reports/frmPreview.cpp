@@ -69,6 +69,25 @@ private:
     const ReportSheet *m_sheet = nullptr;
 };
 
+namespace
+{
+// printer set up as shown is: the same printer or file, paper, orientation and margins, and
+// colour, sides and document name.
+void SetUpAs(QPrinter &printer, const QPrinter &shown)
+{
+    if (shown.outputFormat() == QPrinter::NativeFormat) {
+        printer.setPrinterName(shown.printerName());
+    } else {
+        printer.setOutputFormat(shown.outputFormat());
+        printer.setOutputFileName(shown.outputFileName());
+    }
+    printer.setPageLayout(shown.pageLayout());
+    printer.setColorMode(shown.colorMode());
+    printer.setDuplex(shown.duplex());
+    printer.setDocName(shown.docName());
+}
+}  // namespace
+
 frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPreview"));
@@ -467,7 +486,13 @@ void frmPreview::OnPreview()
             continue;
         disconnect(action, &QAction::triggered, &dialog, nullptr);
         connect(action, &QAction::triggered, &dialog, [this, &dialog] {
-            if (!PrintRefused(m_printRight) && PrintThroughDialog(*dialog.printer(), &dialog))
+            if (PrintRefused(m_printRight))
+                return;
+            // Each print has a printer of its own, set up as the preview's stands: one that
+            // failed leaves nothing behind for the next.
+            QPrinter printer(QPrinter::HighResolution);
+            SetUpAs(printer, *dialog.printer());
+            if (PrintThroughDialog(printer, &dialog))
                 dialog.accept();
         });
     }

@@ -6,7 +6,9 @@
 #include "PdfTextLayer.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -140,6 +142,71 @@ private slots:
         const QString read = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(read.contains(text), qPrintable(read));
         QVERIFY2(CrossReferencesHold(path), "the file's cross-reference table does not find its objects");
+    }
+
+    // A value wider than its cell prints whole and inside the cell, exported or printed to a
+    // file: a smaller font, words wrapped when the row is tall enough, never a cut and never a
+    // code broken; the text read back is exactly the value, its caption beside it too.
+    void cellValuePrintsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("align");
+        const int right = int(Qt::AlignRight | Qt::AlignVCenter), left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("fits") << QStringLiteral("A01") << 60 << 22 << left;
+        QTest::newRow("amount a little wide") << QStringLiteral("1234567.89") << 62 << 22 << right;
+        QTest::newRow("bill number far too wide") << QStringLiteral("JZ20240310-0007") << 50 << 22 << left;
+        QTest::newRow("Chinese name") << QStringLiteral("日式拉面特大份加蛋加肉") << 80 << 22 << left;
+        QTest::newRow("words in a tall row") << QStringLiteral("桑拿 足浴 套餐 加钟 续时") << 70 << 80 << left;
+        QTest::newRow("words in a low row") << QStringLiteral("桑拿 足浴 套餐 加钟 续时") << 50 << 22 << right;
+    }
+    void cellValuePrintsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, align);
+        ReportSheet s;
+        s.SetDefaultFont({QStringLiteral("Noto Sans CJK SC"), 10});
+        s.SetText(1, 1, QStringLiteral("金额"));
+        s.SetText(1, 2, text);
+        s.CellRef(1, 2).align = Qt::Alignment(align);
+        s.SetColWidth(1, 60);
+        s.SetColWidth(2, width);
+        s.SetRowHeight(1, height);
+        // The cell on the page, in points from its top-left corner.
+        const QMarginsF margin = ReportRenderer::LayoutOf(s.Page()).margins(QPageLayout::Point);
+        const QRectF cell(margin.left() + 60 * 0.75, margin.top(), width * 0.75, height * 0.75);
+        QTemporaryDir dir;
+        for (const bool printed : {false, true}) {
+            const QString path = dir.filePath(printed ? QStringLiteral("printed.pdf") : QStringLiteral("exported.pdf"));
+            QString error;
+            if (printed) {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                printer.setPageLayout(ReportRenderer::LayoutOf(s.Page()));
+                QVERIFY2(ReportRenderer::Print(printer, s, &error), qPrintable(error));
+            } else {
+                QVERIFY2(ReportRenderer::ExportPdf(s, path, &error), qPrintable(error));
+            }
+            QStringList value, all;
+            for (const PdfText::PlacedWord &w : PdfText::WordsOf(path)) {
+                all << w.text;
+                if (w.text == QStringLiteral("金额"))
+                    continue;
+                value << w.text;
+                const QRectF inside = cell.adjusted(-0.5, -1, 0.5, 1);
+                QVERIFY2(inside.contains(w.box),
+                         qPrintable(QStringLiteral("%1 at %2,%3-%4,%5 outside %6,%7-%8,%9")
+                                        .arg(w.text)
+                                        .arg(w.box.left()).arg(w.box.top()).arg(w.box.right()).arg(w.box.bottom())
+                                        .arg(cell.left()).arg(cell.top()).arg(cell.right()).arg(cell.bottom())));
+            }
+            QVERIFY2(all.contains(QStringLiteral("金额")), qPrintable(all.join(QLatin1Char('|'))));
+            QCOMPARE(value.join(QLatin1Char(' ')), text);
+        }
     }
 
     // A price field and a computed amount printed at two decimals round half to the even
@@ -282,6 +349,55 @@ private slots:
             QVERIFY2(it.value() == int(bands.size()), qPrintable(QString::number(it.key())));
     }
 
+    // A page-number field in a row printed once is printed on every page: with the rows below
+    // it closing each page, or with the rows above it opening each one when it stands at the
+    // top; printed once when repeating it leaves no room for the lines. Forty rows of 22 px on
+    // pages of 200 px.
+    void pageNumberOnEveryPage_data()
+    {
+        QTest::addColumn<int>("fieldRow");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("footerRows");
+        QTest::addColumn<int>("fieldHeight");
+        QTest::addColumn<int>("closingFirst");
+        QTest::addColumn<int>("headerRows");
+        const QString number = QStringLiteral("=\"第\"&Page()&\"页  共\"&MaxPage()&\"页\"");
+        QTest::newRow("last row") << 40 << number << 0 << 22 << 40 << 0;
+        QTest::newRow("rows below it") << 39 << number << 0 << 22 << 39 << 0;
+        QTest::newRow("above the footer") << 38 << number << 1 << 22 << 38 << 0;
+        QTest::newRow("in the footer") << 40 << number << 2 << 22 << 39 << 0;
+        QTest::newRow("top row") << 1 << number << 0 << 22 << 0 << 1;
+        QTest::newRow("second row") << 2 << QStringLiteral("=Page()") << 0 << 22 << 0 << 2;
+        QTest::newRow("too tall to repeat") << 40 << number << 0 << 190 << 0 << 0;
+        QTest::newRow("no page term") << 40 << QStringLiteral("=\"第\"&\"页\"") << 0 << 22 << 0 << 0;
+    }
+    void pageNumberOnEveryPage()
+    {
+        QFETCH(int, fieldRow);
+        QFETCH(QString, field);
+        QFETCH(int, footerRows);
+        QFETCH(int, fieldHeight);
+        QFETCH(int, closingFirst);
+        QFETCH(int, headerRows);
+        ReportSheet s;
+        for (int r = 1; r <= 40; ++r)
+            s.SetText(r, 1, QStringLiteral("行%1").arg(r));
+        s.SetText(fieldRow, 2, field);
+        s.SetRowHeight(fieldRow, fieldHeight);
+        s.Page().footerRows = footerRows;
+        const ReportRenderer::PagePlan plan = ReportRenderer::Plan(s, 200);
+        QCOMPARE(plan.closingFirst, closingFirst);
+        QCOMPARE(plan.headerRows, headerRows);
+        // Every row printed once, the repeated ones aside.
+        int next = 1;
+        for (const auto &[first, last] : plan.pages) {
+            QCOMPARE(first, next);
+            next = last + 1;
+        }
+        QCOMPARE(next, closingFirst ? closingFirst : 41);
+        QVERIFY(plan.pages.size() > 1);
+    }
+
     // A page range past the report's pages prints nothing, not a blank page, and says so.
     void rangeWithoutPagesPrintsNothing()
     {
@@ -311,6 +427,25 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(!clsExcel::ExportReport(FilledReceipt(), QStringLiteral("/nonexistent/dir/a.xlsx"), &error));
         QVERIFY(!error.isEmpty());
+        // A file at a name whose temporary neighbour cannot be made (too long a name) is kept
+        // as it was by an export or a print to it that fails, and nothing is left beside it.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(82, QChar(0x6253)) + QStringLiteral(".pdf"));
+        const QByteArray before("an earlier file");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
+        old.close();
+        error.clear();
+        QVERIFY(!ReportRenderer::ExportPdf(FilledReceipt(), path, &error));
+        QVERIFY(error.startsWith(QStringLiteral("导出PDF文件出错：") + path));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QVERIFY(!ReportRenderer::Print(printer, FilledReceipt(), &error));
+        QCOMPARE(error, QStringLiteral("打印失败：文件") + path + QStringLiteral("不能写入。"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     }
 
     void xlsxHoldsTheFilledCells()

@@ -58,6 +58,30 @@ inline bool OpenRanking(frmPreview &frm, DbAdo &db, const QTemporaryDir &dir)
     return ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())) == 4;
 }
 
+// The selects of count bill lines (goods 日式拉面A001 on), each a row of literals, with the
+// columns extra adds.
+inline QStringList LineSelects(int count, const QString &extra = {})
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("SELECT 'A%1' AS CLCode, '日式拉面A%1' AS CLName, '日式拉面A%1' AS Name, '碗' AS Unit, "
+                                "%2 AS Amount, 28 AS CJPrice, %3 AS SumP, %2 AS SumAmount, %3 AS SumCount")
+                     .arg(i, 3, 10, QLatin1Char('0'))
+                     .arg(200 - i)
+                     .arg((200 - i) * 28)
+                 + extra;
+    return lines;
+}
+
+// A test's rows of nothing but the engine: column "kind", one row for each engine wanted.
+inline void KindRows()
+{
+    QTest::addColumn<int>("kind");
+    for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}})
+        if (TestDb::KindWanted(kind))
+            QTest::addRow("%s", engine) << kind;
+}
+
 inline QAction *Command(QWidget &window, const QString &text)
 {
     for (QAction *a : window.findChildren<QAction *>())
@@ -66,41 +90,44 @@ inline QAction *Command(QWidget &window, const QString &text)
     return nullptr;
 }
 
-// The window's 打印 (or 打印 of its 打印预览) answered in Qt's print dialog as a user does on a
-// machine without a printer: its print to file (PDF), the file named, what choose picks
-// besides, 打印 pressed. *why: what went amiss.
-inline bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {},
-                 bool viaPreview = false)
+// Qt's print dialog, the modal window now, answered as a user does on a machine without a
+// printer: its print to file (PDF), the file named, what choose picks besides, 打印 pressed.
+// False with *why when no such dialog is open.
+inline bool AnswerPrintDialog(const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {})
 {
-    QAction *command = Command(frm, viaPreview ? QStringLiteral("打印预览(&V)") : QStringLiteral("打印(&P)"));
-    if (!command) {
-        *why = QStringLiteral("no 打印");
+    auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+    auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+    auto *file = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+    auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+    if (!printers || !file || !buttons) {
+        *why = QStringLiteral("no print dialog with a printer list, a file name and buttons");
+        if (dialog)
+            dialog->reject();
         return false;
     }
-    bool answered = false;
-    const auto answer = [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
-        auto *file = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
-        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
-        if (!printers || !file || !buttons) {
-            *why = QStringLiteral("no print dialog with a printer list, a file name and buttons");
-            if (dialog)
-                dialog->reject();
-            return;
-        }
-        // The print to file comes last, after the printers the machine has.
-        printers->setCurrentIndex(printers->count() - 1);
-        file->setText(pdf);
-        if (choose)
-            choose(*dialog);
-        answered = true;
-        buttons->button(QDialogButtonBox::Ok)->click();
-    };
+    // The print to file comes last, after the printers the machine has.
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setText(pdf);
+    if (choose)
+        choose(*dialog);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    return true;
+}
+
+// The window's 打印 of its 打印预览 pressed once for each file, in the one preview, each print
+// answered in the print dialog (AnswerPrintDialog, choose for each), while the preview stays
+// open; then the preview closed as its user closes it. The prints answered; *why: what went
+// amiss; *previewClosed: whether the last print closed the preview.
+inline int PrintFromPreview(frmPreview &frm, const QStringList &pdfs, QString *why,
+                            const std::function<void(QPrintDialog &)> &choose = {}, bool *previewClosed = nullptr)
+{
+    QAction *command = Command(frm, QStringLiteral("打印预览(&V)"));
+    if (!command) {
+        *why = QStringLiteral("no 打印预览");
+        return 0;
+    }
+    int answered = 0;
     QTimer::singleShot(0, &frm, [&] {
-        if (!viaPreview)
-            return answer();
-        // The preview's own 打印, then the preview closed as its user closes it.
         auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         QAction *print = nullptr;
         for (QAction *a : preview ? preview->findChildren<QAction *>() : QList<QAction *>())
@@ -112,11 +139,35 @@ inline bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const
                 preview->reject();
             return;
         }
-        QTimer::singleShot(0, preview, answer);
-        print->trigger();
+        for (const QString &pdf : pdfs) {
+            if (!preview->isVisible())
+                break;
+            QTimer::singleShot(0, preview, [&] { answered += AnswerPrintDialog(pdf, why, choose) ? 1 : 0; });
+            print->trigger();
+        }
+        if (previewClosed)
+            *previewClosed = !preview->isVisible();
         if (preview->isVisible())
             preview->reject();
     });
+    command->trigger();
+    return answered;
+}
+
+// The window's 打印 (or 打印 of its 打印预览) answered in Qt's print dialog (AnswerPrintDialog).
+// *why: what went amiss.
+inline bool PrintToFile(frmPreview &frm, const QString &pdf, QString *why, const std::function<void(QPrintDialog &)> &choose = {},
+                        bool viaPreview = false)
+{
+    if (viaPreview)
+        return PrintFromPreview(frm, {pdf}, why, choose) == 1 && QFile::exists(pdf);
+    QAction *command = Command(frm, QStringLiteral("打印(&P)"));
+    if (!command) {
+        *why = QStringLiteral("no 打印");
+        return false;
+    }
+    bool answered = false;
+    QTimer::singleShot(0, &frm, [&] { answered = AnswerPrintDialog(pdf, why, choose); });
     command->trigger();
     return answered && QFile::exists(pdf);
 }

@@ -44,13 +44,7 @@ private slots:
         TESTDB_OPEN(db, kind);
         QTemporaryDir dir;
         QVERIFY(UseShippedReports(dir.path()));
-        QStringList lines;
-        for (int i = 1; i <= 120; ++i)
-            lines << QStringLiteral("SELECT 'A%1' AS CLCode, '日式拉面A%1' AS CLName, '日式拉面A%1' AS Name, '碗' AS Unit, "
-                                    "%2 AS Amount, 28 AS CJPrice, %3 AS SumP, %2 AS SumAmount, %3 AS SumCount")
-                         .arg(i, 3, 10, QLatin1Char('0'))
-                         .arg(200 - i)
-                         .arg((200 - i) * 28);
+        const QStringList lines = LineSelects(120);
         RecordsetPtr head = db.Db()->OpenRecordset(
             QStringLiteral("SELECT 'XS-001' AS Code, '2026-12-15 10:00:00' AS BillDate, '海滨客户' AS Customer, '总仓' AS OutCK"));
         RecordsetPtr detail = db.Db()->OpenRecordset(lines.mid(0, report.contains(QLatin1Char('/')) ? 120 : 3).join(
@@ -163,21 +157,25 @@ private slots:
 
     // The window's print and its preview's are one: both open the dialog at the report's pages
     // (1 to 4) and say what the renderer answered when nothing could be printed: a range
-    // holding none of the pages, a file that cannot be written back (a name one temporary
-    // file's suffix makes too long for the folder).
+    // holding none of the pages, a file that cannot be written (a name one temporary file's
+    // suffix makes too long for the folder). Nothing is left behind, and a second print from
+    // the same preview writes its file whole (every page, its text as drawn) and closes the
+    // preview without a word.
     void printSaysWhyNothingPrinted_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("viaPreview");
         QTest::addColumn<bool>("outOfRange");
+        QTest::addColumn<bool>("thenGood");  // then printed again from the preview, to a good file
         for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
             if (!TestDb::KindWanted(kind))
                 continue;
             for (const bool preview : {false, true}) {
                 const char *from = preview ? "preview" : "window";
-                QTest::addRow("%s pages 7-9 %s", from, engine) << kind << preview << true;
-                QTest::addRow("%s unwritable file %s", from, engine) << kind << preview << false;
+                QTest::addRow("%s pages 7-9 %s", from, engine) << kind << preview << true << false;
+                QTest::addRow("%s unwritable file %s", from, engine) << kind << preview << false << false;
             }
+            QTest::addRow("preview unwritable file, then a good one %s", engine) << kind << true << false << true;
         }
     }
     void printSaysWhyNothingPrinted()
@@ -185,26 +183,34 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, viaPreview);
         QFETCH(bool, outOfRange);
+        QFETCH(bool, thenGood);
         TESTDB_OPEN(db, kind);
         QTemporaryDir dir;
         frmPreview frm;
         QVERIFY(OpenRanking(frm, *db.Db(), dir));
         db.msg.calls.clear();
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
         const QString pdf = dir.filePath(outOfRange ? QStringLiteral("打印.pdf") : QString(82, QChar(0x6253)) + QStringLiteral(".pdf"));
+        const QString good = dir.filePath(QStringLiteral("收款方式统计.pdf"));
         int offeredFrom = 0, offeredTo = 0;
         QString why;
-        PrintToFile(frm, pdf, &why,
-                    [&](QPrintDialog &dialog) {
-                        offeredFrom = Child<QSpinBox>(dialog, "from")->value();
-                        offeredTo = Child<QSpinBox>(dialog, "to")->value();
-                        if (outOfRange) {
-                            Child<QRadioButton>(dialog, "printRange")->setChecked(true);
-                            Child<QSpinBox>(dialog, "to")->setValue(9);
-                            Child<QSpinBox>(dialog, "from")->setValue(7);
-                        }
-                    },
-                    viaPreview);
+        const auto choose = [&](QPrintDialog &dialog) {
+            offeredFrom = Child<QSpinBox>(dialog, "from")->value();
+            offeredTo = Child<QSpinBox>(dialog, "to")->value();
+            if (outOfRange) {
+                Child<QRadioButton>(dialog, "printRange")->setChecked(true);
+                Child<QSpinBox>(dialog, "to")->setValue(9);
+                Child<QSpinBox>(dialog, "from")->setValue(7);
+            }
+        };
+        if (thenGood) {
+            bool closed = false;
+            QCOMPARE(PrintFromPreview(frm, {pdf, good}, &why, choose, &closed), 2);
+            QVERIFY(closed);
+        } else {
+            PrintToFile(frm, pdf, &why, choose, viaPreview);
+        }
         QVERIFY2(why.isEmpty(), qPrintable(why));
         QCOMPARE(offeredFrom, 1);
         QCOMPARE(offeredTo, 4);
@@ -212,8 +218,58 @@ private slots:
         QCOMPARE(db.msg.LastText(), outOfRange ? QStringLiteral("所选的页码范围内没有可以打印的页。")
                                                : QStringLiteral("打印失败：文件") + pdf + QStringLiteral("不能写入。"));
         QCOMPARE(frm.LastError(), db.msg.LastText());
-        if (outOfRange)
-            QVERIFY(!QFile::exists(pdf));
+        QStringList filesAfter = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(filesAfter.removeAll(QFileInfo(good).fileName()), thenGood ? 1 : 0);
+        QCOMPARE(filesAfter, filesBefore);
+        if (!thenGood)
+            return;
+        const QStringList pages = PdfText::PagesOf(good);
+        QCOMPARE(pages.size(), 4);
+        QCOMPARE(PdfText::PageSizesOf(good).size(), 4);
+        QStringList names;
+        for (const QString &page : pages) {
+            QVERIFY2(page.contains(QStringLiteral("销售金额")), qPrintable(page));
+            names += GoodsOn(page);
+        }
+        QCOMPARE(names.size(), kRankingRows);
+        QCOMPARE(names.first(), QStringLiteral("日式拉面A001"));
+        QCOMPARE(names.last(), QStringLiteral("日式拉面A%1").arg(kRankingRows));
+    }
+
+    // A bill printed over several pages carries its page number and the count on every page,
+    // each line of it once, in order.
+    void everyPageOfABillIsNumbered_data() { KindRows(); }
+    void everyPageOfABillIsNumbered()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        RecordsetPtr detail =
+            db.Db()->OpenRecordset(LineSelects(100, QStringLiteral(", 'XS-001' AS BillCode, 28 AS Price")).join(QStringLiteral(" UNION ALL ")));
+        QVERIFY(detail);
+        frmPreview frm;
+        frm.Init(0, dir.filePath(QStringLiteral("单据套打.tab")), QString(), nullptr, detail);
+        QVERIFY2(frm.Load(), qPrintable(frm.LastError()));
+        QCOMPARE(ReportRenderer::PageCount(frm.Sheet(), ReportRenderer::LayoutOf(frm.Sheet().Page())), 3);
+        const QString pdf = dir.filePath(QStringLiteral("套打.pdf"));
+        QString why;
+        QVERIFY2(PrintToFile(frm, pdf, &why), qPrintable(why));
+        QVERIFY2(frm.LastError().isEmpty(), qPrintable(frm.LastError()));
+        const QStringList pages = PdfText::PagesOf(pdf);
+        QCOMPARE(pages.size(), 3);
+        QStringList names;
+        for (int p = 1; p <= 3; ++p) {
+            QStringList words;
+            for (const PdfText::PlacedWord &w : PdfText::WordsOf(pdf, p))
+                words << w.text;
+            QVERIFY2(words.contains(QStringLiteral("第%1页").arg(p)) && words.contains(QStringLiteral("共3页")),
+                     qPrintable(words.join(QLatin1Char(' '))));
+            names += GoodsOn(pages.at(p - 1));
+        }
+        QCOMPARE(names.size(), 100);
+        QCOMPARE(names.first(), QStringLiteral("日式拉面A001"));
+        QCOMPARE(names.last(), QStringLiteral("日式拉面A100"));
     }
 };
 
