@@ -33,64 +33,6 @@ using namespace Shared;
 const qsizetype kMaxHeader = 64 * 1024;
 
 // ---------------------------------------------------------------------------------------
-// The target's tables
-
-struct Column {
-    QString name;
-    BackupCheck::Kind kind = BackupCheck::Kind::Any;
-};
-struct Table {
-    QString name;
-    QHash<QString, Column> columns; // by lower-case name
-};
-
-QHash<QString, Table> knownTables(DbAdo &db, QString *error)
-{
-    QHash<QString, Table> tables;
-    QSqlQuery q(db.Database());
-    if (db.DbKind() == DbAdo::KindServer) {
-        if (!q.exec(QStringLiteral(
-                "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
-                "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                "WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE'"))) {
-            *error = q.lastError().text();
-            return {};
-        }
-        while (q.next()) {
-            Table &t = tables[q.value(0).toString().toLower()];
-            t.name = q.value(0).toString();
-            t.columns.insert(q.value(1).toString().toLower(),
-                             {q.value(1).toString(), BackupCheck::KindOfColumn(q.value(2).toString(), true)});
-        }
-    } else {
-        QString err;
-        for (const QString &name : tablesOf(db, &err)) {
-            QSqlQuery info(db.Database());
-            if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)))) {
-                *error = info.lastError().text();
-                return {};
-            }
-            Table &t = tables[name.toLower()];
-            t.name = name;
-            while (info.next())
-                t.columns.insert(info.value(1).toString().toLower(),
-                                 {info.value(1).toString(), BackupCheck::KindOfColumn(info.value(2).toString(), false)});
-        }
-        if (!err.isEmpty())
-            *error = err;
-    }
-    tables.remove(QStringLiteral("dbado_pwd"));
-    // The bulk insert takes plain names only; the program's tables have no others.
-    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
-    for (auto it = tables.begin(); it != tables.end();) {
-        for (auto c = it->columns.begin(); c != it->columns.end();)
-            c = plain.match(c->name).hasMatch() ? std::next(c) : it->columns.erase(c);
-        it = plain.match(it->name).hasMatch() ? std::next(it) : tables.erase(it);
-    }
-    return tables;
-}
-
-// ---------------------------------------------------------------------------------------
 // Loading: the rows of a table block go into the target's table, a batch at a time, by the
 // connection's bulk insert (COPY on the server, a prepared insert on a local file) of the
 // columns both know.
@@ -113,8 +55,12 @@ class Loader
         m_map.clear();
         m_names.clear();
         const auto t = m_tables.constFind(table.toLower());
-        if (t == m_tables.constEnd())
-            return true; // not a table of the program: its rows are passed over
+        if (t == m_tables.constEnd()) {
+            // Not a table of this version: its rows are passed over, and the caller told.
+            if (!bookkeeping(table))
+                m_out.foreign.append({table, QString()});
+            return true;
+        }
         m_table = t->name;
         const QString key = table.toLower();
         if (!m_out.tables.contains(key)) {
@@ -132,8 +78,10 @@ class Loader
         for (int i = 0; i < columns.size(); ++i) {
             const QString c = columns.at(i).toLower();
             const auto col = t->columns.constFind(c);
-            if (col == t->columns.constEnd())
-                continue; // a column the program no longer has
+            if (col == t->columns.constEnd()) {
+                m_out.foreign.append({table, columns.at(i)}); // not a column of this version
+                continue;
+            }
             if (seen.contains(c)) {
                 m_out.error = QStringLiteral("备份文件格式不正确：表【%1】的列【%2】出现两次").arg(m_table, col->name);
                 return false;
@@ -205,6 +153,15 @@ class Loader
                 return fail(del.lastError().text());
         }
         return true;
+    }
+
+    // A table no set has that files hold: the records of a backup of this format, the file
+    // password of a local set, the engine's own.
+    static bool bookkeeping(const QString &table)
+    {
+        const QString t = table.toLower();
+        return t == QLatin1String(BackupCheck::kBlocksTable) || t == QLatin1String(BackupCheck::kCheckTable) ||
+               t == QLatin1String("dbado_pwd") || t.startsWith(QLatin1String("sqlite_"));
     }
 
   private:
@@ -483,7 +440,8 @@ QVariant valueOf(sqlite3_stmt *s, int i)
     }
 }
 
-QString readSqlite(const QString &file, const QHash<QString, Table> &known, Loader &loader, bool *sawBlock)
+QString readSqlite(const QString &file, const QHash<QString, Table> &known, Loader &loader, bool *sawBlock,
+                   QList<QPair<QString, QString>> *foreign)
 {
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -521,8 +479,12 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
                                               QRegularExpression::CaseInsensitiveOption);
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
             const QString name = valueOf(list.get(), 0).toString();
-            if (known.contains(name.toLower()) && plain.match(valueOf(list.get(), 1).toString()).hasMatch())
+            if (!plain.match(valueOf(list.get(), 1).toString()).hasMatch())
+                continue;
+            if (known.contains(name.toLower()))
                 tables << name;
+            else if (!Loader::bookkeeping(name))
+                foreign->append({name, QString()});
         }
     }
     for (const QString &name : tables) {
@@ -534,7 +496,9 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
                 return unreadable();
             while (sqlite3_step(info.get()) == SQLITE_ROW) {
                 const QString c = valueOf(info.get(), 1).toString();
-                if (t.columns.contains(c.toLower()) && !columns.contains(c, Qt::CaseInsensitive))
+                if (!t.columns.contains(c.toLower()))
+                    foreign->append({name, c});
+                else if (!columns.contains(c, Qt::CaseInsensitive))
                     columns << c;
             }
         }
@@ -670,6 +634,52 @@ QString customToText(const QString &file, const QString &text)
 }
 } // namespace
 
+QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
+{
+    QHash<QString, Table> tables;
+    QSqlQuery q(db.Database());
+    if (db.DbKind() == DbAdo::KindServer) {
+        if (!q.exec(QStringLiteral(
+                "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
+                "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                "WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE'"))) {
+            *error = q.lastError().text();
+            return {};
+        }
+        while (q.next()) {
+            Table &t = tables[q.value(0).toString().toLower()];
+            t.name = q.value(0).toString();
+            t.columns.insert(q.value(1).toString().toLower(),
+                             {q.value(1).toString(), BackupCheck::KindOfColumn(q.value(2).toString(), true)});
+        }
+    } else {
+        QString err;
+        for (const QString &name : tablesOf(db, &err)) {
+            QSqlQuery info(db.Database());
+            if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)))) {
+                *error = info.lastError().text();
+                return {};
+            }
+            Table &t = tables[name.toLower()];
+            t.name = name;
+            while (info.next())
+                t.columns.insert(info.value(1).toString().toLower(),
+                                 {info.value(1).toString(), BackupCheck::KindOfColumn(info.value(2).toString(), false)});
+        }
+        if (!err.isEmpty())
+            *error = err;
+    }
+    tables.remove(QStringLiteral("dbado_pwd"));
+    // The bulk insert takes plain names only; the program's tables have no others.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
+    for (auto it = tables.begin(); it != tables.end();) {
+        for (auto c = it->columns.begin(); c != it->columns.end();)
+            c = plain.match(c->name).hasMatch() ? std::next(c) : it->columns.erase(c);
+        it = plain.match(it->name).hasMatch() ? std::next(it) : tables.erase(it);
+    }
+    return tables;
+}
+
 Loaded Load(const QString &file, DbAdo &target, const QString &work)
 {
     Loaded out;
@@ -711,12 +721,12 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
             err = unpackImage(*source.in, QFileInfo(file).size(), image);
             source.in.reset();
             if (err.isEmpty())
-                err = readSqlite(image, known, loader, &sawBlock);
+                err = readSqlite(image, known, loader, &sawBlock, &out.foreign);
             QFile::remove(image);
             break;
         }
         source.in.reset();
-        err = readSqlite(file, known, loader, &sawBlock);
+        err = readSqlite(file, known, loader, &sawBlock, &out.foreign);
         break;
     case BackupCheck::Format::CustomDump: {
         source.in.reset();

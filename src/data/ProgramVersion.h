@@ -35,6 +35,12 @@ QString Recorded(DbAdo &db);
 // Negative, zero or positive as version a came before, with or after b. A text that is not a
 // version comes after every version; an empty one before.
 int Compare(const QString &a, const QString &b);
+// How a recorded version stands to this program: not later (or none recorded), later, not
+// readable (counted as later), or not to be judged, since this program knows no version.
+enum class Standing { NotLater, Later, Unreadable, Unjudged };
+Standing StandingOf(const QString &recorded);
+// The start of a record this program cannot read, as a message may quote it.
+QString Quoted(const QString &record);
 // The refusal, in the user's words, when db records a newer program than this one: what names
 // the set, both versions and that this workstation's program must be upgraded. A record it
 // cannot read is refused as such (quoting the record's start), and so is every record where
