@@ -32,6 +32,59 @@ using namespace Shared;
 // columns at most).
 const qsizetype kMaxHeader = 64 * 1024;
 
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The target's tables
+
+QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
+{
+    QHash<QString, Table> tables;
+    QSqlQuery q(db.Database());
+    if (db.DbKind() == DbAdo::KindServer) {
+        if (!q.exec(QStringLiteral(
+                "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
+                "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                "WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE'"))) {
+            *error = q.lastError().text();
+            return {};
+        }
+        while (q.next()) {
+            Table &t = tables[q.value(0).toString().toLower()];
+            t.name = q.value(0).toString();
+            t.columns.insert(q.value(1).toString().toLower(),
+                             {q.value(1).toString(), BackupCheck::KindOfColumn(q.value(2).toString(), true)});
+        }
+    } else {
+        QString err;
+        for (const QString &name : tablesOf(db, &err)) {
+            QSqlQuery info(db.Database());
+            if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)))) {
+                *error = info.lastError().text();
+                return {};
+            }
+            Table &t = tables[name.toLower()];
+            t.name = name;
+            while (info.next())
+                t.columns.insert(info.value(1).toString().toLower(),
+                                 {info.value(1).toString(), BackupCheck::KindOfColumn(info.value(2).toString(), false)});
+        }
+        if (!err.isEmpty())
+            *error = err;
+    }
+    tables.remove(QStringLiteral("dbado_pwd"));
+    // The bulk insert takes plain names only; the program's tables have no others.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
+    for (auto it = tables.begin(); it != tables.end();) {
+        for (auto c = it->columns.begin(); c != it->columns.end();)
+            c = plain.match(c->name).hasMatch() ? std::next(c) : it->columns.erase(c);
+        it = plain.match(it->name).hasMatch() ? std::next(it) : tables.erase(it);
+    }
+    return tables;
+}
+
+namespace
+{
 // ---------------------------------------------------------------------------------------
 // Loading: the rows of a table block go into the target's table, a batch at a time, by the
 // connection's bulk insert (COPY on the server, a prepared insert on a local file) of the
@@ -633,52 +686,6 @@ QString customToText(const QString &file, const QString &text)
     return QString();
 }
 } // namespace
-
-QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
-{
-    QHash<QString, Table> tables;
-    QSqlQuery q(db.Database());
-    if (db.DbKind() == DbAdo::KindServer) {
-        if (!q.exec(QStringLiteral(
-                "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
-                "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                "WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE'"))) {
-            *error = q.lastError().text();
-            return {};
-        }
-        while (q.next()) {
-            Table &t = tables[q.value(0).toString().toLower()];
-            t.name = q.value(0).toString();
-            t.columns.insert(q.value(1).toString().toLower(),
-                             {q.value(1).toString(), BackupCheck::KindOfColumn(q.value(2).toString(), true)});
-        }
-    } else {
-        QString err;
-        for (const QString &name : tablesOf(db, &err)) {
-            QSqlQuery info(db.Database());
-            if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)))) {
-                *error = info.lastError().text();
-                return {};
-            }
-            Table &t = tables[name.toLower()];
-            t.name = name;
-            while (info.next())
-                t.columns.insert(info.value(1).toString().toLower(),
-                                 {info.value(1).toString(), BackupCheck::KindOfColumn(info.value(2).toString(), false)});
-        }
-        if (!err.isEmpty())
-            *error = err;
-    }
-    tables.remove(QStringLiteral("dbado_pwd"));
-    // The bulk insert takes plain names only; the program's tables have no others.
-    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
-    for (auto it = tables.begin(); it != tables.end();) {
-        for (auto c = it->columns.begin(); c != it->columns.end();)
-            c = plain.match(c->name).hasMatch() ? std::next(c) : it->columns.erase(c);
-        it = plain.match(it->name).hasMatch() ? std::next(it) : tables.erase(it);
-    }
-    return tables;
-}
 
 Loaded Load(const QString &file, DbAdo &target, const QString &work)
 {
