@@ -5,7 +5,9 @@
 // writes nothing to it: it would take what the newer program stores for its own older forms
 // (stored PINs hashed again, rights rows "upgraded" back), and the set would no longer be whole
 // for either. Releases from before the record know nothing of it and open a newer set as
-// before (the README says what each does), which cannot be mended after the fact.
+// before (the README says what each does), which cannot be mended after the fact. A backup's
+// record is judged the same way when it is restored: a later program's backup is refused
+// before it replaces anything (mdlBackRestore.h).
 //
 // A version is the time of the last commit of the program's sources, UTC, "yyyy-MM-dd
 // hh:mm:ss", then that commit's id: releases are commits of one line of history, so a later
