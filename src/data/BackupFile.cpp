@@ -32,19 +32,12 @@ using namespace Shared;
 // columns at most).
 const qsizetype kMaxHeader = 64 * 1024;
 
+} // namespace
+
 // ---------------------------------------------------------------------------------------
 // The target's tables
 
-struct Column {
-    QString name;
-    BackupCheck::Kind kind = BackupCheck::Kind::Any;
-};
-struct Table {
-    QString name;
-    QHash<QString, Column> columns; // by lower-case name
-};
-
-QHash<QString, Table> knownTables(DbAdo &db, QString *error)
+QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
 {
     QHash<QString, Table> tables;
     QSqlQuery q(db.Database());
@@ -90,6 +83,8 @@ QHash<QString, Table> knownTables(DbAdo &db, QString *error)
     return tables;
 }
 
+namespace
+{
 // ---------------------------------------------------------------------------------------
 // Loading: the rows of a table block go into the target's table, a batch at a time, by the
 // connection's bulk insert (COPY on the server, a prepared insert on a local file) of the
@@ -113,8 +108,12 @@ class Loader
         m_map.clear();
         m_names.clear();
         const auto t = m_tables.constFind(table.toLower());
-        if (t == m_tables.constEnd())
-            return true; // not a table of the program: its rows are passed over
+        if (t == m_tables.constEnd()) {
+            // Not a table of this version: its rows are passed over, and the caller told.
+            if (!bookkeeping(table))
+                m_out.foreign.append({table, QString()});
+            return true;
+        }
         m_table = t->name;
         const QString key = table.toLower();
         if (!m_out.tables.contains(key)) {
@@ -132,8 +131,10 @@ class Loader
         for (int i = 0; i < columns.size(); ++i) {
             const QString c = columns.at(i).toLower();
             const auto col = t->columns.constFind(c);
-            if (col == t->columns.constEnd())
-                continue; // a column the program no longer has
+            if (col == t->columns.constEnd()) {
+                m_out.foreign.append({table, columns.at(i)}); // not a column of this version
+                continue;
+            }
             if (seen.contains(c)) {
                 m_out.error = QStringLiteral("备份文件格式不正确：表【%1】的列【%2】出现两次").arg(m_table, col->name);
                 return false;
@@ -205,6 +206,15 @@ class Loader
                 return fail(del.lastError().text());
         }
         return true;
+    }
+
+    // A table no set has that files hold: the records of a backup of this format, the file
+    // password of a local set, the engine's own.
+    static bool bookkeeping(const QString &table)
+    {
+        const QString t = table.toLower();
+        return t == QLatin1String(BackupCheck::kBlocksTable) || t == QLatin1String(BackupCheck::kCheckTable) ||
+               t == QLatin1String("dbado_pwd") || t.startsWith(QLatin1String("sqlite_"));
     }
 
   private:
@@ -483,7 +493,8 @@ QVariant valueOf(sqlite3_stmt *s, int i)
     }
 }
 
-QString readSqlite(const QString &file, const QHash<QString, Table> &known, Loader &loader, bool *sawBlock)
+QString readSqlite(const QString &file, const QHash<QString, Table> &known, Loader &loader, bool *sawBlock,
+                   QList<QPair<QString, QString>> *foreign)
 {
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -521,8 +532,12 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
                                               QRegularExpression::CaseInsensitiveOption);
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
             const QString name = valueOf(list.get(), 0).toString();
-            if (known.contains(name.toLower()) && plain.match(valueOf(list.get(), 1).toString()).hasMatch())
+            if (!plain.match(valueOf(list.get(), 1).toString()).hasMatch())
+                continue;
+            if (known.contains(name.toLower()))
                 tables << name;
+            else if (!Loader::bookkeeping(name))
+                foreign->append({name, QString()});
         }
     }
     for (const QString &name : tables) {
@@ -534,7 +549,9 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
                 return unreadable();
             while (sqlite3_step(info.get()) == SQLITE_ROW) {
                 const QString c = valueOf(info.get(), 1).toString();
-                if (t.columns.contains(c.toLower()) && !columns.contains(c, Qt::CaseInsensitive))
+                if (!t.columns.contains(c.toLower()))
+                    foreign->append({name, c});
+                else if (!columns.contains(c, Qt::CaseInsensitive))
                     columns << c;
             }
         }
@@ -711,12 +728,12 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
             err = unpackImage(*source.in, QFileInfo(file).size(), image);
             source.in.reset();
             if (err.isEmpty())
-                err = readSqlite(image, known, loader, &sawBlock);
+                err = readSqlite(image, known, loader, &sawBlock, &out.foreign);
             QFile::remove(image);
             break;
         }
         source.in.reset();
-        err = readSqlite(file, known, loader, &sawBlock);
+        err = readSqlite(file, known, loader, &sawBlock, &out.foreign);
         break;
     case BackupCheck::Format::CustomDump: {
         source.in.reset();

@@ -30,8 +30,9 @@
 //
 // Loading reads a backup as data only: the rows of the tables and columns the target
 // database has (it was just made from the program's own schema) are inserted through
-// statements written here; every other line of the file is skipped unread. Three kinds of
-// files are read this way: backups of this format, the plain and custom-format dumps the
+// statements written here; every other line of the file is skipped unread, and the tables
+// and columns the file gave that the target has not are told to the caller (Loaded::foreign).
+// Three kinds of files are read this way: backups of this format, the plain and custom-format dumps the
 // server backups of earlier versions were (only their COPY blocks' table and column names
 // and rows are read; a custom-format file is turned into its plain text by pg_restore
 // without a server) and the local database copies of earlier versions and the
@@ -54,14 +55,15 @@ namespace BackupFile
 constexpr qint64 kMaxLine = 64 * 1024 * 1024;
 
 // Writes every table of db (an open connection that no one else writes through meanwhile,
-// or that reads in a snapshot) to path. Empty text on success, else why not.
+// or that reads in a snapshot) to path, once no value of them is one its restore would
+// refuse. Empty text on success, else why not (a write the system refused names its cause).
 QString Write(DbAdo &db, const QString &path);
 
 // Writes the pages of db's local file (its read transaction open and a first read done) to
 // path as a gzip stream: the file as it stands, kept before an upgrade, then a member holding
-// nothing whose comment records the file's size and CRC-32. Where the pages cannot
-// be read so (a file in WAL mode), the rows are written as Write writes them. Empty text on
-// success, else why not.
+// nothing whose comment records the file's size and CRC-32; its values are checked first as
+// Write checks them. Where the pages cannot be read so (a file in WAL mode), the rows are
+// written as Write writes them. Empty text on success, else why not.
 QString WriteImage(DbAdo &db, const QString &path);
 
 struct Loaded {
@@ -73,6 +75,10 @@ struct Loaded {
     QHash<QString, QHash<QString, QString>> knownColumns;
     // The columns (lower case) of the target's tables the file gave in every block of a table.
     QHash<QString, QSet<QString>> columns;
+    // The tables and columns the file gave rows for that the target has not (as the file names
+    // them; column empty for a whole table), in the order they came, none loaded: the caller
+    // judges whether an earlier release had them or the file is a later version's.
+    QList<QPair<QString, QString>> foreign;
     // What the file's Sys_Upgrade records of its sources: database key (lower case) -> values.
     QHash<QString, QStringList> records;
 };

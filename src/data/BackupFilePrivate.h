@@ -2,7 +2,10 @@
 // What the reading and the writing of backups share (BackupFile.cpp, BackupFileWrite.cpp);
 // nothing else includes it.
 
+#include "BackupCheck.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +19,19 @@ void logRaw(const QString &where, const QString &raw);
 QString quoted(const QString &name);
 // A CRC-32 as the records of a file write it: eight hex digits.
 QByteArray crcText(quint32 crc);
+// A table of a database as a backup reads or writes it: its name and its columns' names and
+// kinds, by lower-case name.
+struct Column {
+    QString name;
+    BackupCheck::Kind kind = BackupCheck::Kind::Any;
+};
+struct Table {
+    QString name;
+    QHash<QString, Column> columns;
+};
+// The tables of db with plain names (the only ones a backup holds), by lower-case name; the
+// engine's text in *error when they cannot be read.
+QHash<QString, Table> knownTables(DbAdo &db, QString *error);
 // The tables of the database db is connected to, in name order (the file's password left out).
 QStringList tablesOf(DbAdo &db, QString *error);
 // What a page image says of itself at its end (an empty member's comment): its size and the

@@ -13,7 +13,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace BackupFile
 {
@@ -112,33 +115,163 @@ QByteArray recordText(const QString &name)
     return out;
 }
 
-// The file a backup is written to, a megabyte at a time: gzip members as they are made.
+// Why a write failed, in the user's words, from the system's error number.
+QString writeCause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("磁盘空间不足");
+    case EFBIG: return QStringLiteral("文件超过了文件系统或系统设置允许的大小");
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("没有写入的权限");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The file a backup is written to, a megabyte at a time: gzip members as they are made. The
+// bytes go to the file's descriptor directly, so that a write the system cuts short is tried
+// again and the error of the one it refuses says why (disk full, file too large).
 class PackedOut
 {
   public:
-    explicit PackedOut(const QString &path) : m_file(path) { m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    explicit PackedOut(const QString &path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            m_cause = writeCause(errno);
+    }
     bool IsOpen() const { return m_file.isOpen(); }
     bool Add(const QByteArray &packed)
     {
         m_buf += packed;
-        return m_buf.size() < (1 << 20) || Flush(false);
+        return m_buf.size() < (1 << 20) || Flush();
     }
-    // Writes out what is held; whole, at the end, the file's own buffer too.
-    bool Flush(bool whole = true)
+    // Writes out what is held.
+    bool Flush()
     {
-        const bool ok = m_file.write(m_buf) == m_buf.size() && (!whole || m_file.flush());
+        const char *at = m_buf.constData();
+        qint64 left = m_buf.size();
+        while (left > 0 && m_cause.isEmpty()) {
+            const ssize_t n = ::write(m_file.handle(), at, size_t(left));
+            if (n > 0) {
+                at += n;
+                left -= n;
+            } else if (n < 0 && errno != EINTR) {
+                m_cause = writeCause(errno);
+            } else if (n == 0) {
+                m_cause = writeCause(EIO);
+            }
+        }
         m_buf.clear();
-        return ok;
+        return m_cause.isEmpty();
     }
-    QString Failure() const { return QStringLiteral("不能写入文件【%1】：%2").arg(m_file.fileName(), m_file.errorString()); }
+    QString Failure() const
+    {
+        return QStringLiteral("不能写入文件【%1】").arg(m_file.fileName()) +
+               (m_cause.isEmpty() ? QString() : QStringLiteral("：") + m_cause);
+    }
 
   private:
     QFile m_file;
     QByteArray m_buf;
+    QString m_cause;
 };
 
-// Writes every table of db to path; with checked, a local file's value its restore would
-// refuse (one an earlier release stored) refuses the backup first, naming it.
+// Which rows of a column may hold a value the engine keeps but a restore refuses
+// (BackupCheck): on the server a number's NaN and infinities (its dates are written as the
+// driver reads them, to the second, an infinite one as none); in a local file (where a NaN is
+// stored as NULL) an infinity, or a text, in a number column. Empty for a column of another
+// kind.
+QString suspectTest(const Column &column, bool server)
+{
+    const QString c = quoted(column.name);
+    using BackupCheck::Kind;
+    if (server && (column.kind == Kind::Number || column.kind == Kind::Decimal))
+        return c + QStringLiteral("::text IN ('NaN', 'Infinity', '-Infinity')");
+    if (!server && column.kind == Kind::Number)
+        return QStringLiteral("(%1 IN (9e999, -9e999) OR typeof(%1) IN ('text', 'blob'))").arg(c);
+    return QString();
+}
+
+// The first value of table its restore would refuse, as the place (table, the row's ID,
+// column) and what is wrong; empty when there is none. False when it cannot be read.
+bool refusedValue(DbAdo &db, const Table &table, QString *refusal)
+{
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    QList<const Column *> columns;
+    QStringList shown, tests;
+    for (const Column &c : table.columns) {
+        const QString test = suspectTest(c, server);
+        if (test.isEmpty())
+            continue;
+        columns << &c;
+        shown << (server ? quoted(c.name) + QStringLiteral("::text") : quoted(c.name));
+        tests << test;
+    }
+    if (tests.isEmpty())
+        return true;
+    const auto id = table.columns.constFind(QStringLiteral("id"));
+    const Column *key = id == table.columns.constEnd() ? nullptr : &*id;
+    QSqlQuery q(db.Database());
+    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIMIT 1")
+                    .arg(key ? quoted(key->name) : QStringLiteral("NULL"), shown.join(QStringLiteral(", ")),
+                         quoted(table.name), tests.join(QStringLiteral(" OR "))))) {
+        logRaw(table.name, q.lastError().text());
+        return false;
+    }
+    if (!q.next())
+        return true;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant v = q.value(int(i) + 1);
+        if (v.isNull())
+            continue;
+        QVariant loaded;
+        const QString why = server ? BackupCheck::CheckField(columns.at(i)->kind, v.toString().toUtf8(), true, &loaded)
+                                   : BackupCheck::CheckValue(columns.at(i)->kind, v, false, false, &loaded);
+        if (!why.isEmpty()) {
+            *refusal = DbFieldPlace(table.name, key ? key->name : QString(), q.value(0), columns.at(i)->name) +
+                       QStringLiteral("：") + why;
+            return true;
+        }
+    }
+    return true;
+}
+
+// The first value of db's tables its restore would refuse (one an earlier release, or another
+// program, stored), as what the user is told: a backup holding it could not be restored, so
+// none is written. Empty when there is none.
+QString unrestorable(DbAdo &db, const QStringList &tables)
+{
+    QString err;
+    const QHash<QString, Table> known = knownTables(db, &err);
+    if (!err.isEmpty()) {
+        logRaw(db.DatabaseName(), err);
+        return QStringLiteral("不能读取数据库的表（详见错误日志）");
+    }
+    for (const QString &table : tables) {
+        QString refusal;
+        if (!db.RangeRefusal(table, &refusal)) {
+            logRaw(table, db.LastError());
+            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+        }
+        if (!refusal.isEmpty())
+            return refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
+                                            "请把它改为范围内的整数（或删除这一行）后再备份！");
+        const auto t = known.constFind(table.toLower());
+        if (t == known.constEnd())
+            continue;
+        if (!refusedValue(db, *t, &refusal))
+            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+        if (!refusal.isEmpty())
+            return refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
+                                            "请改正这个值（或删除这一行）后再备份！");
+    }
+    return QString();
+}
+
+// Writes every table of db to path; with checked, a value its restore would refuse refuses
+// the backup first, naming it.
 QString writeRows(DbAdo &db, const QString &path, bool checked)
 {
     QString err;
@@ -147,21 +280,11 @@ QString writeRows(DbAdo &db, const QString &path, bool checked)
         logRaw(path, err);
         return QStringLiteral("不能读取数据库的表（详见错误日志）");
     }
-    if (checked) {
-        for (const QString &table : tables) {
-            QString refusal;
-            if (!db.RangeRefusal(table, &refusal)) {
-                logRaw(table, db.LastError());
-                return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
-            }
-            if (!refusal.isEmpty())
-                return refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
-                                                "请把它改为范围内的整数（或删除这一行）后再备份！");
-        }
-    }
+    if (checked && !(err = unrestorable(db, tables)).isEmpty())
+        return err;
     PackedOut out(path);
     if (!out.IsOpen())
-        return QStringLiteral("不能写入文件【%1】").arg(path);
+        return out.Failure();
     // The file is one gzip stream in members: the rows of a table come compressed from the
     // threads that read them, the few lines around them are compressed here.
     QByteArray plain = kSignature + '\n';
@@ -242,9 +365,18 @@ QString Write(DbAdo &db, const QString &path) { return writeRows(db, path, true)
 QString WriteImage(DbAdo &db, const QString &path)
 {
     {
+        // The image is restored as any backup is: its values are checked first.
+        QString err;
+        const QStringList tables = tablesOf(db, &err);
+        if (!err.isEmpty()) {
+            logRaw(path, err);
+            return QStringLiteral("不能读取数据库的表（详见错误日志）");
+        }
+        if (!(err = unrestorable(db, tables)).isEmpty())
+            return err;
         PackedOut out(path);
         if (!out.IsOpen())
-            return QStringLiteral("不能写入文件【%1】").arg(path);
+            return out.Failure();
         bool written = true;
         quint64 size = 0;
         quint32 crc = 0;

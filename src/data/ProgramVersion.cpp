@@ -107,23 +107,40 @@ int ProgramVersion::Compare(const QString &a, const QString &b)
     return ta < tb ? -1 : ta > tb ? 1 : 0;
 }
 
+ProgramVersion::Standing ProgramVersion::StandingOf(const QString &recorded)
+{
+    if (recorded.isEmpty())
+        return Standing::NotLater;
+    if (!Readable(recorded))
+        return Standing::Unreadable;
+    const QString mine = Current();
+    if (mine.isEmpty())
+        return Standing::Unjudged;
+    return Compare(recorded, mine) > 0 ? Standing::Later : Standing::NotLater;
+}
+
+QString ProgramVersion::Quoted(const QString &record)
+{
+    return quotedRecord(record);
+}
+
 QString ProgramVersion::NewerProblem(DbAdo &db, const QString &what)
 {
     const QString mine = Current();
     const QString recorded = Recorded(db);
-    if (recorded.isEmpty())
-        return QString();
-    if (!Readable(recorded))
+    switch (StandingOf(recorded)) {
+    case Standing::NotLater: return QString();
+    case Standing::Unreadable:
         return QStringLiteral("%1已由一个本程序读不懂其版本的程序打开过（帐套记录的版本为“%2”），"
                               "本工作站的程序不能打开它，它没有任何改动。\n"
                               "请确认打开过该帐套的程序，用它或更新的版本打开。")
             .arg(what, quotedRecord(recorded));
-    if (mine.isEmpty())
+    case Standing::Unjudged:
         return what + QStringLiteral("已由版本 %1 的程序打开过。").arg(recorded) + QString::fromUtf8(kUnknownBuildText) +
                QStringLiteral("不能判断该版本是否比自己新，因此不能打开它，它没有任何改动。\n") +
                QString::fromUtf8(kVersionAdvice);
-    if (Compare(recorded, mine) <= 0)
-        return QString();
+    case Standing::Later: break;
+    }
     return QStringLiteral("%1已由较新版本的程序（版本 %2）打开过，本工作站的程序是较早的版本（版本 %3），"
                           "不能打开它，它没有任何改动。\n请将本工作站的程序升级到版本 %2 或更新的版本后再打开"
                           "（网络版的各工作站须一同升级）。")

@@ -5,7 +5,9 @@
 // writes nothing to it: it would take what the newer program stores for its own older forms
 // (stored PINs hashed again, rights rows "upgraded" back), and the set would no longer be whole
 // for either. Releases from before the record know nothing of it and open a newer set as
-// before (the README says what each does), which cannot be mended after the fact.
+// before (the README says what each does), which cannot be mended after the fact. A backup's
+// record is judged the same way when it is restored: a later program's backup is refused
+// before it replaces anything (mdlBackRestore.h).
 //
 // A version is the time of the last commit of the program's sources, UTC, "yyyy-MM-dd
 // hh:mm:ss", then that commit's id: releases are commits of one line of history, so a later
@@ -35,6 +37,12 @@ QString Recorded(DbAdo &db);
 // Negative, zero or positive as version a came before, with or after b. A text that is not a
 // version comes after every version; an empty one before.
 int Compare(const QString &a, const QString &b);
+// How a recorded version stands to this program: not later (or none recorded), later, not
+// readable (counted as later), or not to be judged, since this program knows no version.
+enum class Standing { NotLater, Later, Unreadable, Unjudged };
+Standing StandingOf(const QString &recorded);
+// The start of a record this program cannot read, as a message may quote it.
+QString Quoted(const QString &record);
 // The refusal, in the user's words, when db records a newer program than this one: what names
 // the set, both versions and that this workstation's program must be upgraded. A record it
 // cannot read is refused as such (quoting the record's start), and so is every record where

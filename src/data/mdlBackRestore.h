@@ -10,6 +10,10 @@
 // as data. A file that is refused leaves nothing behind. A file lacking a table or a column of
 // this version's set is taken only as a backup of the release its own record names, whose sets
 // lacked exactly that (ShippedTables.h); any other is refused naming the first part missing.
+// A file of a later version is refused before anything is replaced, naming what tells it: its
+// record names a later program than this one (or one this program cannot judge), or it holds a
+// table or a column that neither this version nor any earlier release had. Loaded, its set
+// would lose those rows without a word while it still named the later program.
 //
 // Server (kind 1, PostgreSQL): the rows load into a new database the program's login makes
 // (and so owns) from the server template of the program's schema, and only once everything loaded is it put in
@@ -47,11 +51,16 @@ bool ShowBackRestore(int operation, bool modal = true);
 
 // Backs up database (the connection's own database; ignored for a local file) to file
 // through the connection db. append true never overwrites an existing file (a backup
-// file holds one backup). Empty text on success, else the error text.
+// file holds one backup). A value the restore would refuse (a whole number out of its range,
+// a number that is NaN or infinite) refuses the backup, naming its table, row ID and column;
+// a write the system refuses names its cause (disk full, file too large, no right). Empty
+// text on success, else the error text.
 QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db, bool append = false);
 // The backup kept before an upgrade, to file (never overwritten): on the server as
 // DBBackupDatabase writes it; a local file's pages as they stand, gzip-compressed (its rows
-// where the file is in WAL mode), restored as any backup is. Empty text on success.
+// where the file is in WAL mode), restored as any backup is. Either is refused as
+// DBBackupDatabase refuses a value its restore would refuse, so that the upgrade stops before
+// it changes anything. Empty text on success.
 QString DBBackupBeforeUpgrade(const QString &file, DbAdo &db);
 
 // The same backup made on a thread of its own while the caller goes on (readying the upgrade

@@ -194,7 +194,8 @@ private slots:
     // trigger on the log table that deletes the operators, one that refuses every new goods
     // row, a view in place of a table, a table of its own. The restored set holds the
     // program's schema alone, with the file's rows. A view in place of the log leaves the log
-    // out, which no set of any release does: the file is refused and the set kept as it was.
+    // out, which no set of any release does, and a table no release had is a later version's:
+    // either file is refused and the set kept as it was.
     void hostileLocalFileKeepsNothingOfItsOwn_data()
     {
         QTest::addColumn<QStringList>("sql");
@@ -210,7 +211,8 @@ private slots:
             << QStringList{QStringLiteral("DROP TABLE Sys_Log"),
                            QStringLiteral("CREATE VIEW Sys_Log AS SELECT ID, Code AS Action FROM Sys_Info")}
             << QStringLiteral("【Sys_Log】");
-        QTest::newRow("a table of its own") << QStringList{QStringLiteral("CREATE TABLE Evil (X TEXT)")} << QString();
+        QTest::newRow("a table of its own") << QStringList{QStringLiteral("CREATE TABLE Evil (X TEXT)")}
+                                            << QStringLiteral("【Evil】");
     }
     void hostileLocalFileKeepsNothingOfItsOwn()
     {

@@ -1,0 +1,278 @@
+// Backups across versions, on either engine: a backup of a later version's set (one recording a
+// later program, or holding a table or a column neither this version nor an earlier release had)
+// is refused before anything is replaced, naming what tells it, rather than loaded without what
+// this version has no place for. An earlier release's column is still taken. The backup made
+// before an upgrade is one this version can restore: a value its restore would refuse stops
+// the upgrade with the set unchanged, and a backup that cannot be written says why.
+
+#include "BackupTestUtil.h"
+#include "DbAccessTestUtil.h"
+#include "ProgramVersion.h"
+#include "RunState.h"
+#include "RunValues.h"
+#include "SchemaCatchUp.h"
+#include "SysInfoRows.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "mdlBackRestore.h"
+#include "mdlDbConn.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace tst_backupversions
+{
+using namespace BackupTest;
+using DbAccessTest::ColumnTexts;
+using DbAccessTest::Exec;
+
+namespace
+{
+// A version later than any this program can be.
+const char kNewer[] = "2099-01-02 03:04:05 0123456789";
+
+// Makes the open set record program as the one that last opened it.
+bool recordProgram(DbAdo &db, const QString &program)
+{
+    return Exec(db, QStringLiteral("Delete From Sys_Upgrade Where DbKey='program'")) &&
+           Exec(db, QStringLiteral("Insert Into Sys_Upgrade (DbKey, SourceHash) Values ('program', '%1')")
+                        .arg(program));
+}
+// Restores file to db's set: with no words it must come in (the set holds T1 alone); else it
+// must be refused with each of words (case aside: the server's names are in lower case) and
+// the set keep the codes kept. Empty when so, else what happened.
+QString restoredOrRefused(const TestDb &db, const QString &file, const QStringList &words,
+                          const QStringList &kept)
+{
+    const QString err = DBRestoreDatabase(file, db.AccountName());
+    const DbAdoPtr again = db.Connect();
+    if (!again)
+        return QStringLiteral("the set does not open after: ") + err;
+    const QStringList codes = SysInfoCodes(*again);
+    if (words.isEmpty())
+        return err.isEmpty() && codes == QStringList{QStringLiteral("T1")}
+                   ? QString()
+                   : err + QStringLiteral(" / ") + codes.join(u',');
+    for (const QString &w : words + QStringList{QStringLiteral("帐套没有任何改动")})
+        if (!err.contains(w, Qt::CaseInsensitive))
+            return err;
+    return codes == kept ? QString() : QStringLiteral("the set holds ") + codes.join(u',');
+}
+} // namespace
+
+class TestBackupVersions : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void init() { ResetRunState(); }
+
+    // The set is changed as the case says, backed up (holding T1), given T2 and restored from
+    // the backup: a later version's backup is refused naming what tells it, and the set keeps
+    // T2; one holding a column an earlier release had is restored. The backup before an
+    // upgrade of a local set is its pages: the same refusal holds for it.
+    void laterVersionsAreRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<QStringList>("words");
+        const QString table = QStringLiteral("Create Table Sys_Later (ID int Primary Key, Name varchar(20));"
+                                             "Insert Into Sys_Later (ID, Name) Values (1, 'kept')");
+        const QString column = QStringLiteral("Alter Table Sys_Info Add LaterNote varchar(20)");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *engine = kind == TestDb::Local ? "local: " : "server: ";
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(engine + QString::fromLatin1(name)));
+            };
+            row("a later program's record")
+                << kind << QStringLiteral("program=") + QString::fromLatin1(kNewer) << false
+                << QStringList{QStringLiteral("是较新版本的程序（版本 %1）").arg(kNewer),
+                               QStringLiteral("请用版本 %1 或更新版本的程序恢复它").arg(kNewer)};
+            row("a table this version lacks")
+                << kind << table << false
+                << QStringList{QStringLiteral("含有本版本的帐套没有的表【Sys_Later】")};
+            row("a column this version lacks")
+                << kind << column << false
+                << QStringList{QStringLiteral("没有的表【Sys_Info】的列【LaterNote】")};
+            row("an earlier release's column")
+                << kind << QStringLiteral("Alter Table Pub_CJB Add Price float") << false << QStringList();
+        }
+        // What depends on neither engine, or on the local one alone: a record not of a version's
+        // form, and the pages of a local set kept before an upgrade (on the server that backup
+        // is the one above).
+        if (!TestDb::KindWanted(TestDb::Local))
+            return;
+        const int local = TestDb::Local;
+        QTest::newRow("local: an unreadable record")
+            << local << QStringLiteral("program=7.0 build 12") << false
+            << QStringList{QStringLiteral("读不懂（记录的版本为“7.0 build 12”）")};
+        QTest::newRow("local: a column, before an upgrade")
+            << local << column << true
+            << QStringList{QStringLiteral("没有的表【Sys_Info】的列【LaterNote】")};
+        QTest::newRow("local: a table, before an upgrade")
+            << local << table << true << QStringList{QStringLiteral("没有的表【Sys_Later】")};
+    }
+    void laterVersionsAreRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        QFETCH(bool, image);
+        QFETCH(QStringList, words);
+        TESTDB_OPEN(db, kind);
+        if (change.startsWith(QStringLiteral("program=")))
+            QVERIFY(recordProgram(*gDbAdo, change.mid(8)));
+        else
+            for (const QString &sql : change.split(QLatin1Char(';')))
+                QVERIFY(Exec(*gDbAdo, sql));
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        const QString file = db.Path(QStringLiteral("later.bak"));
+        QCOMPARE(image ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo),
+                 QString());
+        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
+        gDbAdo->CloseConnection();
+
+        const QString problem =
+            restoredOrRefused(db, file, words, {QStringLiteral("T1"), QStringLiteral("T2")});
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(noPartFiles(QFileInfo(db.AccountName()).absolutePath()));
+        QCOMPARE(db.msg.calls.size(), 0);
+    }
+
+    // A local account file (as the backups of earlier local sets were) restored to a server
+    // set is judged as any backup is: as it is, its rows come in; recording a later program or
+    // holding a column this version lacks, it is refused and the set keeps its rows.
+    void localFileIsJudgedOnTheServer_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("words");
+        if (!TestDb::KindWanted(TestDb::Server))
+            return;
+        const int server = TestDb::Server;
+        QTest::newRow("as it is") << server << QString() << QString();
+        QTest::newRow("a later program's record")
+            << server << QStringLiteral("program=") + QString::fromLatin1(kNewer)
+            << QStringLiteral("是较新版本的程序（版本 %1）").arg(kNewer);
+        QTest::newRow("a column this version lacks")
+            << server << QStringLiteral("Alter Table Sys_Info Add LaterNote varchar(20)")
+            << QStringLiteral("没有的表【Sys_Info】的列【LaterNote】");
+    }
+    void localFileIsJudgedOnTheServer()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        QFETCH(QString, words);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
+        gDbAdo->CloseConnection();
+        const QString file = db.Path(QStringLiteral("copied.sys"));
+        QVERIFY(QFile::copy(GetDataFilePath(QStringLiteral("tmpzq.sys")), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            DbAdo f;
+            f.SetDataSource(file);
+            f.SetPassword(QString::fromLatin1(kAccountFilePassword));
+            QVERIFY(f.OpenConnection());
+            QVERIFY(AddSysInfoCode(f, 1, QStringLiteral("T1")));
+            if (change.startsWith(QStringLiteral("program=")))
+                QVERIFY(recordProgram(f, change.mid(8)));
+            else if (!change.isEmpty())
+                QVERIFY(Exec(f, change));
+            f.CloseConnection();
+        }
+        const QString problem = restoredOrRefused(
+            db, file, words.isEmpty() ? QStringList() : QStringList{words}, {QStringLiteral("T2")});
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A value the set holds that its restore would refuse stops the upgrade before anything is
+    // changed: the message names the table, the row's ID and the column, no backup is left and
+    // the set still needs its upgrade. The server keeps NaN and the infinities in a number
+    // column; a local file keeps the infinities (a NaN it is given is stored as NULL) and, in
+    // any column, a text.
+    void unrestorableValueStopsTheUpgrade_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("why");
+        if (TestDb::KindWanted(TestDb::Server)) {
+            QTest::newRow("server: NaN") << int(TestDb::Server) << "'NaN'"
+                                         << "【NaN】不是有限的数值";
+            QTest::newRow("server: -Infinity") << int(TestDb::Server) << "'-Infinity'"
+                                               << "【-Infinity】不是有限的数值";
+        }
+        if (TestDb::KindWanted(TestDb::Local)) {
+            QTest::newRow("local: infinity") << int(TestDb::Local) << "9e999"
+                                             << "不是有限的数值";
+            QTest::newRow("local: a text in a number column") << int(TestDb::Local) << "'NaN'"
+                                                              << "【NaN】不是有限的数值";
+        }
+    }
+    void unrestorableValueStopsTheUpgrade()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, why);
+        TESTDB_OPEN(env, kind);
+        QVERIFY(Exec(
+            *env.Db(),
+            QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, Data) Values (77, 1, %1)").arg(value)));
+        QVERIFY(
+            Exec(*env.Db(),
+                 "Update Sys_Upgrade Set SourceHash='n:sources of an earlier program' Where DbKey='tmpzq'"));
+        env.Db()->CloseConnection();
+        const QString folder = UpgradeBackupFolder();
+
+        DbAdoPtr refused;
+        QVERIFY(!DBAdoConnect(refused));
+        QCOMPARE(env.msg.calls.size(), 1);
+        const QString text = env.msg.LastText();
+        QVERIFY2(text.contains(QStringLiteral("表【Pub_TypeDetail】中 ID 为 77 的行，字段【Data】："),
+                               Qt::CaseInsensitive) &&
+                     text.contains(why) && text.contains(QStringLiteral("没有任何改动")),
+                 qPrintable(text));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+
+        DbAdoPtr set = env.Connect();
+        QVERIFY(set);
+        QCOMPARE(ColumnTexts(*set, "Select SourceHash From Sys_Upgrade Where DbKey='tmpzq'"),
+                 QStringList{QStringLiteral("n:sources of an earlier program")});
+        QCOMPARE(ColumnTexts(*set, "Select Count(*) From Pub_TypeDetail Where ID=77"),
+                 QStringList{QStringLiteral("1")});
+    }
+
+    // A backup the system will not let grow says why (here a limit on the size of this
+    // process's files) and leaves no file behind, neither the backup nor its temporary file.
+    void failedWriteNamesItsCause_data() { TestDb::AddKinds(); }
+    void failedWriteNamesItsCause()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        const QString file = db.Path(QStringLiteral("large.bak"));
+        rlimit was{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &was) == 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = was;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldSignal);
+        QVERIFY2(err.startsWith(QStringLiteral("不能写入文件【")) &&
+                     err.contains(QStringLiteral("：文件超过了文件系统或系统设置允许的大小")),
+                 qPrintable(err));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(noPartFiles(db.Path(QString())));
+    }
+};
+
+SPADESK_TEST_GUILESS_MAIN(TestBackupVersions)
+} // namespace tst_backupversions
+#include "tst_backupversions.moc"
