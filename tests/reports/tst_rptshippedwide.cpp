@@ -227,10 +227,23 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
         QString why;
         QVERIFY2(ReportRenderer::ExportPdf(sheet, pdf, &why), qPrintable(why));
+        const QList<PdfText::PlacedWord> words = PdfText::WordsOf(pdf);
         QString crowded;
-        QVERIFY2(PdfText::WholeAndClear(PdfText::WordsOf(pdf), code, &crowded) > 0,
-                 qPrintable(PdfText::PagesOf(pdf).join(QLatin1Char('\f'))));
+        QVERIFY2(PdfText::WholeAndClear(words, code, &crowded) > 0, qPrintable(PdfText::PagesOf(pdf).join(QLatin1Char('\f'))));
         QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
+        // Within its column's lines: the right edge of the column that shows it, in points.
+        int column = 0;
+        for (int r = 1; r <= sheet.Rows() && !column; ++r)
+            for (int c = 1; c <= sheet.Cols() && !column; ++c)
+                if (sheet.Text(r, c) == code)
+                    column = c;
+        double edge = ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Point).left();
+        for (int c = 1; c <= column; ++c)
+            edge += sheet.ColWidth(c) * 72.0 / 96.0;
+        for (const PdfText::PlacedWord &printed : words)
+            if (printed.text == code)
+                QVERIFY2(printed.box.right() <= edge,
+                         qPrintable(QStringLiteral("%1 ends at %2, its column at %3").arg(code).arg(printed.box.right()).arg(edge)));
 
         const QString book = dir.filePath(QStringLiteral("导出.xlsx"));
         p->SetExportExcel(1, book);
