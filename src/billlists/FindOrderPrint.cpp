@@ -4,6 +4,7 @@
 #include "ReportSheet.h"
 #include "RunValues.h"
 #include "mdlFile.h"
+#include "mdlOrderPrint.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,10 +60,12 @@ FindOrderSql BatchPrintLinesSql(const QString &listedTable, const QStringList &c
         return q;
     }
     // Orders move no stock: their lines are their own table's, not the stock movements'.
-    const QString lines = listedTable.compare(QLatin1String("JXC_Order"), Qt::CaseInsensitive) == 0
-                              ? QStringLiteral("JXC_OrderCJB")
-                              : QStringLiteral("v_cjio");
-    q.sql = QStringLiteral("Select * From ") + lines + QStringLiteral(" Where BillCode In (") + marks.join(QLatin1Char(','))
-            + QStringLiteral(") Order By BillCode,OrderNo");
+    const bool orders = listedTable.compare(QLatin1String("JXC_Order"), Qt::CaseInsensitive) == 0;
+    q.sql = QStringLiteral("Select * From ") + (orders ? QStringLiteral("JXC_OrderCJB") : QStringLiteral("v_cjio"))
+            + QStringLiteral(" Where BillCode In (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    // The movements hold a transfer's lines once per warehouse: each line prints once.
+    if (!orders)
+        q.sql += TransferLinesOnce();
+    q.sql += QStringLiteral(" Order By BillCode,OrderNo");
     return q;
 }

@@ -40,7 +40,7 @@ QString typeFilter(int type, const QString &alias)
 {
     if (type == 58)
         return QStringLiteral(" And ") + alias + QStringLiteral("IsZZCX = 0");
-    if (type == 57)
+    if (type == kTransferOrderType)
         return QStringLiteral(" And ") + alias + QStringLiteral("IOType < 0");
     return QString();
 }
@@ -51,6 +51,12 @@ void addRow(PrintParms &parms, const QString &prefix, Recordset &rs)
         parms.insert(prefix + rs.FieldName(i).toLower(), Vb::CStr(rs.Value(i)));
 }
 }  // namespace
+
+QString TransferLinesOnce(const QString &alias)
+{
+    return QStringLiteral(" And (") + alias + QStringLiteral("OrderType Is Null Or ") + alias + QStringLiteral("OrderType <> ")
+           + QString::number(kTransferOrderType) + QStringLiteral(" Or ") + alias + QStringLiteral("IOType < 0)");
+}
 
 QString PrintHeadSql(const PrintBillInput &in)
 {

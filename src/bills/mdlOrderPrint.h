@@ -53,6 +53,13 @@ struct PrintBillInput
     bool Group = false;         // order the lines by goods group
 };
 
+// A transfer moves each of its lines twice, out of one warehouse and into the other: a
+// transfer's lines are its out-going rows.
+constexpr int kTransferOrderType = 57;
+// " And (…)": the condition that keeps, of rows carrying OrderType and IOType (the stock
+// movements), a transfer's out-going rows only, so that every bill line prints once.
+QString TransferLinesOnce(const QString &alias = QString());
+
 // The header statement; empty when there is none to run (settlement without bills).
 QString PrintHeadSql(const PrintBillInput &in);
 // The header row set on db (nullptr: the account connection); nothing when the statement

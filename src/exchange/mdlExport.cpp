@@ -2,6 +2,7 @@
 
 #include "FlexGrid.h"
 #include "NumberInput.h"
+#include "SheetValues.h"
 #include "clsExcel.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
@@ -56,23 +57,6 @@ QString DefaultExportName(const QString &caption, const QDate &today)
 
 namespace
 {
-// Plain numbers and numbers with thousands separators; codes with leading zeros stay texts.
-// The whole part holds at most 15 digits (a spreadsheet keeps no more); the decimals may run
-// on, as a double read from a server comes ("0.8400000000000001"). A column typed as numbers
-// also takes a number with an exponent ("1e-05").
-bool ReadNumber(const QString &text, double *value, bool exponent)
-{
-    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9]\\d{0,14})(\\.\\d+)?$"));
-    static const QRegularExpression grouped(QStringLiteral("^-?[1-9]\\d{0,2}(,\\d{3}){1,4}(\\.\\d+)?$"));
-    static const QRegularExpression scientific(QStringLiteral("^-?\\d(\\.\\d+)?[eE][-+]?\\d{1,3}$"));
-    const QString t = text.trimmed();
-    if (!(plain.match(t).hasMatch() || grouped.match(t).hasMatch() || (exponent && scientific.match(t).hasMatch())))
-        return false;
-    bool ok = false;
-    *value = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
-    return ok && std::isfinite(*value);
-}
-
 // The decimals a number column shows: those of its format ("0.00" 2, "#,##0" 0, "0.0%" 3 of
 // the fraction a percentage shows); -1 when its format fixes none.
 int ShownDecimals(const FlexGrid &grid, int col)
@@ -95,20 +79,6 @@ double ShownNumber(const FlexGrid &grid, int col, double number)
     return shown == 0 ? 0.0 : shown;  // never a negative zero
 }
 
-QVariant ReadDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.size() == 19) {
-        const QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (dt.isValid())
-            return dt;
-    } else if (t.size() == 10) {
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
 }  // namespace
 
 QVariant GridCellValue(const FlexGrid &grid, int row, int col)
@@ -124,13 +94,12 @@ QVariant GridCellValue(const FlexGrid &grid, int row, int col)
         return grid.DisplayText(row, col);
     // A whole number of more digits than a spreadsheet shows without an exponent is a code
     // (a bar code, a card number) unless the column says it is a number.
-    const bool code = type == FlexGrid::dtAuto && !text.contains(QLatin1Char('.'))
-                      && QString(text).remove(QLatin1Char(',')).remove(QLatin1Char('-')).size() > 11;
+    const bool code = type == FlexGrid::dtAuto && SheetValues::IsLongCode(text);
     const bool numeric = type == FlexGrid::dtLong || type == FlexGrid::dtDouble;
-    if ((numeric || type == FlexGrid::dtAuto) && !code && ReadNumber(text, &number, numeric))
+    if ((numeric || type == FlexGrid::dtAuto) && !code && SheetValues::ReadNumber(text, &number, numeric))
         return ShownNumber(grid, col, number);
     if (type == FlexGrid::dtDate || type == FlexGrid::dtAuto) {
-        const QVariant d = ReadDate(text);
+        const QVariant d = SheetValues::ReadDate(text);
         if (d.isValid())
             return d;
     }
@@ -150,17 +119,7 @@ QString GridCellFormat(const FlexGrid &grid, int row, int col, const QVariant &v
     const QString colFormat = grid.ColFormat(col).trimmed();
     if (!colFormat.isEmpty() && sheetFormat.match(colFormat).hasMatch())
         return colFormat;
-    const QString cell = grid.TextMatrix(row, col).trimmed();
-    const bool grouped = cell.contains(QLatin1Char(','));
-    // The decimals of the text ("32.50" keeps two), unless its digits run past what the
-    // number written holds: then those of the number.
-    const QString plain = QString(cell).remove(QLatin1Char(','));
-    const QString text = plain.toDouble() == value.toDouble() ? plain : Vb::NumToText(value.toDouble());
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    const QString decimals = dot < 0 ? QString() : QLatin1Char('.') + QString(text.size() - dot - 1, QLatin1Char('0'));
-    if (!grouped && decimals.isEmpty())
-        return {};
-    return (grouped ? QStringLiteral("#,##0") : QStringLiteral("0")) + decimals;
+    return SheetValues::ShownFormat(grid.TextMatrix(row, col), value.toDouble());
 }
 
 QList<int> ShownGridColumns(const FlexGrid &grid)

@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "PdfTextLayer.h"
+#include "ReportFonts.h"
 #include "ReportSheet.h"
 
 #include <QBuffer>
@@ -88,6 +89,8 @@ QFont ReportRenderer::PrintFont(QFont font)
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
+
+QFont ReportRenderer::SheetFont(const ReportFont &f) { return FontFor(f); }
 
 namespace
 {

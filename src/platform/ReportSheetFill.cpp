@@ -6,11 +6,13 @@
 #include "Clock.h"
 #include "ReportFillLog.h"
 #include "ExprEval.h"
+#include "ReportFonts.h"
 #include "FlexGrid.h"
 #include "Recordset.h"
 #include "Twips.h"
 #include "VbShown.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -193,8 +195,13 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
     }
     SetText(2, 1, QStringLiteral("汇总日期 ") + ValueText(params.Value(QStringLiteral("begindate"))) + QStringLiteral("  ")
                       + ValueText(params.Value(QStringLiteral("enddate"))));
+    // A code is read whole or not at all: a code column is as wide as its longest value
+    // printed (its cell's padding and a pixel to spare), however narrow the grid shows it.
+    static const QRegularExpression codeKey(QStringLiteral("code$"), QRegularExpression::CaseInsensitiveOption);
+    const QFontMetricsF metrics(ReportRenderer::SheetFont(m_font));
     for (int i = 0; i < cols.size(); ++i) {
-        SetColWidth(i + 1, int(std::lround(Twips::ToPixels(grid->ColWidth(cols.at(i)), 96))));
+        double width = Twips::ToPixels(grid->ColWidth(cols.at(i)), 96);
+        const bool code = codeKey.match(grid->ColKey(cols.at(i))).hasMatch();
         for (int r = 0; r < grid->Rows(); ++r) {
             ReportCell &c = CellRef(r + 3, i + 1);
             // As the grid shows it: money with the column's decimals, not the stored number.
@@ -202,7 +209,10 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
             c.borders = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
             if (r < grid->FixedRows())
                 c.align = Qt::AlignCenter;
+            else if (code)
+                width = qMax(width, std::ceil(metrics.horizontalAdvance(c.text)) + 5);
         }
+        SetColWidth(i + 1, int(std::lround(width)));
     }
     return true;
 }

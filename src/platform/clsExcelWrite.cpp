@@ -3,6 +3,8 @@
 
 #include "clsExcel.h"
 
+#include "SheetValues.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -24,33 +26,6 @@
 
 namespace
 {
-// Texts that read as plain numbers go out as numbers; codes with leading zeros and long
-// digit runs (bar codes, bill codes, card numbers: more digits than a spreadsheet shows
-// without an exponent) stay texts.
-bool AsNumber(const QString &text, double *value)
-{
-    if (text.isEmpty() || text.size() > 15)
-        return false;
-    const QString digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
-    if (digits.size() > 1 && digits.startsWith(QLatin1Char('0')) && !digits.startsWith(QLatin1String("0.")))
-        return false;
-    if (!digits.contains(QLatin1Char('.')) && digits.size() > 11)
-        return false;
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    return ok && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !text.startsWith(QLatin1Char('+'));
-}
-
-// The format that shows a number with the decimals of the text it was read from ("32.50"
-// keeps two); empty for a whole number.
-QString DecimalsFormat(const QString &text)
-{
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    if (dot < 0 || dot + 1 >= text.size())
-        return {};
-    return QStringLiteral("0.") + QString(text.size() - dot - 1, QLatin1Char('0'));
-}
-
 QString SheetRef(const QString &sheet, const clsExcel::Range &r)
 {
     QString quoted = sheet;
@@ -214,10 +189,14 @@ bool clsExcel::Save(QString *error) const
                 lxw_datetime d = ToLxw(v.toDateTime());
                 worksheet_write_datetime(ws, r, c, &d, formatFor((code & 31) | 64));
             } else {
+                // Texts that read as numbers or rates go out as numbers in the format they
+                // show; codes with leading zeros and long digit runs (bar codes, bill codes,
+                // card numbers) stay texts.
                 const QString text = v.toString();
-                double d = 0;
-                if (!asText && AsNumber(text, &d))
-                    worksheet_write_number(ws, r, c, d, formatFor(code, numFormat.isEmpty() ? DecimalsFormat(text) : numFormat));
+                QString shown;
+                const QVariant number = asText ? QVariant() : SheetValues::ValueOfText(text, &shown);
+                if (number.typeId() == QMetaType::Double)
+                    worksheet_write_number(ws, r, c, number.toDouble(), formatFor(code, numFormat.isEmpty() ? shown : numFormat));
                 else if (!text.isEmpty())
                     worksheet_write_string(ws, r, c, text.toUtf8().constData(), formatFor(code, numFormat));
             }

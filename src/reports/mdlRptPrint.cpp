@@ -73,8 +73,14 @@ bool PrintOrder(const clsOrder &cOrder, ReportSheet &rpt, const QString &strFile
     RecordsetPtr head = db->OpenRecordsetParams(headSql, {cOrder.Code});
     if (!head)
         return fail(headSql, db->LastError());
-    const QString lineSql = QStringLiteral("Select * From ") + lineTable + QStringLiteral(" Where BillCode=?");
-    RecordsetPtr lines = db->OpenRecordsetParams(lineSql, {cOrder.Code});
+    // The lines as the bill window prints them: a transfer's once, not once per warehouse.
+    PrintBillInput in;
+    in.Order = cOrder;
+    in.OrderType = cOrder.OrderType();
+    in.Table = table;
+    in.DetailTable = lineTable;
+    const QString lineSql = GetPrintDetailSql(in);
+    RecordsetPtr lines = db->OpenRecordset(lineSql);
     if (!lines)
         return fail(lineSql, db->LastError());
 

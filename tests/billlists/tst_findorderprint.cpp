@@ -6,6 +6,7 @@
 #include "FindOrderPrint.h"
 #include "FormHosts.h"
 #include "PdfText.h"
+#include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -20,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +50,24 @@ bool writeTemplate(const QString &path, bool mainDetail)
     if (mainDetail)
         sheet.CellRef(1, 1).userNumber = 1;
     return QDir().mkpath(QFileInfo(path).path()) && sheet.Save(path);
+}
+
+using PrintService = std::remove_cvref_t<decltype(gFormServices().ShowPrint)>;
+
+// The print window as the finder opens it, filling the template from what it is given and
+// writing it to pdf; *why says what failed.
+PrintService PrintsTo(const QString &pdf, QString *why)
+{
+    return [pdf, why](const QString &path, RecordsetPtr main, RecordsetPtr detail, const QMap<QString, QString> &parms, int) {
+        ReportParams params;
+        for (auto it = parms.cbegin(); it != parms.cend(); ++it)
+            params.Add(it.key(), it.value());
+        const ReportTable m = ReportTable::FromRecordset(main.get());
+        const ReportTable d = ReportTable::FromRecordset(detail.get());
+        ReportSheet sheet;
+        return sheet.Load(path, why) && sheet.Fill(&m, &d, params, nullptr, QString(), why)
+               && ReportRenderer::ExportPdf(sheet, pdf, why);
+    };
 }
 
 struct Preview
@@ -179,21 +199,13 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(UseShippedReports(dir.path()));
         QString shown;
-        QStringList pages;
         QString why;
+        const QString pdf = dir.filePath(QStringLiteral("batch.pdf"));
+        const PrintService print = PrintsTo(pdf, &why);
         gFormServices().ShowPrint = [&](const QString &path, RecordsetPtr main, RecordsetPtr detail,
-                                        const QMap<QString, QString> &parms, int) {
+                                        const QMap<QString, QString> &parms, int openType) {
             shown = path;
-            ReportParams params;
-            for (auto it = parms.cbegin(); it != parms.cend(); ++it)
-                params.Add(it.key(), it.value());
-            const ReportTable m = ReportTable::FromRecordset(main.get());
-            const ReportTable d = ReportTable::FromRecordset(detail.get());
-            ReportSheet sheet;
-            if (!sheet.Load(path, &why) || !sheet.Fill(&m, &d, params, nullptr, QString(), &why))
-                return false;
-            pages = PdfText::PrintedPages(sheet, &why);
-            return !pages.isEmpty();
+            return print(path, main, detail, parms, openType);
         };
 
         dlgFindOrder w;
@@ -207,11 +219,63 @@ private slots:
         w.PrintOrderList(1, 0);
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QCOMPARE(QFileInfo(shown).fileName(), QStringLiteral("会员消费单据套打.tab"));
+        const QStringList pages = PdfText::PagesOf(pdf);
         QVERIFY2(!pages.isEmpty(), qPrintable(why));
         const QString text = pages.join(QLatin1Char('\f'));
         for (const char *printed : {"会员消费单据", "HY1", "HY2", "毛巾", "拖鞋"})
             QVERIFY2(text.contains(QString::fromUtf8(printed)), qPrintable(text));
         gFormServices().ShowPrint = nullptr;
+    }
+
+    // A transfer moves each of its lines twice, out of one warehouse and into the other: its
+    // 套打 prints each line once, with the bill's own totals, and the bill's number at its
+    // longest (the day's 9,999th bill of a four-digit operator) whole, clear of the goods code
+    // beside it.
+    void transferBatch_data() { TestDb::AddKinds(); }
+    void transferBatch()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const QString code = QStringLiteral("DB2026121790009999");
+        QVERIFY(db.ExecuteSqlParams(
+            QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OutCK, InCK, BillDate, TotalPrice, YSFMoney, YTMoney,"
+                           " CheckFlag, FlagE) Values (1, ?, 57, '前台仓', '总仓', ?, 90, 0, 0, 1, 0)"),
+            {code, QDateTime(QDate::currentDate(), QTime(9, 0))}));
+        int id = 0;
+        for (const auto &[goods, name, price] : {std::tuple{"6901234567892", "毛巾", 5.0}, std::tuple{"6901234567908", "拖鞋", 2.5}}) {
+            ++id;
+            for (const auto &[io, warehouse] : {std::pair{-1, "前台仓"}, std::pair{1, "总仓"}})
+                QVERIFY(db.ExecuteSqlParams(
+                    QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, Price, SumP, OrderNo,"
+                                   " IOType, CKName) Values (?, ?, ?, ?, '条', 12, ?, ?, ?, ?, ?)"),
+                    {id * 10 + io, code, QString::fromUtf8(goods), QString::fromUtf8(name), price, 12 * price, id, io,
+                     QString::fromUtf8(warehouse)}));
+        }
+        QTemporaryDir dir;
+        QVERIFY(UseShippedReports(dir.path()));
+        const QString pdf = dir.filePath(QStringLiteral("transfer.pdf"));
+        QString why;
+        gFormServices().ShowPrint = PrintsTo(pdf, &why);
+        dlgFindOrder w;
+        w.Init(57);
+        w.Load();
+        QCOMPARE(w.cmbFile->currentText(), QStringLiteral("调拨单据套打"));
+        QVERIFY(w.LoadRsOrderToGrid());
+        env.msg.Clear();
+        w.PrintOrderList(1, 0);
+        gFormServices().ShowPrint = nullptr;
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        const QString text = PdfText::PagesOf(pdf).join(QLatin1Char('\f'));
+        QVERIFY2(!text.isEmpty(), qPrintable(why));
+        QCOMPARE(text.count(QStringLiteral("毛巾")), 1);
+        QCOMPARE(text.count(QStringLiteral("拖鞋")), 1);
+        static const QRegularExpression totals(QStringLiteral("合计\\s+24\\s+90\\.00"));
+        QVERIFY2(text.contains(totals), qPrintable(text));
+
+        QString crowded;
+        QCOMPARE(PdfText::WholeAndClear(PdfText::WordsOf(pdf), code, &crowded), 2);
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
     }
 
     // The bill type's templates: the one chosen last for the type, else none chosen; a choice

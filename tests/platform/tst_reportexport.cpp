@@ -4,6 +4,7 @@
 #include "clsExcel.h"
 #include "PdfText.h"
 #include "PdfTextLayer.h"
+#include "SheetValues.h"
 
 #include <QDate>
 #include <QDir>
@@ -467,6 +468,64 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("<v>30</v>")));
         // No temporary file is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("清单.xlsx")});
+    }
+
+    // What a workbook cell holds for a text a printed report shows: numbers and rates as
+    // numbers in the format shown, codes and other texts as they are.
+    void sheetValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("rate") << "100.00%" << QVariant(1.0) << "0.00%";
+        QTest::newRow("rate of four decimals") << "12.35%" << QVariant(0.1235) << "0.00%";
+        QTest::newRow("whole rate") << "7%" << QVariant(0.07) << "0%";
+        QTest::newRow("negative grouped rate") << "-1,250.5%" << QVariant(-12.505) << "#,##0.0%";
+        QTest::newRow("money") << "90.00" << QVariant(90.0) << "0.00";
+        QTest::newRow("grouped money") << "1,234.50" << QVariant(1234.5) << "#,##0.00";
+        QTest::newRow("whole number") << "24" << QVariant(24.0) << "";
+        QTest::newRow("code with leading zeros") << "0012" << QVariant(QStringLiteral("0012")) << "@";
+        QTest::newRow("bar code") << "6901234567892" << QVariant(QStringLiteral("6901234567892")) << "@";
+        QTest::newRow("bill number") << "XC2026121790002100" << QVariant(QStringLiteral("XC2026121790002100")) << "@";
+        QTest::newRow("percent sign alone") << "%" << QVariant(QStringLiteral("%")) << "@";
+        QTest::newRow("date") << "2026-12-17" << QVariant(QDate(2026, 12, 17)) << "";
+    }
+    void sheetValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QString shown;
+        const QVariant v = SheetValues::ValueOfText(text, &shown);
+        QCOMPARE(v.typeId(), value.typeId());
+        if (value.typeId() == QMetaType::Double)
+            QCOMPARE(v.toDouble(), value.toDouble());
+        else
+            QCOMPARE(v, value);
+        QCOMPARE(shown, format);
+    }
+
+    // The print window's workbook holds what it shows: a rate the number it stands for in a
+    // percent format, money a number, a code its text.
+    void xlsxWritesNumbersAndRates()
+    {
+        ReportSheet s;
+        s.SetText(1, 1, QStringLiteral("100.00%"));
+        s.SetText(1, 2, QStringLiteral("1,234.50"));
+        s.SetText(1, 3, QStringLiteral("0012"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("比率.xlsx"));
+        QString error;
+        QVERIFY2(clsExcel::ExportReport(s, path, &error), qPrintable(error));
+        clsExcel x;
+        QVERIFY(x.OpenExcelBook(path));
+        QCOMPARE(x.GetCellByColumn(1, 1, 1).typeId(), QMetaType::Double);
+        QCOMPARE(x.GetCellByColumn(1, 1, 1).toDouble(), 1.0);
+        QCOMPARE(x.GetCellByColumn(1, 1, 2).toDouble(), 1234.5);
+        QCOMPARE(x.GetCellByColumn(1, 1, 3), QVariant(QStringLiteral("0012")));
+        const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/styles.xml")});
+        QVERIFY2(sheet.contains(QStringLiteral("formatCode=\"0.00%\"")) || sheet.contains(QStringLiteral("numFmtId=\"10\"")),
+                 qPrintable(sheet));
     }
 
     void workbookWorksOnItsOwnBook()

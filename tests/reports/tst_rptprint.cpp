@@ -11,6 +11,7 @@
 #include "mdlRptPrint.h"
 #include "mdlSoftParm.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -18,6 +19,19 @@
 
 namespace tst_rptprint
 {
+// Prints the bill of the type and code directly through the template at path into out.pdf
+// beside it.
+bool printedToPdf(int type, const QString &code, ReportSheet &rpt, const QString &path, DbAdo &db, QString *error)
+{
+    clsOrder order;
+    order.SetOrderType(type);
+    order.Code = code;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QFileInfo(path).dir().filePath(QStringLiteral("out.pdf")));
+    return PrintOrder(order, rpt, path, printer, &db, error);
+}
+
 class TestRptPrint : public QObject
 {
     Q_OBJECT
@@ -70,9 +84,9 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QVERIFY(db.ExecuteSql("Insert Into JXC_Order (ID, Code, OrderType) Values (1, 'CG''1', 1)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLName, Amount) Values (1, 'CG''1', '啤酒', 2)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLName, Amount) Values (2, 'CG''1', '可乐', 3)"));
-        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLName, Amount) Values (3, 'CG2', '别的单', 9)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLName, Amount, OrderNo) Values (1, 'CG''1', '啤酒', 2, 1)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLName, Amount, OrderNo) Values (2, 'CG''1', '可乐', 3, 2)"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_OrderCJB (ID, BillCode, CLName, Amount, OrderNo) Values (3, 'CG2', '别的单', 9, 1)"));
 
         QTemporaryDir dir;
         ReportSheet design;
@@ -83,15 +97,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("采购单.tab"));
         QVERIFY(design.Save(path));
 
-        clsOrder order;
-        order.SetOrderType(1);
-        order.Code = QStringLiteral("CG'1");
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
         ReportSheet rpt;
         QString error;
-        QVERIFY2(PrintOrder(order, rpt, path, printer, &db, &error), qPrintable(error));
+        QVERIFY2(printedToPdf(1, QStringLiteral("CG'1"), rpt, path, db, &error), qPrintable(error));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("out.pdf"))).size() > 0);
         QCOMPARE(rpt.Text(1, 1).trimmed(), title.trimmed());
         QCOMPARE(rpt.Text(2, 1), QStringLiteral("啤酒"));
@@ -99,8 +107,37 @@ private slots:
         QCOMPARE(rpt.Text(4, 1).toDouble(), 5.0);
 
         // A missing template prints nothing and says why.
-        QVERIFY(!PrintOrder(order, rpt, dir.filePath(QStringLiteral("没有.tab")), printer, &db, &error));
+        QVERIFY(!printedToPdf(1, QStringLiteral("CG'1"), rpt, dir.filePath(QStringLiteral("没有.tab")), db, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // A transfer's lines are stored once per warehouse, out of one and into the other: printed
+    // directly, each line prints once and the total is the bill's.
+    void printOrderTransfer_data() { TestDb::AddKinds(); }
+    void printOrderTransfer()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCK (ID, Code, OrderType, OutCK, InCK) Values (1, 'DB1', 57, '前台仓', '总仓')"));
+        QVERIFY(db.ExecuteSql("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Amount, SumP, OrderNo, IOType, CKName)"
+                              " Values (1, 'DB1', 'G1', '毛巾', 12, 60, 1, -1, '前台仓'), (2, 'DB1', 'G1', '毛巾', 12, 60, 1, 1, '总仓'),"
+                              " (3, 'DB1', 'G2', '拖鞋', 12, 30, 2, -1, '前台仓'), (4, 'DB1', 'G2', '拖鞋', 12, 30, 2, 1, '总仓')"));
+        QTemporaryDir dir;
+        ReportSheet design;
+        design.SetText(1, 1, QStringLiteral("{detail.CLName}"));
+        design.SetText(1, 2, QStringLiteral("{detail.Amount}"));
+        design.SetText(2, 1, QStringLiteral("=SUM(detail.Amount)"));
+        design.SetText(2, 2, QStringLiteral("=SUM(detail.SumP)"));
+        const QString path = dir.filePath(QStringLiteral("调拨单.tab"));
+        QVERIFY(design.Save(path));
+        ReportSheet rpt;
+        QString error;
+        QVERIFY2(printedToPdf(57, QStringLiteral("DB1"), rpt, path, db, &error), qPrintable(error));
+        QCOMPARE(rpt.Text(1, 1), QStringLiteral("毛巾"));
+        QCOMPARE(rpt.Text(2, 1), QStringLiteral("拖鞋"));
+        QCOMPARE(rpt.Text(3, 1).toDouble(), 24.0);
+        QCOMPARE(rpt.Text(3, 2).toDouble(), 90.0);
     }
 
     // Only the six tables with group data get the operator's condition, whatever the letter

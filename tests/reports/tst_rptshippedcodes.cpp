@@ -1,7 +1,8 @@
 // Every shipped template prints the longest codes the program writes whole, inside their
-// cells, at the template's own font: a bill or record number of 17 characters (prefix, date,
-// operator and sequence, "XC202612179020102") and a goods, part, bar or equipment code of 13
-// (an EAN-13 bar code). Each template is filled with them, printed to PDF, and its words read
+// cells, at the template's own font: a bill or record number of 18 characters (a two-letter
+// prefix, the date, a four-digit operator and the day's 9,999th bill, "XC2026121790009999"),
+// an equipment document's number of 20 (its prefix has four letters) and a goods, part, bar
+// or equipment code of 13 (an EAN-13 bar code). Each template is filled with them, printed to PDF, and its words read
 // back with their places on the page.
 
 #include "PdfText.h"
@@ -17,8 +18,18 @@
 
 namespace tst_rptshippedcodes
 {
-const QString kBillNumber = QStringLiteral("XC202612179020102");
+const QString kBillNumber = QStringLiteral("XC2026121790009999");
+const QString kEquipmentNumber = QStringLiteral("SBCK2026121790009999");
 const QString kGoodsCode = QStringLiteral("6901234567892");
+
+// The equipment documents, numbered with a four-letter prefix.
+bool isEquipmentDocument(const QString &file)
+{
+    for (const char *doc : {"设备使用单", "设备出库单", "设备归还单", "设备报废单", "设备调拨单", "设备需求计划", "资产盘点"})
+        if (file == QString::fromUtf8(doc) + QStringLiteral(".tab"))
+            return true;
+    return false;
+}
 
 // The longest value the program writes into a field a template shows ("main.Code",
 // "detail.CLCode", "Code"); empty for a field that holds no code.
@@ -32,7 +43,9 @@ QString LongestOf(const QString &file, const QString &ref)
         return kGoodsCode;
     if (field == QLatin1String("code")) {
         // The lines of a document are equipment by its code; the money bills' 套打 lists bills.
-        return detail && !file.startsWith(QStringLiteral("收付款")) ? kGoodsCode : kBillNumber;
+        if (detail)
+            return file.startsWith(QStringLiteral("收付款")) ? kBillNumber : kGoodsCode;
+        return isEquipmentDocument(file) ? kEquipmentNumber : kBillNumber;
     }
     return QString();
 }

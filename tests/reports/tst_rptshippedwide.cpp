@@ -16,9 +16,11 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "VbRuntime.h"
+#include "clsExcel.h"
 #include "frmPreview.h"
 #include "frmReport.h"
 #include "mdlDbConn.h"
+#include "mdlGrid.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -174,6 +176,101 @@ private slots:
         QCOMPARE(printed.size(), goods);
         for (auto it = printed.cbegin(); it != printed.cend(); ++it)
             QVERIFY2(it.value() == bands, qPrintable(it.key()));
+    }
+
+    // Printed through the generic template, a goods code column is as wide as its longest
+    // code: a 13-digit bar code prints whole, clear of the name beside it, however narrow the
+    // grid shows it. The print window's 导出Excel writes numbers as numbers and rates as
+    // their fractions in a percent format; codes stay texts.
+    void goodsCodesPrintWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("analysis");
+        QTest::addColumn<bool>("rates");
+        for (const auto &[kind, engine] : {std::pair{int(TestDb::Local), "sqlite"}, std::pair{int(TestDb::Server), "postgres"}}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            QTest::addRow("库存上下限报警 %s", engine) << kind << 406 << false;
+            QTest::addRow("商品购销汇总 %s", engine) << kind << 65 << true;
+        }
+    }
+    void goodsCodesPrintWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, analysis);
+        QFETCH(bool, rates);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        // The grid shows its columns' formats ("50.00%") as the program's does.
+        InstallGridFormatter();
+        const QString code = QStringLiteral("6901234567892");
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, DownAmount) Values (2, '主仓', "
+                                               "'%1', 1, 5)")
+                                    .arg(code)));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'P1', 31, %1)")
+                                    .arg(lit(kDay))));
+        // Bought 12 and sold 6 of them: a rate of sales of 50%.
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (2, 'S1', 41, %1)")
+                                    .arg(lit(kDay))));
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, CLName, Unit, Amount,"
+                                               " CostPrice, Price, CJPrice, SumP) Values (1, 'P1', 1, '主仓', '%1', '矿泉水', '瓶',"
+                                               " 12, 2, 2, 2, 24), (2, 'S1', -1, '主仓', '%1', '矿泉水', '瓶', 6, 2, 5, 5, 30)")
+                                    .arg(code)));
+        auto w = run(analysis);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        const ReportSheet &sheet = p->Sheet();
+        QCOMPARE(QFileInfo(sheet.FilePath()).fileName(), QStringLiteral("通用报表.tab"));
+        const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
+        QString why;
+        QVERIFY2(ReportRenderer::ExportPdf(sheet, pdf, &why), qPrintable(why));
+        const QList<PdfText::PlacedWord> words = PdfText::WordsOf(pdf);
+        QString crowded;
+        QVERIFY2(PdfText::WholeAndClear(words, code, &crowded) > 0, qPrintable(PdfText::PagesOf(pdf).join(QLatin1Char('\f'))));
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
+        // Within its column's lines: the right edge of the column that shows it, in points.
+        int column = 0;
+        for (int r = 1; r <= sheet.Rows() && !column; ++r)
+            for (int c = 1; c <= sheet.Cols() && !column; ++c)
+                if (sheet.Text(r, c) == code)
+                    column = c;
+        double edge = ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Point).left();
+        for (int c = 1; c <= column; ++c)
+            edge += sheet.ColWidth(c) * 72.0 / 96.0;
+        for (const PdfText::PlacedWord &printed : words)
+            if (printed.text == code)
+                QVERIFY2(printed.box.right() <= edge,
+                         qPrintable(QStringLiteral("%1 ends at %2, its column at %3").arg(code).arg(printed.box.right()).arg(edge)));
+
+        const QString book = dir.filePath(QStringLiteral("导出.xlsx"));
+        p->SetExportExcel(1, book);
+        env.msg.Answer(MsgService::No);
+        QVERIFY(p->Load());
+        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("已成功导出")), qPrintable(env.msg.LastText()));
+        clsExcel x;
+        QVERIFY(x.OpenExcelBook(book));
+        int shownRates = 0, codes = 0;
+        for (int r = 4; r <= p->Sheet().Rows(); ++r)
+            for (int c = 1; c <= p->Sheet().Cols(); ++c) {
+                const QString text = p->Sheet().Text(r, c).trimmed();
+                const QVariant cell = x.GetCellByColumn(1, r, c);
+                if (text.endsWith(QLatin1Char('%'))) {
+                    ++shownRates;
+                    QVERIFY2(cell.typeId() == QMetaType::Double, qPrintable(text));
+                    QCOMPARE(cell.toDouble(), Vb::Val(text.chopped(1).remove(QLatin1Char(','))) / 100);
+                } else if (text == code) {
+                    ++codes;
+                    QCOMPARE(cell, QVariant(code));
+                } else if (text == QStringLiteral("12.00")) {
+                    QCOMPARE(cell.typeId(), QMetaType::Double);
+                    QCOMPARE(cell.toDouble(), 12.0);
+                }
+            }
+        QVERIFY(codes > 0);
+        QCOMPARE(shownRates > 0, rates);
     }
 
     // The room use over a chosen month: the stays that left in it, by the type of their room,

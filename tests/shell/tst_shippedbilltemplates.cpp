@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -170,7 +171,7 @@ private slots:
 
     // A printed bill's total is the bill's: the sum of its lines' stored amounts, not of their
     // unrounded quantity times price, in every shipped bill template; each line prints its
-    // stored amount.
+    // stored amount. The audited bill prints who audited it.
     void printedTotalIsTheBills_data()
     {
         QTest::addColumn<int>("kind");
@@ -209,8 +210,8 @@ private slots:
         const QString path = templatePath(offered->Fields("ParentPath").Text(), file);
         const QString code = QStringLiteral("70001");
         QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, Customer, Vender, OutCK, InCK,"
-                                                   " BillDate, TotalPrice, CheckFlag, FlagE, BillMan) Values (1, ?, ?, '甲',"
-                                                   " '乙', '总仓', '前台仓', ?, ?, 1, 0, 'Admin')"),
+                                                   " BillDate, TotalPrice, CheckFlag, FlagE, BillMan, AuthMan) Values (1, ?, ?,"
+                                                   " '甲', '乙', '总仓', '前台仓', ?, ?, 1, 0, 'Admin', '李审核')"),
                                     {code, type, QDateTime(QDate::currentDate(), QTime(9, 0)), total.toDouble()}));
         for (int i = 0; i + 2 < lines.size(); i += 3)
             QVERIFY(db.ExecuteSqlParams(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount,"
@@ -235,6 +236,8 @@ private slots:
         const QString text = printed().value(path);
         QVERIFY2(text.contains(QStringLiteral("合计")) && text.contains(total), qPrintable(path + QStringLiteral(": ") + text));
         QVERIFY2(!text.contains(unrounded), qPrintable(text));
+        static const QRegularExpression audited(QStringLiteral("审核：\\s*李审核"));
+        QVERIFY2(text.contains(audited), qPrintable(text));
         for (int i = 2; i < lines.size(); i += 3)
             QVERIFY2(text.contains(QString::number(lines[i], 'f', 2)), qPrintable(text));
     }

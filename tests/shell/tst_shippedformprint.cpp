@@ -127,7 +127,9 @@ bool addBill(DbAdo &db, int id, const QString &code, int type, const QString &go
            && db.ExecuteSqlParams(QStringLiteral("Insert Into ") + head
                                       + QStringLiteral("CJB (ID, BillCode, CLCode, CLName, Unit, Amount, Price,"
                                                        " SumP, OrderNo, IOType) Values (?, ?, 'G1', ?, '个', ?, ?, ?, 1, ?)"),
-                                  {id * 10, code, goods, amount, price, amount * price, type == 41 ? -1 : 1});
+                                  // A sale's line goes out; so does a transfer's (its incoming twin is
+                                  // the same line again).
+                                  {id * 10, code, goods, amount, price, amount * price, type == 41 || type == 57 ? -1 : 1});
 }
 
 class TestShippedFormPrint : public QObject

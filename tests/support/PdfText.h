@@ -75,6 +75,24 @@ inline QList<PlacedWord> WordsOf(const QString &path, int page = 1)
     return words;
 }
 
+// How often text reads as a word of its own among words, each time ending before the next
+// word on its line begins: printed whole, not run into its neighbour. *crowded names the
+// first neighbour it runs into.
+inline int WholeAndClear(const QList<PlacedWord> &words, const QString &text, QString *crowded)
+{
+    int whole = 0;
+    for (const PlacedWord &printed : words) {
+        if (printed.text != text)
+            continue;
+        ++whole;
+        for (const PlacedWord &next : words)
+            if (next.box.left() > printed.box.left() && qAbs(next.box.center().y() - printed.box.center().y()) < 2
+                && printed.box.right() >= next.box.left() && crowded->isEmpty())
+                *crowded = next.text;
+    }
+    return whole;
+}
+
 // The sheet printed to a PDF, page by page; *why says what failed when it comes back empty.
 inline QStringList PrintedPages(const ReportSheet &sheet, QString *why = nullptr)
 {
