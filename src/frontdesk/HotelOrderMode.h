@@ -116,6 +116,19 @@ private:
     // below its sale price at the bill's discount or of a negative quantity, a stored one
     // fewer or cheaper than stored), or the bill's discount was typed below its own.
     bool linesLowered() const;
+    // The stored lines of the bill (1164): quantity and deal price by line ID.
+    QHash<int, std::pair<double, double>> storedLines() const;
+    // A stored line sold again in more than was stored at a price below the one it would come
+    // in with now (its goods' sale price at the bill's discount): the more is a new gift or
+    // discount.
+    bool moreAtLowerPrice(const clsMtl &m, double storedAmount, double own) const;
+    // Every return the save stores (a new line below 0, a stored line fewer than stored),
+    // whoever enters it, with its reason: one a line carries, else asked. False when one is
+    // not given (nothing is saved). Fills mReturns.
+    bool askReturnReasons();
+    // Inside the save's transaction: the gifts and returns it stores, logged with goods,
+    // quantity, money, the operator and the gift's authoriser. False with *error.
+    bool logLineChanges(DbAdo &db, const QString &billCode, QString *error) const;
     // True when the work place's discount is the grade discount of the member whose card the
     // window took, and the place's guest is still that member.
     bool isCardDiscount(double agio) const;
@@ -150,6 +163,14 @@ private:
         double Agio = 1;
     };
     std::optional<CardDiscount> mCard;
+    // The returns the save being made stores, with their reasons (askReturnReasons).
+    struct ReturnedLine {
+        clsMtlPtr line;
+        double amount = 0;  // quantity returned
+        double money = 0;
+        QString reason;
+    };
+    QList<ReturnedLine> mReturns;
     int mSplitHead = 0;  // split: the ID of the bill's main place, as the list was loaded
 };
 

@@ -67,7 +67,7 @@ bool HotelOrderMode::writeCommand(QString *error)
     case 1164:
         opt.LoadedIds = mLoadedIds.value_or(QSet<int>());
         opt.LoadedVersion = mLoadedVersion.value_or(-1);
-        return HotelAddConsume(db, work, *mBoard, lines(), opt, error);
+        return HotelAddConsume(db, work, *mBoard, lines(), opt, error) && logLineChanges(db, mBoard->BillCode, error);
     case 1165:
         return HotelTakeDeposit(db, work, *mBoard, error);
     case 1167:
@@ -84,7 +84,7 @@ bool HotelOrderMode::writeCommand(QString *error)
     case 1173:
         return HotelSaveGuest(db, work, *mBoard, error);
     case 1180:
-        return HotelTakeAway(db, work, *mBoard, lines(), opt, error);
+        return HotelTakeAway(db, work, *mBoard, lines(), opt, error) && logLineChanges(db, work.BillCode, error);
     case 1194: {
         QList<QVariantMap> fees;
         if (!feeLines(&fees, error))
@@ -132,23 +132,18 @@ bool HotelOrderMode::linesLowered() const
     if (mWork && mBoard && own < factor(mBoard->Agio) - 1e-9 && !isCardDiscount(mWork->Agio))
         return true;
     OrderLineBar *entry = mWindow ? mWindow->LineEntry() : nullptr;
-    // The lines as stored, for those this window loaded.
-    QHash<int, std::pair<double, double>> stored;
-    if (Command() == 1164 && mBoard) {
-        RecordsetPtr rs = Db().OpenRecordsetParams(
-            QStringLiteral("Select ID, Amount, CJPrice From Hotel_XFMX Where BillCode=?"), {mBoard->BillCode});
-        for (; rs && !rs->Eof(); rs->MoveNext())
-            stored.insert(Vb::CInt(rs->Fields(0).Value()),
-                          {Vb::Val(Vb::CStr(rs->Fields(1).Value())), Vb::Val(Vb::CStr(rs->Fields(2).Value()))});
-    }
+    const QHash<int, std::pair<double, double>> stored = storedLines();
     for (const clsMtlPtr &m : lines()) {
-        // A gift answers to the right at its own command, its authoriser verified there.
+        // A gift answers to the right at its own command, its authoriser verified there, for
+        // as much of the line as the authoriser saw.
         if (entry && entry->Lines().GivenHere(*m))
             continue;
         const auto was = stored.constFind(m->ID);
         if (m->ID > 0 && was != stored.constEnd()) {
-            // A stored line charged for less than it was: fewer of it, or at a lower price.
-            if (m->Amount() < was->first - 1e-9 || Money::Round(m->CJPrice()) < Money::Round(was->second))
+            // A stored line charged for less than it was: fewer of it, or at a lower price;
+            // or more of it at a price below its goods' own (more of a gift is a new gift).
+            if (m->Amount() < was->first - 1e-9 || Money::Round(m->CJPrice()) < Money::Round(was->second) ||
+                moreAtLowerPrice(*m, was->first, own))
                 return true;
             continue;
         }
@@ -201,7 +196,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed())
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !askReturnReasons())
             return false;
         takeLineTotals();
         break;
@@ -268,11 +263,18 @@ bool HotelOrderMode::SaveOrderEx()
         if (!SerialControls(false) || !discountAllowed())
             return false;
         takeLineTotals();
-        // Told before anything is asked (a card's PIN): a sale of nothing is not settled.
+        // Told before anything is asked (a card's PIN): a sale of nothing is not settled, and
+        // one that comes to less than nothing would pay money out of the till.
         if (!HasLineOfValue(lines())) {
             MsgBox(NothingToSettleText(), MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
+        if (Money::Units(work.TotalPrice) < 0) {
+            MsgBox(TakeAwayBelowZeroText(), MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
+        if (!askReturnReasons())
+            return false;
         if (!CheckTakeAway(Db(), work))
             return false;
         break;
@@ -329,6 +331,10 @@ bool HotelOrderMode::SaveOrderEx()
         return false;
     }
     w.mbChanged = false;
+    // The gifts and returns are stored and logged: a later save judges the lines as stored.
+    if (OrderLineBar *entry = mWindow->LineEntry(); entry && (command == 1164 || command == 1180))
+        entry->Lines().GiftsSaved();
+    mReturns.clear();
     if (command == 1180 || command == 1194)
         mSavedNew = true;
     if (command == 1164) {
