@@ -136,17 +136,20 @@ bool HotelOrderMode::linesLowered() const
     for (const clsMtlPtr &m : lines()) {
         // A gift answers to the right at its own command, its authoriser verified there, for
         // as much of the line as the authoriser saw.
-        if (entry && entry->Lines().GivenHere(*m))
-            continue;
+        const bool given = entry && entry->Lines().GivenHere(*m);
         const auto was = stored.constFind(m->ID);
         if (m->ID > 0 && was != stored.constEnd()) {
-            // A stored line charged for less than it was: fewer of it, or at a lower price;
-            // or more of it at a price below its goods' own (more of a gift is a new gift).
-            if (m->Amount() < was->first - 1e-9 || Money::Round(m->CJPrice()) < Money::Round(was->second) ||
-                moreAtLowerPrice(*m, was->first, own))
+            // A stored line charged for less than it was: fewer of it (a return, gift or not),
+            // or at a lower price; or more of it at a price below its goods' own (more of a
+            // gift is a new gift).
+            if (m->Amount() < was->first - 1e-9)
+                return true;
+            if (!given && (Money::Round(m->CJPrice()) < Money::Round(was->second) || moreAtLowerPrice(*m, was->first, own)))
                 return true;
             continue;
         }
+        if (given)
+            continue;
         // A new line of a negative quantity gives money back: a return, however it came in
         // (typed, or the twin 消费退单 made, whose quantity stays editable until saved), judged
         // for the operator logged in now.

@@ -24,8 +24,9 @@ private slots:
 
     // 收银甲 has 可乐 (2 at 5.00, stored) given by Admin's authorisation in 增加消费: saved so it
     // is stored at 0.00 and logged once; typed to 10 in that window, or to 20 in a later
-    // 增加消费, it is refused by the settlement's right with the bill as stored; the window
-    // closed without saving logs nothing.
+    // 增加消费, it is refused by the settlement's right with the bill as stored, and so is
+    // typed to 1 (one taken back is a return, gift or not); the window closed without saving
+    // logs nothing.
     void giftCoversWhatTheAuthoriserSaw_data()
     {
         QTest::addColumn<int>("kind");
@@ -37,6 +38,7 @@ private slots:
             const char *db = k ? "postgres" : "sqlite";
             QTest::addRow("%s saved", db) << k << "save" << 2.0 << 0.0 << 1;
             QTest::addRow("%s more in the same window", db) << k << "more" << 2.0 << 10.0 << 0;
+            QTest::addRow("%s fewer in the same window", db) << k << "fewer" << 2.0 << 10.0 << 0;
             QTest::addRow("%s more in a later window", db) << k << "more later" << 2.0 << 0.0 << 1;
             QTest::addRow("%s closed unsaved", db) << k << "close" << 2.0 << 10.0 << 0;
         }
@@ -58,8 +60,8 @@ private slots:
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         if (after == QLatin1String("save")) {
             CONFIRM(d, w, 0);
-        } else if (after == QLatin1String("more")) {
-            TypeCell(w, cola, "Amount", QStringLiteral("10"));
+        } else if (after == QLatin1String("more") || after == QLatin1String("fewer")) {
+            TypeCell(w, cola, "Amount", after == QLatin1String("more") ? QStringLiteral("10") : QStringLiteral("1"));
             OkRefused(d, w);
         } else if (after == QLatin1String("more later")) {
             CONFIRM(d, w, 0);
