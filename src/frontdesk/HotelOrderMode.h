@@ -19,9 +19,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DbAdo;
 class FlexGrid;
+class OrderLines;
 class QCheckBox;
 class QLabel;
 class QToolBar;
@@ -118,14 +120,22 @@ private:
     bool linesLowered() const;
     // The stored lines of the bill (1164): quantity and deal price by line ID.
     QHash<int, std::pair<double, double>> storedLines() const;
+    // The goods' sale price at the bill's discount own, as a new line of them comes in; -1 when
+    // the goods are not listed.
+    double listPrice(const clsMtl &m, double own) const;
+    // The bill's discount factor (1 when none).
+    double billAgio() const;
     // A stored line sold again in more than was stored at a price below the one it would come
-    // in with now (its goods' sale price at the bill's discount): the more is a new gift or
-    // discount.
+    // in with now (listPrice): the more is a new gift or discount.
     bool moreAtLowerPrice(const clsMtl &m, double storedAmount, double own) const;
-    // Every return the save stores (a new line below 0, a stored line fewer than stored),
-    // whoever enters it, with its reason: one a line carries, else asked. False when one is
-    // not given (nothing is saved). Fills mReturns.
-    bool askReturnReasons();
+    // What the save stores of gifts and returns, whoever enters them and however: every return
+    // (a new line below 0, a stored line fewer than stored) with its reason, one a new line
+    // carries or else asked; every gift (a line at 0 whose goods are sold for more: new, newly
+    // given, or more of one stored at 0). False when a reason is not given (nothing is saved).
+    // Fills mReturns and mGifts.
+    bool takeLineChanges();
+    // The gift in line m, if it is one (stored: its stored quantity and price), into mGifts.
+    void takeGift(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored, const OrderLines *entries);
     // Inside the save's transaction: the gifts and returns it stores, logged with goods,
     // quantity, money, the operator and the gift's authoriser. False with *error.
     bool logLineChanges(DbAdo &db, const QString &billCode, QString *error) const;
@@ -163,7 +173,7 @@ private:
         double Agio = 1;
     };
     std::optional<CardDiscount> mCard;
-    // The returns the save being made stores, with their reasons (askReturnReasons).
+    // The returns the save being made stores, with their reasons (takeLineChanges).
     struct ReturnedLine {
         clsMtlPtr line;
         double amount = 0;  // quantity returned
@@ -171,6 +181,14 @@ private:
         QString reason;
     };
     QList<ReturnedLine> mReturns;
+    // The gifts the save being made stores: quantity, money and who authorised them.
+    struct GivenLine {
+        clsMtlPtr line;
+        double amount = 0;
+        double money = 0;
+        QString by;
+    };
+    QList<GivenLine> mGifts;
     int mSplitHead = 0;  // split: the ID of the bill's main place, as the list was loaded
 };
 

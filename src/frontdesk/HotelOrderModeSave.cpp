@@ -127,9 +127,8 @@ bool HotelOrderMode::linesLowered() const
     // The bill's own discount (a member's is the bill's) is no discount given by hand; one
     // typed into the header below the stored one is (the box is read-only only to the
     // operator who opened the window).
-    const auto factor = [](double agio) { return agio > 0 ? agio : 1.0; };
-    const double own = factor(mWork ? mWork->Agio : 0);
-    if (mWork && mBoard && own < factor(mBoard->Agio) - 1e-9 && !isCardDiscount(mWork->Agio))
+    const double own = billAgio();
+    if (mWork && mBoard && own < (mBoard->Agio > 0 ? mBoard->Agio : 1.0) - 1e-9 && !isCardDiscount(mWork->Agio))
         return true;
     OrderLineBar *entry = mWindow ? mWindow->LineEntry() : nullptr;
     const QHash<int, std::pair<double, double>> stored = storedLines();
@@ -199,7 +198,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !askReturnReasons())
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !takeLineChanges())
             return false;
         takeLineTotals();
         break;
@@ -276,7 +275,7 @@ bool HotelOrderMode::SaveOrderEx()
             MsgBox(TakeAwayBelowZeroText(), MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
-        if (!askReturnReasons())
+        if (!takeLineChanges())
             return false;
         if (!CheckTakeAway(Db(), work))
             return false;
@@ -338,6 +337,7 @@ bool HotelOrderMode::SaveOrderEx()
     if (OrderLineBar *entry = mWindow->LineEntry(); entry && (command == 1164 || command == 1180))
         entry->Lines().GiftsSaved();
     mReturns.clear();
+    mGifts.clear();
     if (command == 1180 || command == 1194)
         mSavedNew = true;
     if (command == 1164) {

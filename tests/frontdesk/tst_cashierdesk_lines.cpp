@@ -2,7 +2,8 @@
 // as its authoriser saw it (more of it, in the same window or a later one, is refused to the
 // cashier, nothing written) and is logged with the save that stores it, never by a window
 // closed unsaved; a line saved below 0, or fewer of a stored line, is a return whoever enters
-// it, asked its reason and logged with the operator, goods, quantity and money.
+// it, asked its reason and logged with the operator, goods, quantity and money, and a line
+// saved at 0 is a gift logged the same way.
 
 #include "CashierDeskTest.h"
 #include "TestMain.h"
@@ -87,30 +88,35 @@ private slots:
 
     // Admin in 增加消费 on the two stored cokes: a new 啤酒 (8.00) typed to −2, one coke fewer,
     // or 消费退单 of the cokes is a return: OK asks its reason and the save logs it; without a
-    // reason nothing is written and the window stays.
-    void returnAsksItsReason_data()
+    // reason nothing is written and the window stays. A new 啤酒 typed to 0.00 is a gift the
+    // save logs under his own authority.
+    void managerLinesAreLogged_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("reason");  // answered when asked; empty: not answered
+        QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("logged");
         QTest::addColumn<double>("lower");  // what the bill comes to less
         for (int k : {0, 1}) {
             const char *db = k ? "postgres" : "sqlite";
-            QTest::addRow("%s new line below 0", db) << k << "negative" << "客人退回"
+            QTest::addRow("%s new line below 0", db) << k << "negative" << "客人退回" << "退单"
                                                      << "Admin | 退单啤酒 数量2 金额16.00 原因：客人退回" << 16.0;
-            QTest::addRow("%s stored line fewer", db) << k << "fewer" << "点错"
+            QTest::addRow("%s stored line fewer", db) << k << "fewer" << "点错" << "退单"
                                                       << "Admin | 退单可乐 数量1 金额5.00 原因：点错" << 5.0;
-            QTest::addRow("%s 消费退单", db) << k << "return" << "变质" << "Admin | 退单可乐 数量2 金额10.00 原因：变质"
-                                             << 10.0;
-            QTest::addRow("%s no reason", db) << k << "negative" << "" << "" << 0.0;
+            QTest::addRow("%s 消费退单", db) << k << "return" << "变质" << "退单"
+                                             << "Admin | 退单可乐 数量2 金额10.00 原因：变质" << 10.0;
+            QTest::addRow("%s no reason", db) << k << "negative" << "" << "退单" << "" << 0.0;
+            QTest::addRow("%s new line at 0", db) << k << "free" << "" << "赠单"
+                                                  << "Admin | 赠单啤酒 数量1 金额8.00（授权人：Admin）" << 0.0;
         }
     }
-    void returnAsksItsReason()
+    void managerLinesAreLogged()
     {
         QFETCH(int, kind);
         QFETCH(QString, how);
         QFETCH(QString, reason);
+        QFETCH(QString, action);
         QFETCH(QString, logged);
         QFETCH(double, lower);
         TESTDB_OPEN(env, kind);
@@ -123,9 +129,11 @@ private slots:
         const double total = d.BillTotal(bill);
         const int cola = RowOfCode(w, QStringLiteral("Y01"));
         QVERIFY(cola >= 0);
-        if (how == QLatin1String("negative")) {
+        if (how == QLatin1String("negative") || how == QLatin1String("free")) {
             w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
-            TypeCell(w, RowOfCode(w, QStringLiteral("Y02")), "Amount", QStringLiteral("-2"));
+            const bool free = how == QLatin1String("free");
+            TypeCell(w, RowOfCode(w, QStringLiteral("Y02")), free ? "CJPrice" : "Amount",
+                     free ? QStringLiteral("0") : QStringLiteral("-2"));
         } else if (how == QLatin1String("fewer")) {
             TypeCell(w, cola, "Amount", QStringLiteral("1"));
         } else {
@@ -136,12 +144,13 @@ private slots:
         if (!reason.isEmpty())
             env.msg.AnswerInput(reason);
         w->Button("OK");
-        QVERIFY(!env.msg.calls.isEmpty());
-        QVERIFY2(env.msg.calls.first().text.startsWith(QStringLiteral("请输入退单原因！")),
-                 qPrintable(env.msg.calls.first().text));
-        QCOMPARE(BillWindow() == nullptr, !reason.isEmpty());
+        const bool asked = action == QStringLiteral("退单");
+        QCOMPARE(env.msg.calls.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("请输入退单原因！")), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow() == nullptr, !logged.isEmpty());
         QCOMPARE(d.BillTotal(bill), total - lower);
-        QCOMPARE(LogOf(db, QStringLiteral("退单")), logged.isEmpty() ? QStringList() : QStringList{logged});
+        QCOMPARE(LogOf(db, action), logged.isEmpty() ? QStringList() : QStringList{logged});
         CHECK_TOTALS(d);
     }
 };
