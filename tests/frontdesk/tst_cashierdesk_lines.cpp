@@ -6,6 +6,7 @@
 // saved at 0 is a gift logged the same way.
 
 #include "CashierDeskTest.h"
+#include "HotelOrderMode.h"
 #include "TestMain.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ private slots:
     void init() { ResetRunState(); }
 
     // 收银甲 has 可乐 (2 at 5.00, stored) given by Admin's authorisation in 增加消费: saved so it
-    // is stored at 0.00 and logged once; typed to 10 in that window, or to 20 in a later
+    // is stored at 0.00 and logged once (also when a print stored it first); typed to 10 in that window, or to 20 in a later
     // 增加消费, it is refused by the settlement's right with the bill as stored, and so is
     // typed to 1 (one taken back is a return, gift or not); the window closed without saving
     // logs nothing.
@@ -38,6 +39,7 @@ private slots:
         for (int k : {0, 1}) {
             const char *db = k ? "postgres" : "sqlite";
             QTest::addRow("%s saved", db) << k << "save" << 2.0 << 0.0 << 1;
+            QTest::addRow("%s saved for a print, then by OK", db) << k << "print" << 2.0 << 0.0 << 1;
             QTest::addRow("%s more in the same window", db) << k << "more" << 2.0 << 10.0 << 0;
             QTest::addRow("%s fewer in the same window", db) << k << "fewer" << 2.0 << 10.0 << 0;
             QTest::addRow("%s more in a later window", db) << k << "more later" << 2.0 << 0.0 << 1;
@@ -60,6 +62,11 @@ private slots:
         GiftAs(d, w, cola, QStringLiteral("Admin"), QStringLiteral("9"));
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         if (after == QLatin1String("save")) {
+            CONFIRM(d, w, 0);
+        } else if (after == QLatin1String("print")) {
+            auto *mode = dynamic_cast<HotelOrderMode *>(w->Logic().HotelMode.get());
+            QVERIFY(mode);
+            QVERIFY2(mode->SaveLinesForPrint(*w), qPrintable(env.msg.LastText()));
             CONFIRM(d, w, 0);
         } else if (after == QLatin1String("more") || after == QLatin1String("fewer")) {
             TypeCell(w, cola, "Amount", after == QLatin1String("more") ? QStringLiteral("10") : QStringLiteral("1"));
