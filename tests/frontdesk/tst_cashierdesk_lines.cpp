@@ -24,11 +24,11 @@ class TestCashierDeskLines : public QObject
 private slots:
     void init() { ResetRunState(); }
 
-    // 收银甲 has 可乐 (2 at 5.00, stored) given by Admin's authorisation in 增加消费: saved so it
-    // is stored at 0.00 and logged once (also when a print stored it first); typed to 10 in that window, or to 20 in a later
-    // 增加消费, it is refused by the settlement's right with the bill as stored, and so is
-    // typed to 1 (one taken back is a return, gift or not); the window closed without saving
-    // logs nothing.
+    // 收银甲 has 可乐 (2 at 5.00, stored) given by Admin's authorisation in 增加消费: saved, it
+    // is stored at 0.00 and logged once (also when a print stored it first); typed to 10 in
+    // that window, or to 20 in a later 增加消费, it is refused by the settlement's right with
+    // the bill as stored, and so is typed to 1 (one taken back is a return, gift or not); the
+    // window closed without saving logs nothing.
     void giftCoversWhatTheAuthoriserSaw_data()
     {
         QTest::addColumn<int>("kind");
