@@ -19,7 +19,6 @@
 #include "mdlRights.h"
 #include "mdlUsers.h"
 #include "OperRights.h"
-#include "mdlOrderLog.h"
 
 #include <algorithm>
 
@@ -451,9 +450,12 @@ void OrderLines::ProcReturnMtl()
     LinesChanged();
 }
 
-bool OrderLines::GivenHere(const clsMtl &m) const
+const OrderLines::GiftAuthorisation *OrderLines::GivenHere(const clsMtl &m) const
 {
-    return std::any_of(m_given.cbegin(), m_given.cend(), [&m](const clsMtlPtr &g) { return g.get() == &m; });
+    for (const GiftAuthorisation &g : m_given)
+        if (g.line.get() == &m)
+            return m.Amount() > 0 && m.Amount() <= g.amount + 1e-9 ? &g : nullptr;
+    return nullptr;
 }
 
 void OrderLines::ProcGiftMtl()
@@ -477,13 +479,18 @@ void OrderLines::ProcGiftMtl()
         reason);
     if (!m)
         return;
+    // The authoriser saw the line as it stands: the gift is logged with the save that stores
+    // it, and covers no more of it than this.
+    GiftAuthorisation given{m, user, m->Amount(), m->CJPrice()};
+    if (const auto again = std::find_if(m_given.begin(), m_given.end(), [&m](const GiftAuthorisation &g) { return g.line == m; });
+        again != m_given.end()) {
+        given.priceBefore = again->priceBefore;
+        m_given.erase(again);
+    }
+    m_given << given;
     m->SetCJPrice(0);
     m->IsSaved = false;
     m->Remark = QStringLiteral("赠");
-    m_given << m;
-    // The log names who authorised the gift, beside the operator logged in.
-    AddLogInfoEx(!m->BillCode.isEmpty() ? m->BillCode : m_w.Order().Code,
-                 AuthorisedOperation(QStringLiteral("赠单") + m->name, user), QStringLiteral("赠单"), 1, Db());
     if (!reason.isEmpty())
         m->Memos = reason;
     UpdateMtlToGrid(m_grid, m, row, true);

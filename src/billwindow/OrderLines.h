@@ -145,8 +145,22 @@ public:
     void ProcAddDelFee(int iType);  // 2 add, 4 delete
     void ProcReturnMtl();
     void ProcGiftMtl();
-    // The line was given away by this window's gift, its authoriser verified.
-    bool GivenHere(const clsMtl &m) const;
+    // A gift this window's 消费赠单 made: the line, who authorised it, and the line as the
+    // authoriser saw it (its quantity and the deal price it had before).
+    struct GiftAuthorisation
+    {
+        clsMtlPtr line;
+        QString by;
+        double amount = 0;
+        double priceBefore = 0;
+    };
+    // The authorisation that covers the line as it stands: a gift of this window, no more of
+    // it than the authoriser saw; null when there is none (more of a given line is a new
+    // gift, for an authoriser to see again).
+    const GiftAuthorisation *GivenHere(const clsMtl &m) const;
+    const QList<GiftAuthorisation> &Gifts() const { return m_given; }
+    // The gifts are stored (and logged): a later save judges the lines as stored.
+    void GiftsSaved() { m_given.clear(); }
 
     // ---- rows ----
     clsMtlPtr LineAt(int row) const;
@@ -189,7 +203,7 @@ private:
     OrderWindow &m_w;
     FlexGrid &m_grid;
     OrderLineServices m_services;
-    QList<clsMtlPtr> m_given;  // the lines ProcGiftMtl gave away
+    QList<GiftAuthorisation> m_given;  // the gifts ProcGiftMtl made, not yet stored
 };
 
 // Refills a one-row sum grid from a data grid, laid out with the data grid's columns first.

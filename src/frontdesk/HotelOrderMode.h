@@ -19,9 +19,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DbAdo;
 class FlexGrid;
+class OrderLines;
 class QCheckBox;
 class QLabel;
 class QToolBar;
@@ -116,6 +118,27 @@ private:
     // below its sale price at the bill's discount or of a negative quantity, a stored one
     // fewer or cheaper than stored), or the bill's discount was typed below its own.
     bool linesLowered() const;
+    // The stored lines of the bill (1164): quantity and deal price by line ID.
+    QHash<int, std::pair<double, double>> storedLines() const;
+    // The goods' sale price at the bill's discount own, as a new line of them comes in; -1 when
+    // the goods are not listed.
+    double listPrice(const clsMtl &m, double own) const;
+    // The bill's discount factor (1 when none).
+    double billAgio() const;
+    // A stored line sold again in more than was stored at a price below the one it would come
+    // in with now (listPrice): the more is a new gift or discount.
+    bool moreAtLowerPrice(const clsMtl &m, double storedAmount, double own) const;
+    // What the save stores of gifts and returns, whoever enters them and however: every return
+    // (a new line below 0, a stored line fewer than stored) with its reason, one a new line
+    // carries or else asked; every gift (a line at 0 whose goods are sold for more: new, newly
+    // given, or more of one stored at 0). False when a reason is not given (nothing is saved).
+    // Fills mReturns and mGifts.
+    bool takeLineChanges();
+    // The gift in line m, if it is one (stored: its stored quantity and price), into mGifts.
+    void takeGift(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored, const OrderLines *entries);
+    // Inside the save's transaction: the gifts and returns it stores, logged with goods,
+    // quantity, money, the operator and the gift's authoriser. False with *error.
+    bool logLineChanges(DbAdo &db, const QString &billCode, QString *error) const;
     // True when the work place's discount is the grade discount of the member whose card the
     // window took, and the place's guest is still that member.
     bool isCardDiscount(double agio) const;
@@ -150,6 +173,22 @@ private:
         double Agio = 1;
     };
     std::optional<CardDiscount> mCard;
+    // The returns the save being made stores, with their reasons (takeLineChanges).
+    struct ReturnedLine {
+        clsMtlPtr line;
+        double amount = 0;  // quantity returned
+        double money = 0;
+        QString reason;
+    };
+    QList<ReturnedLine> mReturns;
+    // The gifts the save being made stores: quantity, money and who authorised them.
+    struct GivenLine {
+        clsMtlPtr line;
+        double amount = 0;
+        double money = 0;
+        QString by;
+    };
+    QList<GivenLine> mGifts;
     int mSplitHead = 0;  // split: the ID of the bill's main place, as the list was loaded
 };
 

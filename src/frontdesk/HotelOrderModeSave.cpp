@@ -67,7 +67,7 @@ bool HotelOrderMode::writeCommand(QString *error)
     case 1164:
         opt.LoadedIds = mLoadedIds.value_or(QSet<int>());
         opt.LoadedVersion = mLoadedVersion.value_or(-1);
-        return HotelAddConsume(db, work, *mBoard, lines(), opt, error);
+        return HotelAddConsume(db, work, *mBoard, lines(), opt, error) && logLineChanges(db, mBoard->BillCode, error);
     case 1165:
         return HotelTakeDeposit(db, work, *mBoard, error);
     case 1167:
@@ -84,7 +84,7 @@ bool HotelOrderMode::writeCommand(QString *error)
     case 1173:
         return HotelSaveGuest(db, work, *mBoard, error);
     case 1180:
-        return HotelTakeAway(db, work, *mBoard, lines(), opt, error);
+        return HotelTakeAway(db, work, *mBoard, lines(), opt, error) && logLineChanges(db, work.BillCode, error);
     case 1194: {
         QList<QVariantMap> fees;
         if (!feeLines(&fees, error))
@@ -127,31 +127,28 @@ bool HotelOrderMode::linesLowered() const
     // The bill's own discount (a member's is the bill's) is no discount given by hand; one
     // typed into the header below the stored one is (the box is read-only only to the
     // operator who opened the window).
-    const auto factor = [](double agio) { return agio > 0 ? agio : 1.0; };
-    const double own = factor(mWork ? mWork->Agio : 0);
-    if (mWork && mBoard && own < factor(mBoard->Agio) - 1e-9 && !isCardDiscount(mWork->Agio))
+    const double own = billAgio();
+    if (mWork && mBoard && own < (mBoard->Agio > 0 ? mBoard->Agio : 1.0) - 1e-9 && !isCardDiscount(mWork->Agio))
         return true;
     OrderLineBar *entry = mWindow ? mWindow->LineEntry() : nullptr;
-    // The lines as stored, for those this window loaded.
-    QHash<int, std::pair<double, double>> stored;
-    if (Command() == 1164 && mBoard) {
-        RecordsetPtr rs = Db().OpenRecordsetParams(
-            QStringLiteral("Select ID, Amount, CJPrice From Hotel_XFMX Where BillCode=?"), {mBoard->BillCode});
-        for (; rs && !rs->Eof(); rs->MoveNext())
-            stored.insert(Vb::CInt(rs->Fields(0).Value()),
-                          {Vb::Val(Vb::CStr(rs->Fields(1).Value())), Vb::Val(Vb::CStr(rs->Fields(2).Value()))});
-    }
+    const QHash<int, std::pair<double, double>> stored = storedLines();
     for (const clsMtlPtr &m : lines()) {
-        // A gift answers to the right at its own command, its authoriser verified there.
-        if (entry && entry->Lines().GivenHere(*m))
-            continue;
+        // A gift answers to the right at its own command, its authoriser verified there, for
+        // as much of the line as the authoriser saw.
+        const bool given = entry && entry->Lines().GivenHere(*m);
         const auto was = stored.constFind(m->ID);
         if (m->ID > 0 && was != stored.constEnd()) {
-            // A stored line charged for less than it was: fewer of it, or at a lower price.
-            if (m->Amount() < was->first - 1e-9 || Money::Round(m->CJPrice()) < Money::Round(was->second))
+            // A stored line charged for less than it was: fewer of it (a return, gift or not),
+            // or at a lower price; or more of it at a price below its goods' own (more of a
+            // gift is a new gift).
+            if (m->Amount() < was->first - 1e-9)
+                return true;
+            if (!given && (Money::Round(m->CJPrice()) < Money::Round(was->second) || moreAtLowerPrice(*m, was->first, own)))
                 return true;
             continue;
         }
+        if (given)
+            continue;
         // A new line of a negative quantity gives money back: a return, however it came in
         // (typed, or the twin 消费退单 made, whose quantity stays editable until saved), judged
         // for the operator logged in now.
@@ -201,7 +198,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed())
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !takeLineChanges())
             return false;
         takeLineTotals();
         break;
@@ -268,11 +265,18 @@ bool HotelOrderMode::SaveOrderEx()
         if (!SerialControls(false) || !discountAllowed())
             return false;
         takeLineTotals();
-        // Told before anything is asked (a card's PIN): a sale of nothing is not settled.
+        // Told before anything is asked (a card's PIN): a sale of nothing is not settled, and
+        // one that comes to less than nothing would pay money out of the till.
         if (!HasLineOfValue(lines())) {
             MsgBox(NothingToSettleText(), MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
+        if (Money::Units(work.TotalPrice) < 0) {
+            MsgBox(TakeAwayBelowZeroText(), MsgService::OKOnly, MsgService::Exclamation);
+            return false;
+        }
+        if (!takeLineChanges())
+            return false;
         if (!CheckTakeAway(Db(), work))
             return false;
         break;
@@ -329,6 +333,11 @@ bool HotelOrderMode::SaveOrderEx()
         return false;
     }
     w.mbChanged = false;
+    // The gifts and returns are stored and logged: a later save judges the lines as stored.
+    if (OrderLineBar *entry = mWindow->LineEntry(); entry && (command == 1164 || command == 1180))
+        entry->Lines().GiftsSaved();
+    mReturns.clear();
+    mGifts.clear();
     if (command == 1180 || command == 1194)
         mSavedNew = true;
     if (command == 1164) {

@@ -87,7 +87,7 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     m_work.ZLMoney = due >= 0 ? 0 : -due;
     m_ss = MoneyText(due);
     m_paid = MoneyText(m_work.BKZFMoney);
-    m_change = MoneyText(m_work.GetZLMoney());
+    takeChange(m_work.GetZLMoney());
 
     // A bill opened with a member's card is settled at the member's discount, as when the
     // card is given at the settlement.
@@ -143,14 +143,14 @@ void HotelSettle::SetPaidText(const QString &text)
         return;
     m_paid = text;
     m_work.BKZFMoney = Vb::Val(text);
-    m_change = MoneyText(m_work.GetZLMoney());
+    takeChange(m_work.GetZLMoney());
 }
 
 void HotelSettle::takeKindAmounts()
 {
     m_ss = MoneyText(m_kinds->HeaderSSMoney());
     m_paid = MoneyText(m_kinds->HeaderBKZFMoney());
-    m_change = MoneyText(m_kinds->HeaderZLMoney());
+    takeChange(m_kinds->HeaderZLMoney());
     SKMode = m_work.SKMode;
 }
 
@@ -313,7 +313,7 @@ void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
         m_paid = MoneyText(m_work.BKZFMoney);
     }
     m_ss = MoneyText(due);
-    m_change = MoneyText(m_work.GetZLMoney());
+    takeChange(m_work.GetZLMoney());
 }
 
 void HotelSettle::TakeHeader(const clsHotel &typed)
@@ -332,13 +332,19 @@ void HotelSettle::TakeHeader(const clsHotel &typed)
         m_work.TotalPrice = typed.TotalPrice;
 }
 
+void HotelSettle::takeChange(double change)
+{
+    m_change = MoneyText(GivesBack(m_work) ? -m_work.SSMoney() : change);
+}
+
 void HotelSettle::readBack(clsHotel &h) const
 {
-    h.BKZFMoney = Vb::Val(m_paid);
     h.ZLMoney = Vb::Val(m_change);
     h.SKMode = SKMode;
     h.CustomerCode = CardCode;
     h.Remark = Remark;
+    // Money given back takes nothing from the guest, whatever was typed as paid.
+    h.BKZFMoney = GivesBack(h) ? 0 : Vb::Val(m_paid);
 }
 
 bool HotelSettle::logSignature(DbAdo &db, const clsHotel &paid) const

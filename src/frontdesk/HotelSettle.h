@@ -117,6 +117,9 @@ private:
     // The log names who signed, beside the operator logged in.
     bool logSignature(DbAdo &db, const clsHotel &paid) const;
     void takeKindAmounts();
+    // The change shown and stored: change, or, where the settlement gives money back, what goes
+    // back (the guest then hands over nothing).
+    void takeChange(double change);
     void readBack(clsHotel &h) const;
     // The one payment mode the deposits of the bills were taken by; empty without deposits
     // or with several modes.

@@ -497,15 +497,24 @@ bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString 
     return true;
 }
 
+QString TakeAwayBelowZeroText()
+{
+    return QStringLiteral("快餐外卖的金额不能小于0！退还宾客的款项请在原账单上做消费退单。");
+}
+
 bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
                    const HotelLinesSave &opt, QString *error)
 {
     if (work.BillCode.isEmpty())
         return Fail(QStringLiteral("没有账单号"), error);
-    // A sale of nothing (no line, or none of a quantity above 0) is no payment.
-    if (!HasLineOfValue(lines)) {
+    // A sale of nothing (no line, or none of a quantity above 0) is no payment, nor is one
+    // that pays money out.
+    double total = 0;
+    for (const clsMtlPtr &m : lines)
+        total += m ? m->SumP() : 0;
+    if (!HasLineOfValue(lines) || Money::Units(total) < 0) {
         if (error)
-            *error = NothingToSettleText();
+            *error = HasLineOfValue(lines) ? TakeAwayBelowZeroText() : NothingToSettleText();
         return false;
     }
     DbTransaction tx(db);

@@ -119,7 +119,10 @@ bool HotelTakeDeposit(DbAdo &db, clsHotel &work, const clsHotel &board, QString 
 // Take-away: a guest bill with its lines and its payment written at once (no place changes
 // state), always a new one: a code another till stored meanwhile gives way to the next free
 // code (work.BillCode says which); the stored value of a member card pays its part only
-// while it covers it.
+// while it covers it. Lines that come to less than 0 are refused (TakeAwayBelowZeroText).
+// What a take-away whose lines come to less than 0 is refused with: money goes back only as
+// the return of a stored bill.
+QString TakeAwayBelowZeroText();
 bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<clsMtlPtr> &lines,
                    const HotelLinesSave &opt, QString *error = nullptr);
 

@@ -114,13 +114,18 @@ QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills)
     return found.size() == 1 ? *found.cbegin() : QString();
 }
 
-QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> &bills)
+bool GivesBack(const clsHotel &work)
 {
     // An empty state is settled when written.
     clsHotel settled = work;
     if (settled.JSState.isEmpty())
         settled.JSState = kSettled;
-    if (settled.JSState != kSettled || settled.SSMoney() >= 0)
+    return settled.JSState == kSettled && settled.SSMoney() < 0;
+}
+
+QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> &bills)
+{
+    if (!GivesBack(work))
         return work.SKMode;
     const QString back = DepositsMode(db, bills);
     return back.isEmpty() ? CashMode() : back;

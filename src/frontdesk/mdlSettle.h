@@ -62,6 +62,10 @@ QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills);
 // goes back the way they came (DepositsMode), else as cash.
 QString StoredPayMode(DbAdo &db, const clsHotel &work, const QList<clsHotelPtr> &bills);
 
+// True when the settlement gives money back (settled, its deposits above what is due): the
+// guest hands over nothing and his change is what goes back, -SSMoney.
+bool GivesBack(const clsHotel &work);
+
 // A bill with nothing on it (no line of value, no deposit) is never a payment: whether the
 // open bills prep lists are such, and what settling them says (nothing is written). A line of
 // value is one of a quantity above 0 (given away or returned later, it was still consumed);

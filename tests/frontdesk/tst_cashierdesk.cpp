@@ -9,8 +9,7 @@
 // holds the settlement's discount right, and changing rooms at a price typed below the new
 // room's is refused to the cashier.
 
-#include "../security/UpgradeRightsFixture.h"
-#include "FrontdeskDay.h"
+#include "CashierDeskTest.h"
 #include "HotelOrderMode.h"
 #include "PasswordHash.h"
 #include "InputExController.h"
@@ -29,34 +28,9 @@
 namespace tst_cashierdesk
 {
 using namespace FdTest;
+using namespace CashierDesk;
 
 const QDate kDay(2024, 3, 10);
-const char kRefused[] = "用户收银甲没有【宾客结账】的修改权限";
-
-// Closes the bill windows a test left open while its account set is still there.
-struct CloseBills {
-    ~CloseBills()
-    {
-        for (dlgOrder *w : Workspace::BillWindows())
-            delete w;
-    }
-};
-
-// The board with two cashiers of the shipped group, their passwords set; 收银甲 is logged in.
-void StartCashiers(Day &d)
-{
-    StartFrontDesk(d);
-    DbAdo &db = d.db;
-    const int second = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银乙"));
-    const int first = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银甲"));
-    QVERIFY(first > 0 && second > 0);
-    QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where ID=?", {HashPassword("1"), first}));
-    QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where ID=?", {HashPassword("2"), second}));
-    QVERIFY(db.ExecuteSqlParams("Update Sys_Users Set Pwd=? Where Name='Admin'", {HashPassword("9")}));
-    gRun().OperatorName = gUserName;
-    d.board = std::make_unique<frmHotel>();
-    d.board->show();
-}
 
 // The "…" button of a header field.
 QPushButton *LookupButton(dlgOrder *w, const QString &field)
@@ -105,34 +79,6 @@ void GiveCard(Day &d, dlgOrder *w, bool picked)
     QCOMPARE(pickers, 1);
     d.Shot(w, QStringLiteral("card-picked"));
 }
-// Opens room 101 on the board with no operator related and gives its bill.
-void OpenRoom101(Day &d, QString &bill)
-{
-    dlgOrder *w = d.Command("101", 1162, QStringLiteral("open-101"));
-    QVERIFY(w);
-    w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
-    CONFIRM(d, w, 0);
-    bill = d.Bill("101");
-    QVERIFY(!bill.isEmpty());
-}
-
-// The cashiers' board with room 101 opened by 收银甲.
-void CashiersWithRoom101(Day &d, QString &bill)
-{
-    StartCashiers(d);
-    if (!QTest::currentTestFailed())
-        OpenRoom101(d, bill);
-}
-
-// OK pressed in the bill window: refused by 宾客结账's right, the one message, the window stays.
-void OkRefused(Day &d, dlgOrder *w)
-{
-    d.env.msg.Clear();
-    w->Button("OK");
-    QCOMPARE(d.env.msg.calls.size(), 1);
-    QVERIFY2(d.env.msg.LastText().startsWith(QString::fromUtf8(kRefused)), qPrintable(d.env.msg.LastText()));
-    QCOMPARE(BillWindow(), w);
-}
 
 // A discount of 0.5 typed into the place's row of an opening or a reservation: OK is refused
 // by 宾客结账's right with no question before it, the window stays and nothing is written.
@@ -150,30 +96,6 @@ void TypeDiscountRefused(Day &d, dlgOrder *w)
     QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
     QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
     QCOMPARE(Scalar(db, "Select Count(*) From Hotel_Order").toInt(), 0);
-}
-
-// Room 101 with two cokes (5.00 each) stored by 增加消费, and 增加消费 opened on it again.
-dlgOrder *AddingToTwoCokes(Day &d)
-{
-    dlgOrder *w = d.Command("101", 1164, QStringLiteral("consume-101"));
-    if (!w)
-        return nullptr;
-    w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 2, 5), true);
-    d.env.msg.Clear();
-    w->Button("OK");
-    if (BillWindow() || !d.env.msg.calls.isEmpty())
-        return nullptr;
-    return d.Command("101", 1164, QStringLiteral("consume-101-again"));
-}
-
-// The grid row of the line of that goods code; -1 without one.
-int RowOfCode(dlgOrder *w, const QString &code)
-{
-    const FlexGrid &g = w->LineGrid();
-    for (int r = g.FixedRows(); r < g.Rows(); ++r)
-        if (const clsMtlPtr m = w->LineEntry()->Lines().LineAt(r); m && m->Code == code)
-            return r;
-    return -1;
 }
 
 // The settle window of room 101 with 签单 ticked and the signing frame filled in, its 确定
@@ -195,17 +117,6 @@ void SignAs(Day &d, dlgOrder *w, const QString &name, const QString &pwd, const 
     pane->SignedAmountEdit()->setText(amount);
     d.env.msg.Clear();
     pane->SignedOkButton()->click();
-}
-
-// The log rows of an action: who was logged in and what the operation says.
-QStringList LogOf(DbAdo &db, const QString &action)
-{
-    RecordsetPtr rs =
-        db.OpenRecordsetParams("Select LoginUserName, Operation From Sys_Log Where Action=? Order By ID", {action});
-    QStringList rows;
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        rows << rs->Fields(0).Text() + QStringLiteral(" | ") + rs->Fields(1).Text();
-    return rows;
 }
 
 // 删除当前开单 on room 101, the box answered with name and password.
@@ -537,7 +448,7 @@ private slots:
     // 增加消费 on room 101 with two stored cokes (5.00 each): the cashier's 消费退单 is refused by
     // the settlement's right before the reason is asked, with the lines as they were; 消费赠单
     // asks for an operator who holds that right: a fellow cashier is refused, the
-    // administrator gives the line and the log names him beside the cashier.
+    // administrator gives the line, and the save that stores it logs him beside the cashier.
     void returnAndGiftInTheBill_data() { TestDb::AddKinds(); }
     void returnAndGiftInTheBill()
     {
@@ -547,10 +458,7 @@ private slots:
         const CloseBills closeBills;
         DbAdo &db = d.db;
         QString bill;
-        CashiersWithRoom101(d, bill);
-        if (QTest::currentTestFailed())
-            return;
-        dlgOrder *w = AddingToTwoCokes(d);
+        dlgOrder *w = TwoCokesOn101(d, bill);
         QVERIFY2(w, qPrintable(env.msg.LastText()));
         const double total = d.BillTotal(bill);
         const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();
@@ -570,32 +478,19 @@ private slots:
         QCOMPARE(g.Rows(), rows);
         QCOMPARE(entry.LineAt(cola)->TDFlag, 0);
 
-        // The gift's box answered with a name and password as it opens.
-        const auto giftAs = [&](const QString &name, const QString &pwd) {
-            QTimer::singleShot(0, [name, pwd] {
-                QWidget *box = QApplication::activeModalWidget();
-                QVERIFY(box);
-                const QList<QLineEdit *> edits = box->findChildren<QLineEdit *>();
-                QCOMPARE(edits.size(), 2);
-                edits[0]->setText(name);
-                QCOMPARE(edits[1]->echoMode(), QLineEdit::Password);
-                edits[1]->setText(pwd);
-                qobject_cast<QDialog *>(box)->accept();
-            });
-            env.msg.Clear();
-            g.SetRow(cola);
-            QVERIFY(ExecLineCommand(entry, 4));
-        };
-        giftAs(QStringLiteral("收银乙"), QStringLiteral("2"));
+        GiftAs(d, w, cola, QStringLiteral("收银乙"), QStringLiteral("2"));
         QCOMPARE(env.msg.LastText(), QStringLiteral("用户收银乙没有赠单的权限！"));
         QCOMPARE(entry.LineAt(cola)->SumP(), 10.0);
         QVERIFY(LogOf(db, QStringLiteral("赠单")).isEmpty());
 
-        giftAs(QStringLiteral("Admin"), QStringLiteral("9"));
+        GiftAs(d, w, cola, QStringLiteral("Admin"), QStringLiteral("9"));
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         QCOMPARE(entry.LineAt(cola)->SumP(), 0.0);
-        QCOMPARE(LogOf(db, QStringLiteral("赠单")), QStringList{QStringLiteral("收银甲 | 赠单可乐（授权人：Admin）")});
+        // Logged with the save that stores the gift.
+        QVERIFY(LogOf(db, QStringLiteral("赠单")).isEmpty());
         CONFIRM(d, w, 0);
+        QCOMPARE(LogOf(db, QStringLiteral("赠单")),
+                 QStringList{QStringLiteral("收银甲 | 赠单可乐 数量2 金额10.00（授权人：Admin）")});
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt(), lines);
         QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}), 0.0);
         QCOMPARE(d.BillTotal(bill), total - 10.0);
@@ -634,10 +529,7 @@ private slots:
         const CloseBills closeBills;
         DbAdo &db = d.db;
         QString bill;
-        CashiersWithRoom101(d, bill);
-        if (QTest::currentTestFailed())
-            return;
-        dlgOrder *w = AddingToTwoCokes(d);
+        dlgOrder *w = TwoCokesOn101(d, bill);
         QVERIFY2(w, qPrintable(env.msg.LastText()));
         const double total = d.BillTotal(bill);
         const int lines = Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toInt();

@@ -260,6 +260,57 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
     }
 
+    // A take-away of 啤酒 (8.00) and 可乐 (5.00) whose 可乐 is typed below 0 takes money back:
+    // coming to less than 0 (−2.00) it is refused with nothing written, a refund being the
+    // return of a stored bill; coming to more (11.00) it is a sale with a return in it,
+    // whose reason is asked and logged.
+    void takeAwayBelowZero_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("beers");
+        QTest::addColumn<bool>("stored");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s total -2", db) << k << 1.0 << false;
+            QTest::addRow("%s total 11", db) << k << 2.0 << true;
+        }
+    }
+    void takeAwayBelowZero()
+    {
+        QFETCH(double, beers);
+        QFETCH(bool, stored);
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
+        const clsMtlPtr beer = Drink();
+        beer->Code = QStringLiteral("Y02");
+        beer->name = QStringLiteral("啤酒");
+        beer->SalePrice = 8;
+        beer->SetAmount(beers);
+        OrderLines &lines = m.w->LineEntry()->Lines();
+        lines.InsertMtl(beer, true);
+        const clsMtlPtr cola = Drink();
+        cola->SetAmount(stored ? -1 : -2);
+        lines.InsertMtl(cola, true);
+        m.SetField("BKZFMoney", "20");
+        msgs.AnswerInput(QStringLiteral("拿错"));
+        msgs.Clear();
+        m.w->Button("Save");
+        if (!stored) {
+            QCOMPARE(msgs.calls.size(), 1);
+            QCOMPARE(msgs.LastText(), TakeAwayBelowZeroText());
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+            return;
+        }
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 11.0);
+        QCOMPARE(Scalar(db, "Select Operation From Sys_Log Where Action='退单'").toString(),
+                 QStringLiteral("退单可乐 数量1 金额5.00 原因：拿错"));
+    }
+
     // A deposit typed into the window goes to the guest bill under a deposit code of its own.
     void deposit_data() { TestDb::AddKinds(); }
     void deposit()

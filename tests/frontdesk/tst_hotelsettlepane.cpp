@@ -161,25 +161,36 @@ private slots:
 
     // A payment mode that will not hold the settlement (money given back goes the way the
     // deposits came) is told in the pane before OK, and the settlement is stored as told; a
-    // mode that holds it shows nothing.
+    // mode that holds it shows nothing. Money given back takes nothing from the guest: what
+    // is typed as paid then leaves the change at what goes back, as stored, on a first
+    // settlement and on one done again.
     void payModeNotice_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<double>("deposit");
         QTest::addColumn<QString>("depositMode");
         QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("redo");
+        QTest::addColumn<QString>("paid");  // typed into 实收金额; empty: nothing typed
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("notice");
         const QString toCash = QStringLiteral("应退宾客30元以[现金]退还，本单付款方式记为[现金]，而不是所选的[银行卡]！");
         for (int k : {0, 1}) {
             const char *e = k ? "postgres" : "sqlite";
-            QTest::addRow("%s card over a cash deposit", e) << k << 210.0 << "" << "银行卡" << "现金" << toCash;
+            QTest::addRow("%s card over a cash deposit", e) << k << 210.0 << "" << "银行卡" << false << "" << "现金" << "30"
+                                                            << toCash;
             QTest::addRow("%s cash over a card deposit", e)
-                << k << 210.0 << "银行卡" << "现金" << "银行卡"
+                << k << 210.0 << "银行卡" << "现金" << false << "" << "银行卡" << "30"
                 << QStringLiteral("应退宾客30元以[银行卡]退还，本单付款方式记为[银行卡]，而不是所选的[现金]！");
+            QTest::addRow("%s card paid over a cash deposit", e)
+                << k << 210.0 << "" << "银行卡" << false << "10" << "现金" << "30" << toCash;
+            QTest::addRow("%s redone by card paid over a cash deposit", e)
+                << k << 210.0 << "" << "银行卡" << true << "10" << "现金" << "30" << toCash;
         }
-        QTest::newRow("sqlite card with nothing to give back") << 0 << 0.0 << "" << "银行卡" << "银行卡" << "";
-        QTest::newRow("sqlite cash over a cash deposit") << 0 << 210.0 << "" << "现金" << "现金" << "";
+        QTest::newRow("sqlite card with nothing to give back")
+            << 0 << 0.0 << "" << "银行卡" << false << "200" << "银行卡" << "20" << "";
+        QTest::newRow("sqlite cash over a cash deposit") << 0 << 210.0 << "" << "现金" << false << "" << "现金" << "30" << "";
     }
     void payModeNotice()
     {
@@ -187,6 +198,9 @@ private slots:
         QFETCH(double, deposit);
         QFETCH(QString, depositMode);
         QFETCH(QString, chosen);
+        QFETCH(bool, redo);
+        QFETCH(QString, paid);
+        QFETCH(QString, change);
         QFETCH(QString, notice);
         TESTDB_OPEN(env, kind);
         SetUp();
@@ -196,16 +210,35 @@ private slots:
         if (!depositMode.isEmpty())
             QVERIFY(db.ExecuteSqlParams("Update Hotel_YJGL Set SKMode=?", {depositMode}));
         QVERIFY(Open(db, s));
-        HotelSettlePane pane(s, db);
+        RecordingMsgService msg;
+        HotelSettle again;
+        if (redo) {
+            QVERIFY(s.Ok(db));
+            QString error;
+            QVERIFY2(again.Load(db, StoredPayment(db, s.Work().BillCode), 27, kOrderType, "收银员", &error),
+                     qPrintable(error));
+        }
+        HotelSettlePane pane(redo ? again : s, db);
         pane.show();
         pane.PayModeBox()->setCurrentText(chosen);
         QCOMPARE(pane.PayModeBox()->currentText(), chosen);
+        if (!paid.isEmpty()) {
+            pane.PaidEdit()->selectAll();
+            QTest::keyClicks(pane.PaidEdit(), paid);
+        }
+        QCOMPARE(pane.ChangeEdit()->text(), change);
         QCOMPARE(pane.PayModeNoteLabel()->text(), notice);
         QCOMPARE(pane.PayModeNoteLabel()->isVisible(), !notice.isEmpty());
-        RecordingMsgService msg;
+        msg.Clear();
         QVERIFY2(pane.Settle(), qPrintable(msg.LastText()));
-        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
-        QTEST(Scalar(db, "Select SKMode From Hotel_SFB").toString(), "stored");
+        // A settlement done again tells the cashier what his shift books of it.
+        QVERIFY2(msg.calls.size() == (redo ? 1 : 0), qPrintable(msg.LastText()));
+        const char *live = "Select %1 From Hotel_SFB Where Coalesce(VoidFlag,0)=0";
+        QTEST(Scalar(db, QString::fromLatin1(live).arg("SKMode")).toString(), "stored");
+        // The change shown is what the stored payment gives back, or what was paid over it.
+        const double due = Scalar(db, QString::fromLatin1(live).arg("SSMoney")).toDouble();
+        const double handed = paid.isEmpty() ? due : paid.toDouble();
+        QCOMPARE(Money::Text(change.toDouble()), Money::Text(due < 0 ? -due : handed - due));
     }
 
     // A bill with nothing on it (no line of value, no deposit) is no payment: settling it

@@ -1,0 +1,167 @@
+// Gifts and returns of the lines of room 101's bill, through 增加消费: a gift covers the line
+// as its authoriser saw it (more of it, in the same window or a later one, is refused to the
+// cashier, nothing written) and is logged with the save that stores it, never by a window
+// closed unsaved; a line saved below 0, or fewer of a stored line, is a return whoever enters
+// it, asked its reason and logged with the operator, goods, quantity and money, and a line
+// saved at 0 is a gift logged the same way.
+
+#include "CashierDeskTest.h"
+#include "HotelOrderMode.h"
+#include "TestMain.h"
+
+#include <QAction>
+
+namespace tst_cashierdesk_lines
+{
+using namespace FdTest;
+using namespace CashierDesk;
+
+const QDate kDay(2024, 3, 10);
+
+class TestCashierDeskLines : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // 收银甲 has 可乐 (2 at 5.00, stored) given by Admin's authorisation in 增加消费: saved, it
+    // is stored at 0.00 and logged once (also when a print stored it first); typed to 10 in
+    // that window, or to 20 in a later 增加消费, it is refused by the settlement's right with
+    // the bill as stored, and so is typed to 1 (one taken back is a return, gift or not); the
+    // window closed without saving logs nothing.
+    void giftCoversWhatTheAuthoriserSaw_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("after");  // what follows the gift
+        QTest::addColumn<double>("amount");  // the cokes stored in the end
+        QTest::addColumn<double>("sum");
+        QTest::addColumn<int>("logged");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s saved", db) << k << "save" << 2.0 << 0.0 << 1;
+            QTest::addRow("%s saved for a print, then by OK", db) << k << "print" << 2.0 << 0.0 << 1;
+            QTest::addRow("%s more in the same window", db) << k << "more" << 2.0 << 10.0 << 0;
+            QTest::addRow("%s fewer in the same window", db) << k << "fewer" << 2.0 << 10.0 << 0;
+            QTest::addRow("%s more in a later window", db) << k << "more later" << 2.0 << 0.0 << 1;
+            QTest::addRow("%s closed unsaved", db) << k << "close" << 2.0 << 10.0 << 0;
+        }
+    }
+    void giftCoversWhatTheAuthoriserSaw()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, after);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        dlgOrder *w = TwoCokesOn101(d, bill);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        const int cola = RowOfCode(w, QStringLiteral("Y01"));
+        QVERIFY(cola >= 0);
+        GiftAs(d, w, cola, QStringLiteral("Admin"), QStringLiteral("9"));
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        if (after == QLatin1String("save")) {
+            CONFIRM(d, w, 0);
+        } else if (after == QLatin1String("print")) {
+            auto *mode = dynamic_cast<HotelOrderMode *>(w->Logic().HotelMode.get());
+            QVERIFY(mode);
+            QVERIFY2(mode->SaveLinesForPrint(*w), qPrintable(env.msg.LastText()));
+            CONFIRM(d, w, 0);
+        } else if (after == QLatin1String("more") || after == QLatin1String("fewer")) {
+            TypeCell(w, cola, "Amount", after == QLatin1String("more") ? QStringLiteral("10") : QStringLiteral("1"));
+            OkRefused(d, w);
+        } else if (after == QLatin1String("more later")) {
+            CONFIRM(d, w, 0);
+            dlgOrder *later = d.Command("101", 1164, QStringLiteral("consume-101-later"));
+            QVERIFY(later);
+            TypeCell(later, RowOfCode(later, QStringLiteral("Y01")), "Amount", QStringLiteral("20"));
+            OkRefused(d, later);
+        } else {
+            env.msg.Answer(MsgService::No);
+            w->close();
+            QVERIFY(!BillWindow());
+        }
+        const QVariantList code{bill};
+        QTEST(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code).toDouble(), "amount");
+        QTEST(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code), "sum");
+        QFETCH(int, logged);
+        const QStringList log = LogOf(db, QStringLiteral("赠单"));
+        QCOMPARE(log.size(), logged);
+        if (logged)
+            QCOMPARE(log.first(), QStringLiteral("收银甲 | 赠单可乐 数量2 金额10.00（授权人：Admin）"));
+        CHECK_TOTALS(d);
+    }
+
+    // Admin in 增加消费 on the two stored cokes: a new 啤酒 (8.00) typed to −2, one coke fewer,
+    // or 消费退单 of the cokes is a return: OK asks its reason and the save logs it; without a
+    // reason nothing is written and the window stays. A new 啤酒 typed to 0.00 is a gift the
+    // save logs under his own authority.
+    void managerLinesAreLogged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");  // answered when asked; empty: not answered
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<double>("lower");  // what the bill comes to less
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s new line below 0", db) << k << "negative" << "客人退回" << "退单"
+                                                     << "Admin | 退单啤酒 数量2 金额16.00 原因：客人退回" << 16.0;
+            QTest::addRow("%s stored line fewer", db) << k << "fewer" << "点错" << "退单"
+                                                      << "Admin | 退单可乐 数量1 金额5.00 原因：点错" << 5.0;
+            QTest::addRow("%s 消费退单", db) << k << "return" << "变质" << "退单"
+                                             << "Admin | 退单可乐 数量2 金额10.00 原因：变质" << 10.0;
+            QTest::addRow("%s no reason", db) << k << "negative" << "" << "退单" << "" << 0.0;
+            QTest::addRow("%s new line at 0", db) << k << "free" << "" << "赠单"
+                                                  << "Admin | 赠单啤酒 数量1 金额8.00（授权人：Admin）" << 0.0;
+        }
+    }
+    void managerLinesAreLogged()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        QFETCH(QString, action);
+        QFETCH(QString, logged);
+        QFETCH(double, lower);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        dlgOrder *w = TwoCokesOn101(d, bill, true);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        const double total = d.BillTotal(bill);
+        const int cola = RowOfCode(w, QStringLiteral("Y01"));
+        QVERIFY(cola >= 0);
+        if (how == QLatin1String("negative") || how == QLatin1String("free")) {
+            w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
+            const bool free = how == QLatin1String("free");
+            TypeCell(w, RowOfCode(w, QStringLiteral("Y02")), free ? "CJPrice" : "Amount",
+                     free ? QStringLiteral("0") : QStringLiteral("-2"));
+        } else if (how == QLatin1String("fewer")) {
+            TypeCell(w, cola, "Amount", QStringLiteral("1"));
+        } else {
+            w->LineGrid().SetRow(cola);
+            w->findChild<QAction *>("AddLike")->trigger();
+        }
+        env.msg.Clear();
+        if (!reason.isEmpty())
+            env.msg.AnswerInput(reason);
+        w->Button("OK");
+        const bool asked = action == QStringLiteral("退单");
+        QCOMPARE(env.msg.calls.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("请输入退单原因！")), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow() == nullptr, !logged.isEmpty());
+        QCOMPARE(d.BillTotal(bill), total - lower);
+        QCOMPARE(LogOf(db, action), logged.isEmpty() ? QStringList() : QStringList{logged});
+        CHECK_TOTALS(d);
+    }
+};
+
+SPADESK_TEST_MAIN(TestCashierDeskLines)
+} // namespace tst_cashierdesk_lines
+#include "tst_cashierdesk_lines.moc"
