@@ -295,7 +295,7 @@ private slots:
         line->BookCounted = true;
         QVERIFY(UpdateCKKC(bare, kCK, line, 1));
         QCOMPARE(line->Amount(), 0.0);
-        QVERIFY(UpdateCKKC(bare, kCK, line, 1, nullptr, QString(), 6.0));
+        QVERIFY(UpdateCKKC(bare, kCK, line, 1, nullptr, {}, 6.0));
         QVERIFY(!line->BookCounted);
         QCOMPARE(line->Amount(), 2.0);
         // A row without goods (the entry row under the lines) is passed over; the lines
