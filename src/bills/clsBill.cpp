@@ -320,7 +320,8 @@ bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, const QList<S
             double after = atBill.value(key);
             if (after >= 0) {
                 after = now.value(key);
-                if (after >= 0 || moved >= storedMoves.value(key))
+                // Sums of the same quantities in another order may differ in the last bit.
+                if (after >= 0 || moved >= storedMoves.value(key) - 1e-9)
                     continue;
             }
             why = NegativeStockText(*m, place, after - moved, after);

@@ -70,10 +70,11 @@ QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db = nullpt
 
 // The moment a stock check counts at: its bill date and time as stored and its bill (the code
 // and header ID as stored; none while it is new). A movement is part of its book when dated
-// before that moment, or at the same second by a bill of a smaller ID (a front-desk sale, a
-// line without a bill header, any bill at that second for a check not saved yet, which takes
-// the next ID); a movement dated later, or at the same second by a later bill, comes after
-// the check and stays its own. An empty date is now.
+// before that moment, or at the same second by a bill of a smaller ID (a front-desk sale has
+// none; a check not saved yet comes after every bill of its second, as it takes the next ID);
+// a line without a bill header always is. A movement dated later, or at the same second by a
+// later bill, comes after the check and stays its own, whenever it was saved. An empty date
+// is now.
 struct StockTakeAt
 {
     QString bill;      // the check's code as stored; its own lines are no part of its book
