@@ -10,6 +10,7 @@
 #include "FormPanel.h"
 #include "FindOrderAttach.h"
 #include "FindOrderLines.h"
+#include "OrderCopyLines.h"
 #include "OrderDftRpt.h"
 #include "ReportSheet.h"
 #include "SumGridLink.h"
@@ -171,16 +172,15 @@ bool dlgFindOrder::insertRow(int row, QStringList &missing)
         return c < 0 ? QString() : grdPage.TextMatrix(row, c);
     };
     const QString code = cell("CLCode").trimmed();
-    // The goods as they are now (sales side), at the price of the earlier line.
-    clsMtlPtr m = code.isEmpty() ? clsMtlPtr() : GetMtlFromDBByCode(code, 2, QStringLiteral("Code"), gDbAdo.get());
-    if (!m || m->Code.isEmpty()) {
+    // The goods as they are now (sales side), at the price of the earlier line, naming the
+    // bill it came from: the bill window decides what of it a line of its own takes.
+    clsMtlPtr m = CopiedLineOf(code, cell("BillCode"), Vb::Val(cell("Price")), Vb::Val(cell("Amount")), gDbAdo.get());
+    if (!m) {
         const QString name = code.isEmpty() ? cell("CLName") : code;
         if (!missing.contains(name))
             missing << name;
         return false;
     }
-    m->SalePrice = Vb::Val(cell("Price"));
-    m->SetAmount(Vb::Val(cell("Amount")));
     mfrmParent->InsertMtl(m, true);
     return true;
 }

@@ -54,6 +54,7 @@ struct StoredLine
     QString code;
     QString ck;
     int mtlType = 0;
+    double moved = 0;  // Amount x IOType
 };
 }  // namespace
 
@@ -76,7 +77,7 @@ struct clsBill::Stored
         const int kind = GetPropType(of.OrderType());
         if (table.isEmpty() || (kind != 1 && kind != 2))
             return true;
-        const QString cols = kind == 1 ? QStringLiteral("CLCode, CKName, MtlType, RelBillCode, RelOrderType")
+        const QString cols = kind == 1 ? QStringLiteral("CLCode, CKName, MtlType, RelBillCode, RelOrderType, Amount, IOType")
                                        : QStringLiteral("RelBillCode, RelOrderType");
         RecordsetPtr rs = db.OpenRecordsetParams(
             QStringLiteral("Select ") + cols + QStringLiteral(" From ") + table + QStringLiteral(" Where BillCode = ? Order By ID"),
@@ -85,13 +86,23 @@ struct clsBill::Stored
             return false;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
             if (kind == 1) {
-                lines << StoredLine{Vb::CStr(rs->Value(0)), Vb::CStr(rs->Value(1)), Vb::CInt(rs->Value(2))};
+                lines << StoredLine{Vb::CStr(rs->Value(0)), Vb::CStr(rs->Value(1)), Vb::CInt(rs->Value(2)),
+                                    Vb::Val(Vb::CStr(rs->Value(5))) * Vb::CInt(rs->Value(6))};
                 AddRelOrderRef(goodsRefs, Vb::CStr(rs->Value(3)), Vb::CInt(rs->Value(4)));
             } else {
                 AddRelOrderRef(feeRefs, Vb::CStr(rs->Value(0)), Vb::CInt(rs->Value(1)));
             }
         }
         return true;
+    }
+
+    // What the stored lines moved, by warehouse and goods.
+    QList<StoredMove> moves() const
+    {
+        QList<StoredMove> all;
+        for (const StoredLine &l : lines)
+            all << StoredMove{l.code, l.ck, l.moved};
+        return all;
     }
 
     void addPlaces(StockPlaces &places) const
@@ -254,13 +265,19 @@ bool claimRelOrders(const RelOrderRefs &refs, DbAdo &db)
 }
 }  // namespace
 
-bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why)
+bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, const QList<StoredMove> &stored, DbAdo &db,
+                         QString &why)
 {
     // The stock rows were claimed before anything was read and are recounted now: what they
-    // hold is the stock after this bill, with every other workstation's committed bills.
+    // hold is the stock after this bill, with every other workstation's committed bills. A
+    // bill is judged at its own date and time: the stock right after it must not be below
+    // zero there, and the stock now only where this save takes out more than the bill as
+    // stored did (a stored bill saved again unchanged is never refused for what later
+    // movements left).
     for (const auto &[dir, ck] : passes) {
         if (dir != -1)
             continue;
+        const QString place = Vb::Trim(ck);
         QList<clsMtlPtr> out;
         QStringList codes;
         for (const clsMtlPtr &m : Lines) {
@@ -272,30 +289,49 @@ bool clsBill::checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QS
         }
         if (codes.isEmpty())
             continue;
+        // What this save moves of each goods in the warehouse, and what the bill as stored moved.
+        QHash<QString, double> moves, storedMoves;
+        for (const auto &[d, c] : passes)
+            if (Vb::Trim(c).compare(place, Qt::CaseInsensitive) == 0)
+                for (const clsMtlPtr &m : out)
+                    moves[m->Code.toLower()] += d * m->Amount();
+        for (const StoredMove &m : stored)
+            if (Vb::Trim(m.ck).compare(place, Qt::CaseInsensitive) == 0)
+                storedMoves[m.code.toLower()] += m.moved;
+        QHash<QString, double> atBill, now;
+        if (!StockAfterBill(db, place, codes, Header.ID, Header.BillDate, atBill))
+            return false;
         QStringList marks;
-        QVariantList args{Vb::Trim(ck)};
+        QVariantList args{place};
         for (const QString &c : codes) {
             marks << QStringLiteral("?");
             args << c;
         }
-        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From JXC_CKCJB Where CKName = ? And CLCode In (")
-                                                     + marks.join(QStringLiteral(", ")) + QStringLiteral(") And Amount < 0"),
+        RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select CLCode, Amount From JXC_CKCJB Where CKName = ? And CLCode In (")
+                                                     + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                                                  args);
         if (!rs)
             return false;
-        if (rs->Eof() || Vb::CLng(rs->Value(0)) == 0)
-            continue;
-        // Short: the stock check words the refusal (stock before this bill, and after).
-        const MtlStockCheck check = CheckMtlsStock(Vb::Trim(ck), out, -1, &db);
-        if (check.failed)
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            now.insert(Vb::CStr(rs->Value(0)).toLower(), Vb::Val(Vb::CStr(rs->Value(1))));
+        for (const clsMtlPtr &m : out) {
+            const QString key = m->Code.toLower();
+            const double moved = moves.value(key);
+            double after = atBill.value(key);
+            if (after >= 0) {
+                after = now.value(key);
+                // Sums of the same quantities in another order may differ in the last bit.
+                if (after >= 0 || moved >= storedMoves.value(key) - 1e-9)
+                    continue;
+            }
+            why = NegativeStockText(*m, place, after - moved, after);
             return false;
-        why = check.message.isEmpty() ? QStringLiteral("库存不足，无法保存！") : check.message;
-        return false;
+        }
     }
     return true;
 }
 
-bool clsBill::takeStockBooks(const QString &ownBill, DbAdo &conn)
+bool clsBill::takeStockBooks(const StockTakeAt &at, DbAdo &conn)
 {
     QStringList codes;
     for (const clsMtlPtr &m : Lines)
@@ -304,7 +340,7 @@ bool clsBill::takeStockBooks(const QString &ownBill, DbAdo &conn)
     QHash<QString, double> books;
     if (codes.isEmpty())
         return true;
-    if (!StockTakeBooks(conn, Header.InCK, codes, ownBill, books))
+    if (!StockTakeBooks(conn, Header.InCK, codes, at, books))
         return false;
     double total = 0;
     for (const clsMtlPtr &m : Lines)
@@ -397,9 +433,13 @@ bool clsBill::saveOnce(DbAdo &conn)
     old.addPlaces(places);
     if (!ClaimStockRows(places, conn))
         return failed(conn);
-    // What was counted is judged against the warehouse as it is saved, its rows claimed:
-    // whatever the lines' books were when they were entered, the stock left is the count.
-    if (stockCheck && !takeStockBooks(isNew ? QString() : old.header.Code, conn))
+    // What was counted is judged against the warehouse at the check's own date and time, its
+    // rows claimed: whatever the lines' books were when they were entered, the stock at that
+    // moment is the count, and what moved after it still moves the stock from there. Saved
+    // again unchanged, the check takes the same book and moves nothing.
+    if (stockCheck && !takeStockBooks(isNew ? StockTakeAt{QString(), 0, Header.BillDate}
+                                            : StockTakeAt{old.header.Code, Header.ID, Header.BillDate},
+                                      conn))
         return failed(conn);
 
     if (!(isNew ? AddOrder(Header, conn, CodePrefix, CodeFormat) : EditOrder(Header, conn)))
@@ -445,7 +485,7 @@ bool clsBill::saveOnce(DbAdo &conn)
         return failed(conn);
     if (IsStockOrderType(type) && gParmSet().AllowZeroKC == 0) {
         QString why;
-        if (!checkStock(passes, conn, why))
+        if (!checkStock(passes, old.moves(), conn, why))
             return why.isEmpty() ? failed(conn) : refuse(why);
     }
     // A bill moved to another party leaves the old party's totals to recompute too.

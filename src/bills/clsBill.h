@@ -25,12 +25,14 @@
 // Lines: a goods line is stored only with the goods it names (a line with a name and no code
 // is refused, named). A stock check is judged as it is saved: without its warehouse, or with
 // a negative count, it is refused; once its stock rows are claimed every line takes the
-// warehouse's book and its difference (counted - book), so that the stock left is what was
-// counted, whatever book a line showed when it was entered.
+// warehouse's book at the check's own date and time (StockTakeAt) and its difference
+// (counted - book), so that the stock at that moment is what was counted, whatever book a
+// line showed when it was entered, and every later movement moves it on from there.
 
 #include "clsFee.h"
 #include "clsMtl.h"
 #include "clsOrder.h"
+#include "mdlMtlStock.h"
 #include "mdlOrderLines.h"
 
 #include <QList>
@@ -103,10 +105,17 @@ private:
     bool claim(const clsOrder &header, DbAdo &conn, const QString &sets = QString(), const QVariantList &args = {},
                const QString &condition = QString());
     bool storedVersion(const clsOrder &header, DbAdo &conn, qint32 &version);
-    bool checkStock(const QList<QPair<int, QString>> &passes, DbAdo &db, QString &why);
-    // A stock check's lines take the book of its warehouse (the lines of ownBill, the check
-    // as stored, left out) and their differences from it (TakeStockBook). False on failure.
-    bool takeStockBooks(const QString &ownBill, DbAdo &conn);
+    // What a stored bill's line moved: its goods, warehouse and Amount x IOType.
+    struct StoredMove
+    {
+        QString code;
+        QString ck;
+        double moved = 0;
+    };
+    bool checkStock(const QList<QPair<int, QString>> &passes, const QList<StoredMove> &stored, DbAdo &db, QString &why);
+    // A stock check's lines take the book of its warehouse at the check's moment (its own
+    // lines as stored left out) and their differences from it (TakeStockBook). False on failure.
+    bool takeStockBooks(const StockTakeAt &at, DbAdo &conn);
 
     QString m_error;
     bool m_refused = false;

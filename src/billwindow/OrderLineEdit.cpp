@@ -382,7 +382,9 @@ void LineBeforeEdit(OrderLines &lines, int row, int col, bool &cancel)
         const clsMtlPtr m = lineOfRow(grid, row);
         if (lines.IsStoredLine(*m)) {
             static const QSet<QString> open{QStringLiteral("RateType"), QStringLiteral("Remark"), QStringLiteral("Agio")};
-            const bool amount = key == QLatin1String("Amount") && m->MtlType != clsMtl::mtRoom;
+            // A stock check's stored line is counted again in its counted quantity.
+            const bool amount = (key == QLatin1String("Amount") || (key == QLatin1String("AmountExec") && lines.IsStockTake()))
+                                && m->MtlType != clsMtl::mtRoom;
             if (!open.contains(key) && !amount) {
                 cancel = true;
                 return;

@@ -183,7 +183,7 @@ bool ExecLineCommand(OrderLines &lines, int id)
                    != MsgService::Yes)
             return true;
         QString error;
-        if (!fill(g, ck, lines.StoredBillCode(), &error))
+        if (!fill(g, ck, lines.CountedAt(), &error))
             MsgBox(QStringLiteral("自动盘点失败，请稍后再试！"), MsgService::OKOnly, MsgService::Exclamation);
         lines.LinesChanged();
         return true;
@@ -198,7 +198,7 @@ bool ExecLineCommand(OrderLines &lines, int id)
             MsgBox(QStringLiteral("请选择要盘点的仓库！"), MsgService::OKOnly, MsgService::Exclamation);
             return true;
         }
-        if (!UpdateCKKCAll(g, ck, lines.Db(), lines.StoredBillCode()))
+        if (!UpdateCKKCAll(g, ck, lines.Db(), lines.CountedAt()))
             MsgBox(QStringLiteral("计算当前库存失败，请稍后再试！"), MsgService::OKOnly, MsgService::Exclamation);
         lines.LinesChanged();
         return true;

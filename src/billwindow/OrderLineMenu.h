@@ -3,6 +3,8 @@
 // chosen item runs. Commands of the window itself (save, print, column settings, pickers)
 // are left to the window: ExecLineCommand reports them as not handled.
 
+#include "mdlMtlStock.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -31,10 +33,10 @@ QList<LineMenuItem> DetailMenuItems(int detailGridType);
 bool ExecLineCommand(OrderLines &lines, int id);
 
 // The stocktake fill behind "自动盘点" (33), which the report layer registers at start-up:
-// replaces the grid's lines with one line per goods of the warehouse at its book stock, the
-// lines of the stored bill ownBill (empty for a new one) left out of the book. False with
+// replaces the grid's lines with one line per goods of the warehouse at its book stock at the
+// check's own moment (its stored lines left out of the book). False with
 // *error when it failed (the lines are then unchanged). Without one the command says it is
 // not available.
 using StocktakeFill =
-    std::function<bool(FlexGrid &grid, const QString &warehouse, const QString &ownBill, QString *error)>;
+    std::function<bool(FlexGrid &grid, const QString &warehouse, const StockTakeAt &at, QString *error)>;
 void SetStocktakeFill(StocktakeFill fill);

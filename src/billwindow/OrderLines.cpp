@@ -225,7 +225,7 @@ int OrderLines::CountStockLine(int row, const clsMtlPtr &m, const StockCount &co
     m->SetOriginPrice(cost);
     // Entered without a count (a typed code, the picker): at the book, until it is counted.
     m->BookCounted = !count.counted;
-    if (!UpdateCKKC(m_grid, CountedWarehouse(), m, row, Db(), StoredBillCode(), count.counted))
+    if (!UpdateCKKC(m_grid, CountedWarehouse(), m, row, Db(), CountedAt(), count.counted))
         warn(QStringLiteral("计算当前库存失败，请稍后再试！"));
     return row;
 }
@@ -242,7 +242,7 @@ void OrderLines::WarehouseChanged()
     if (!IsStockCheckOrderType(m_w.mlngOrderType))
         return;
     // Every line is counted against the new warehouse's book; what was counted stays.
-    if (!UpdateCKKCAll(m_grid, CountedWarehouse(), Db(), StoredBillCode()))
+    if (!UpdateCKKCAll(m_grid, CountedWarehouse(), Db(), CountedAt()))
         warn(QStringLiteral("计算当前库存失败，请稍后再试！"));
     LinesChanged();
 }
@@ -260,10 +260,10 @@ void OrderLines::SetStockCounted(int row, double counted)
     m->IsSaved = false;
 }
 
-QString OrderLines::StoredBillCode() const
+StockTakeAt OrderLines::CountedAt() const
 {
     const clsOrder &o = m_w.Order();
-    return o.ID != 0 ? o.Code : QString();
+    return o.ID != 0 ? StockTakeAt{o.Code, o.ID, o.BillDate} : StockTakeAt{QString(), 0, o.BillDate};
 }
 
 void OrderLines::ReplaceMtl(const clsMtlPtr &tMtl)

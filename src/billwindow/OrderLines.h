@@ -15,6 +15,7 @@
 #include "OrderWindow.h"
 #include "clsFee.h"
 #include "clsMtl.h"
+#include "mdlMtlStock.h"
 
 #include <QMap>
 #include <QString>
@@ -135,8 +136,8 @@ public:
     // book, keeping what was counted (a line taken from the book follows it).
     void WarehouseChanged();
     bool IsStockTake() const;
-    // The code of the bill as stored; empty while it is new.
-    QString StoredBillCode() const;
+    // The moment the check counts at: its date and time, and its code and ID as stored.
+    StockTakeAt CountedAt() const;
     // The item into the quick-entry boxes (while the picker fills them) or the header.
     void SetMtl(const clsMtlPtr &tMtl);
 

@@ -52,7 +52,16 @@ void dlgOrder::Change(ControlItem &item)
         const QDate d = QDate::fromString(item.Text().left(10), QStringLiteral("yyyy-MM-dd"));
         if (m_logic.Order().ID == 0 && d.isValid()
             && d != QDate::fromString(m_logic.Order().BillDate.left(10), QStringLiteral("yyyy-MM-dd"))) {
+            // The bill is shown again with its new code: what was typed into the header and
+            // the lines entered so far go with it (the bill keeps its time of day).
+            takeLines();
+            const QString dated = m_logic.Order().BillDate;
+            if (m_logic.TakeHeaderFields)
+                m_logic.TakeHeaderFields(m_logic.Order());
+            m_logic.Order().BillDate = dated;
             m_logic.DateChanged(d);
+            // A stock check counts at its date: its lines take the book of that day.
+            warehouseChanged();
             return;
         }
     }
@@ -63,7 +72,8 @@ void dlgOrder::Change(ControlItem &item)
 
 void dlgOrder::warehouseChanged()
 {
-    // A stock check's lines are counted against the warehouse the header shows.
+    // A stock check's lines are counted against the warehouse the header shows, at the
+    // check's date and time.
     if (m_lineEntry && !m_logic.mbLocked)
         m_lineEntry->Lines().WarehouseChanged();
 }

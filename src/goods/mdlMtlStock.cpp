@@ -176,14 +176,7 @@ MtlStockCheck CheckMtlsStock(const QString &strCK, const QList<clsMtlPtr> &lines
             continue;
         result.ok = false;
         result.refusedLine = i;
-        const QString cr = QStringLiteral("\r");
-        result.message = QStringLiteral("  商品[") + m->Code + QStringLiteral("  ") + m->name + QStringLiteral("]在仓库 [")
-                         + strCK + QStringLiteral("]中当前库存为 [ ") + Vb::NumToText(before.value(key))
-                         + QStringLiteral("],将出现负库存") + Vb::NumToText(m->CurCkSumAmount) + QStringLiteral("小于零!")
-                         + cr + cr
-                         + QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！")
-                         + cr + cr
-                         + QStringLiteral("您可以在【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
+        result.message = NegativeStockText(*m, strCK, before.value(key), m->CurCkSumAmount);
     }
     return result;
 }
@@ -356,7 +349,7 @@ namespace
 {
 // The stock-take preparation of the given rows: each line taken at its book.
 bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, clsMtlPtr>> &rows,
-                      const QString &ownBill, DbAdo *db, const QString &proc,
+                      const StockTakeAt &at, DbAdo *db, const QString &proc,
                       std::optional<double> counted = std::nullopt)
 {
     DbAdo *conn = MtlAccountDb(db);
@@ -381,7 +374,7 @@ bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, 
     }
     // The stock rows recounted under their claim, as the stock check finds them; then the book.
     QHash<QString, double> books;
-    if (!UpdateMtlsCKKC(ck, lines, conn) || !StockTakeBooks(*conn, ck, distinctCodes(lines), ownBill, books)) {
+    if (!UpdateMtlsCKKC(ck, lines, conn) || !StockTakeBooks(*conn, ck, distinctCodes(lines), at, books)) {
         WriteErrLog(kModule, proc, QString(), conn->LastError());
         return false;
     }
@@ -391,20 +384,34 @@ bool prepareStockTake(FlexGrid &grid, const QString &ck, const QList<QPair<int, 
 }
 }  // namespace
 
-bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const QString &ownBill,
-                    QHash<QString, double> &books)
+namespace
 {
-    books.clear();
-    const QString ck = Vb::Trim(strCK);
-    if (ck.isEmpty())
-        return true;
+// Sum(Amount*IOType) of the movements of the codes (none: every goods) in the warehouse up to
+// a bill's moment: dated before it, without a date, or at the same second by a bill of an ID
+// below upToId (with no ID, every bill at that second); the lines of exceptBill left out.
+bool sumsUpTo(DbAdo &db, const QString &ck, const QStringList &codes, const QString &date, qint64 upToId,
+              const QString &exceptBill, QHash<QString, double> &sums)
+{
+    sums.clear();
+    bool dated = false;
+    QDateTime when = date.trimmed().isEmpty() ? QDateTime() : Vb::CDate(date, &dated);
+    if (!dated)
+        when = Clock::Now();
+    // Whole seconds, as bill dates are stored.
+    when = when.addMSecs(-when.time().msec());
     // Lines of a bill without its header have no date and count, as they count in the stock row.
-    QString sql = QStringLiteral("Select CLCode, Sum(Amount*IOType) From v_cjkc Where CkName = ? "
-                                 "And (BillDate Is Null Or BillDate <= ?)");
-    QVariantList args{ck, Clock::Now()};
-    if (!ownBill.isEmpty()) {
+    QString sql = QStringLiteral("Select CLCode, Sum(Amount*IOType) From v_cjkc Where CkName = ? And (BillDate Is Null Or ");
+    QVariantList args{ck};
+    if (upToId > 0) {
+        sql += QStringLiteral("BillDate < ? Or (BillDate = ? And BillID < ?))");
+        args << when << when << upToId;
+    } else {
+        sql += QStringLiteral("BillDate <= ?)");
+        args << when;
+    }
+    if (!exceptBill.isEmpty()) {
         sql += QStringLiteral(" And (BillCode Is Null Or BillCode <> ?)");
-        args.append(ownBill);
+        args.append(exceptBill);
     }
     if (!codes.isEmpty())
         sql += QStringLiteral(" And CLCode In (") + marks(codes.size()) + QLatin1Char(')');
@@ -412,8 +419,35 @@ bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, c
     if (!rs)
         return false;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        books.insert(codeKey(Vb::CStr(rs->Value(0))), Vb::Val(Vb::CStr(rs->Value(1))));
+        sums.insert(codeKey(Vb::CStr(rs->Value(0))), Vb::Val(Vb::CStr(rs->Value(1))));
     return true;
+}
+}  // namespace
+
+bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const StockTakeAt &at,
+                    QHash<QString, double> &books)
+{
+    books.clear();
+    const QString ck = Vb::Trim(strCK);
+    return ck.isEmpty() || sumsUpTo(db, ck, codes, at.date, at.billId, at.bill, books);
+}
+
+bool StockAfterBill(DbAdo &db, const QString &strCK, const QStringList &codes, qint64 billId, const QString &billDate,
+                    QHash<QString, double> &stock)
+{
+    stock.clear();
+    const QString ck = Vb::Trim(strCK);
+    return ck.isEmpty() || codes.isEmpty() || sumsUpTo(db, ck, codes, billDate, billId + 1, QString(), stock);
+}
+
+QString NegativeStockText(const clsMtl &m, const QString &strCK, double before, double after)
+{
+    const QString cr = QStringLiteral("\r");
+    return QStringLiteral("  商品[") + m.Code + QStringLiteral("  ") + m.name + QStringLiteral("]在仓库 [") + strCK
+           + QStringLiteral("]中当前库存为 [ ") + Vb::NumToText(before) + QStringLiteral("],将出现负库存")
+           + Vb::NumToText(after) + QStringLiteral("小于零!") + cr + cr
+           + QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！")
+           + cr + cr + QStringLiteral("您可以在【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
 }
 
 void TakeStockBook(clsMtl &m, double book)
@@ -445,13 +479,13 @@ void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, std::optional
                 grid.SetTextMatrix(row, col, QString());
 }
 
-bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db, const QString &ownBill,
+bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db, const StockTakeAt &at,
                 std::optional<double> counted)
 {
-    return prepareStockTake(grid, strCK, {{lRow, cMtl}}, ownBill, db, QStringLiteral("UpdateCKKC"), counted);
+    return prepareStockTake(grid, strCK, {{lRow, cMtl}}, at, db, QStringLiteral("UpdateCKKC"), counted);
 }
 
-bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db, const QString &ownBill)
+bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db, const StockTakeAt &at)
 {
     QList<QPair<int, clsMtlPtr>> rows;
     // The entry row below the lines (and any row left blank) holds no goods: nothing to
@@ -461,5 +495,5 @@ bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db, const QStrin
         if (m && !m->Code.isEmpty())
             rows.append({r, m});
     }
-    return prepareStockTake(grid, strCK, rows, ownBill, db, QStringLiteral("UpdateCKKCAll"));
+    return prepareStockTake(grid, strCK, rows, at, db, QStringLiteral("UpdateCKKCAll"));
 }

@@ -68,15 +68,37 @@ bool UpdateMtlCKKC(const QString &strCK, const clsMtlPtr &cMtl, DbAdo *db = null
 // unless bRefresh. Empty when the query failed (logged).
 QString GetCKAmountInfo(const clsMtlPtr &cMtl, bool bRefresh, DbAdo *db = nullptr);
 
+// The moment a stock check counts at: its bill date and time as stored and its bill (the code
+// and header ID as stored; none while it is new). A movement is part of its book when dated
+// before that moment, or at the same second by a bill of a smaller ID (a front-desk sale has
+// none; a check not saved yet comes after every bill of its second, as it takes the next ID);
+// a line without a bill header always is. A movement dated later, or at the same second by a
+// later bill, comes after the check and stays its own, whenever it was saved. An empty date
+// is now.
+struct StockTakeAt
+{
+    QString bill;      // the check's code as stored; its own lines are no part of its book
+    qint64 billId = 0;
+    QString date;      // "yyyy-MM-dd HH:mm:ss"
+};
+
 // The book quantities of a stock check: the stock of each goods in the warehouse (its name
-// trimmed) at the moment of counting (Clock::Now()), whatever moved it (bills, front-desk
-// sales, transfers): the sum of its movements dated before it; movements dated later are no
-// part of what is counted and stay theirs. The lines of ownBill are left out, so that a stored
-// check counted again is not counted against itself. For the codes, or with none every goods
-// that has moved there; keyed by the code in lower case, a goods without movements absent.
-// No warehouse: none. False with db.LastError() when the query failed.
-bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const QString &ownBill,
+// trimmed) at the check's own moment (StockTakeAt), whatever moved it (bills, front-desk
+// sales, transfers), its own lines left out, so that a stored check counted again is judged
+// at its own time and not against itself. For the codes, or with none every goods that has
+// moved there; keyed by the code in lower case, a goods without movements absent. One grouped
+// query read by the movement index (warehouse, goods). No warehouse: none. False with
+// db.LastError() when the query failed.
+bool StockTakeBooks(DbAdo &db, const QString &strCK, const QStringList &codes, const StockTakeAt &at,
                     QHash<QString, double> &books);
+// The stock of each goods of codes in the warehouse right after a stored bill (its ID and
+// date as stored): every movement up to its moment, its own lines included, by the rule of
+// StockTakeAt. Keyed by the code in lower case. False with db.LastError() when the query failed.
+bool StockAfterBill(DbAdo &db, const QString &strCK, const QStringList &codes, qint64 billId, const QString &billDate,
+                    QHash<QString, double> &stock);
+// The refusal of an out-bound bill that takes the goods below zero in the warehouse: the
+// stock before the bill and after it.
+QString NegativeStockText(const clsMtl &m, const QString &strCK, double before, double after);
 // The one rule of a stock-check line, wherever it is worked out (a line counted, the warehouse
 // changed, the save): its book is the warehouse's stock; a line whose count was taken from the
 // book (BookCounted) follows it; the difference (Amount) is counted (AmountExec) - book.
@@ -96,8 +118,8 @@ void SetStockTakeBook(FlexGrid &grid, int row, const clsMtlPtr &m, std::optional
 // SetStockTakeBook), one row with what was counted of it; all rows keep their counts. Rows
 // without goods (the entry row) are passed over. False when a query failed (logged).
 bool UpdateCKKC(FlexGrid &grid, const QString &strCK, const clsMtlPtr &cMtl, int lRow, DbAdo *db = nullptr,
-                const QString &ownBill = QString(), std::optional<double> counted = std::nullopt);
-bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr, const QString &ownBill = QString());
+                const StockTakeAt &at = {}, std::optional<double> counted = std::nullopt);
+bool UpdateCKKCAll(FlexGrid &grid, const QString &strCK, DbAdo *db = nullptr, const StockTakeAt &at = {});
 
 // The warehouses (JXC_CK by OrderNo) as kept for GetCKAmountInfo; loaded on first use.
 QStringList MtlWarehouseNames(DbAdo *db = nullptr);

@@ -185,8 +185,8 @@ void AddTreeNodeCounts(QTreeWidget &tree)
 
 void RegisterReportServices()
 {
-    SetStocktakeFill([](FlexGrid &grid, const QString &warehouse, const QString &ownBill, QString *error) {
-        return AnlyPDCKCJB(grid, warehouse, error, ownBill);
+    SetStocktakeFill([](FlexGrid &grid, const QString &warehouse, const StockTakeAt &at, QString *error) {
+        return AnlyPDCKCJB(grid, warehouse, error, at);
     });
 }
 

@@ -273,7 +273,7 @@ bool AnlyCKKCJG(RptArgs &a)
     return true;
 }
 
-bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error, const QString &ownBill)
+bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error, const StockTakeAt &at)
 {
     ProgressScope progress(QStringLiteral("正在进行商品库存统计"));
     QString sql;
@@ -288,9 +288,9 @@ bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error, const
     if (colBook < 0 || colCounted < 0)
         return fail(QStringLiteral("明细表格缺少账面数量或盘点数量列"));
     DbAdo &db = *gDbAdo;
-    // The book of every goods of the warehouse at the moment of counting.
+    // The book of every goods of the warehouse at the check's moment.
     QHash<QString, double> books;
-    if (!StockTakeBooks(db, warehouse, {}, ownBill, books))
+    if (!StockTakeBooks(db, warehouse, {}, at, books))
         return fail(db.LastError());
     // One line per goods, as its stock row keeps it: counted by code, whatever name, unit or
     // place the lines that moved it carried (a line per such key would be counted against a

@@ -8,6 +8,7 @@
 // holds on every row. Failures are written to the error log under "mdlRpt" and the routine's
 // name; the grid then keeps what it showed.
 
+#include "mdlMtlStock.h"
 #include "mdlRptFrame.h"
 
 class FlexGrid;
@@ -32,13 +33,14 @@ bool AnlyGXB(RptArgs &a);
 // that is no year is logged and leaves the grid alone; so does a year without movements.
 bool AnlyCKKCJG(RptArgs &a);
 
-// The stocktake fill: the book stock now of every goods that has moved in the warehouse, one
+// The stocktake fill: the book stock of every goods that has moved in the warehouse, one
 // line per goods code in the stock-taking bill's line grid (all former lines replaced), with
-// the book quantity (StockTakeBooks: every movement, ownBill's own lines left out) in
+// the book quantity (StockTakeBooks: every movement up to the check's moment at, its own
+// lines left out) in
 // "QMAmount" and as the counted quantity "AmountExec", quantity 0 and the cost price as the
 // price. The grid must have both columns; otherwise nothing changes. False with *error when
 // it failed (logged); the grid then keeps its lines.
-bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error = nullptr, const QString &ownBill = QString());
+bool AnlyPDCKCJB(FlexGrid &grid, const QString &warehouse, QString *error = nullptr, const StockTakeAt &at = {});
 
 // The texts of the stock summary's fill, for measuring it against its grouped query: the
 // INSERT into table and the grouped query it is built on.

@@ -4,6 +4,7 @@
 
 #include "BillStoreTest.h"
 #include "TestMain.h"
+#include "mdlMtlStock.h"
 #include "mdlParmSet.h"
 
 #include <QtTest>
@@ -138,6 +139,103 @@ private slots:
         QCOMPARE(BillFixtures::value(db, "Select Sum(Amount*IOType) From JXC_IOCKCJB Where BillCode = ?", {checkCode}),
                  saleFirst ? 2.0 : -1.0);
         QCOMPARE(stockOf(db, kCK, "G1"), saleFirst ? 44.0 : 41.0);
+    }
+
+    // A stored bill saved again is judged at its own date and time (no negative stock
+    // allowed): 10 received on day 1, 5 sold on day 2, 2 moved to 二仓 on day 3, and on day 4
+    // (in most rows) 6 sold at the front desk, which leaves -3. The sale or the transfer saved
+    // again unchanged, or taking out less, stands; taking out more than it stored is refused;
+    // a new sale dated before the receipt is refused although the stock now would cover it.
+    void storedBillJudgedAtItsTime_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("frontDesk");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("left");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s sale unchanged", e) << kind << 41 << 5.0 << true << true << -3.0;
+            QTest::addRow("%s sale lowered", e) << kind << 41 << 4.0 << true << true << -2.0;
+            QTest::addRow("%s sale raised", e) << kind << 41 << 6.0 << true << false << -3.0;
+            QTest::addRow("%s transfer unchanged", e) << kind << 57 << 2.0 << true << true << -3.0;
+            QTest::addRow("%s transfer raised", e) << kind << 57 << 3.0 << true << false << -3.0;
+            QTest::addRow("%s sale raised, stock to spare", e) << kind << 41 << 8.0 << false << true << 0.0;
+            QTest::addRow("%s new sale before the receipt", e) << kind << 0 << 1.0 << false << false << 3.0;
+        }
+    }
+    void storedBillJudgedAtItsTime()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(double, amount);
+        QFETCH(bool, frontDesk);
+        QFETCH(bool, ok);
+        QFETCH(double, left);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().AllowZeroKC = 0;
+        QVERIFY(addGoods(db, 1, "G1"));
+        QVERIFY(bill(31, 1, {line("G1", 10, 2)}).Save());
+        clsBill sale = bill(41, 2, {line("G1", 5, 3)});
+        QVERIFY2(sale.Save(), qPrintable(sale.LastError()));
+        clsBill move = bill(57, 3, {line("G1", 2, 2)});
+        move.Header.InCK = kCK2;
+        QVERIFY2(move.Save(), qPrintable(move.LastError()));
+        if (frontDesk) {
+            QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CKName, CLCode, CLName, MtlType, Amount, CJPrice, "
+                                  "XFDate) Values (1, 'XF1', '总仓', 'G1', 'G1', 0, 6, 5, #2024-05-04 12:00:00#)"));
+            QVERIFY(ClaimMtlStockRows(kCK, {"G1"}, db) && RecountClaimedStockRows(kCK, {"G1"}, db));
+        }
+
+        clsBill b = type == 41 ? sale : type == 57 ? move : bill(41, 1, {line("G1", amount, 3)});
+        if (type == 0)
+            b.Header.BillDate = QStringLiteral("2024-04-30 10:00:00");
+        b.Lines = {line("G1", amount, type == 57 ? 2 : 3)};
+        QCOMPARE(b.Save(), ok);
+        if (!ok) {
+            QVERIFY(b.Refused());
+            QVERIFY2(b.LastError().contains(QStringLiteral("负库存")), qPrintable(b.LastError()));
+        }
+        QCOMPARE(stockOf(db, kCK, "G1"), left);
+        QCOMPARE(stockOf(db, kCK2, "G1"), type == 57 && ok ? amount : 2.0);
+    }
+
+    // A receipt saved again after a stock check that came later keeps the check's difference
+    // and the moving-average cost as they were: 10 at 5 on day 1, a check on day 2 that found
+    // 8, 10 at 7 on day 3: the receipt saved again unchanged moves nothing, and the check
+    // saved again still counts 8 on its day.
+    void receiptBeforeAStoredCheck_data() { TestDb::AddKinds(); }
+    void receiptBeforeAStoredCheck()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        gParmSet().GoodsPriceCalcType = 1;
+        QVERIFY(addGoods(db, 1, "G1"));
+        clsBill receipt = bill(31, 1, {line("G1", 10, 5)});
+        QVERIFY(receipt.Save());
+        clsBill check = bill(52, 2, {counted("G1", 8, 10)});
+        QVERIFY2(check.Save(), qPrintable(check.LastError()));
+        QVERIFY(bill(31, 3, {line("G1", 10, 7)}).Save());
+        const auto checkMoved = [&] {
+            return BillFixtures::value(db, "Select Sum(Amount*IOType) From JXC_IOCKCJB Where BillCode = ?", {check.Header.Code});
+        };
+        QCOMPARE(stockOf(db, kCK, "G1"), 18.0);
+        QCOMPARE(BillStoreTest::costOf(db, "G1"), (8.0 * 5 + 10 * 7) / 18);
+
+        QVERIFY(receipt.Save());
+        QCOMPARE(checkMoved(), -2.0);
+        QCOMPARE(stockOf(db, kCK, "G1"), 18.0);
+        QCOMPARE(BillStoreTest::costOf(db, "G1"), (8.0 * 5 + 10 * 7) / 18);
+
+        // The check saved again unchanged still counts 8 on its day.
+        QVERIFY(check.Save());
+        QCOMPARE(checkMoved(), -2.0);
+        QCOMPARE(stockOf(db, kCK, "G1"), 18.0);
     }
 
     // Without a warehouse, or with a negative count, a stock check is refused and nothing is

@@ -246,6 +246,58 @@ private slots:
         QCOMPARE(GetCKAmountInfo(Line("G9", 1), false), QStringLiteral("G9|G9\r\n"));
     }
 
+    // The book of a check is every movement up to its moment, by the bills' date and time as
+    // stored, a tie broken by the bill's ID: 10 in at 08:00 (bill 1), at 20:00 1 in by bill 5,
+    // 100 in by bill 9, 2 sold at the front desk, 300000 by the check itself (bill 7), 1000 in
+    // at 21:00 by bill 3 (saved earlier, dated later), and 20000 on a line without a header.
+    void stockTakeMoment_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<double>("book");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s stored check", e) << kind << "PD" << 7 << "2024-05-06 20:00:00" << 20009.0;
+            QTest::addRow("%s new check, after every bill of its second", e)
+                << kind << QString() << 0 << "2024-05-06 20:00:00" << 320109.0;
+            QTest::addRow("%s stored check an hour later", e) << kind << "PD" << 7 << "2024-05-06 21:00:00" << 21109.0;
+            QTest::addRow("%s before everything dated", e) << kind << "PD" << 7 << "2024-05-06 07:00:00" << 20000.0;
+        }
+    }
+    void stockTakeMoment()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, bill);
+        QFETCH(int, id);
+        QFETCH(QString, date);
+        QFETCH(double, book);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const struct
+        {
+            int id;
+            const char *code, *date;
+            double amount;
+        } bills[] = {{1, "B1", "2024-05-06 08:00:00", 10},  {5, "B5", "2024-05-06 20:00:00", 1},
+                     {9, "B9", "2024-05-06 20:00:00", 100}, {7, "PD", "2024-05-06 20:00:00", 300000},
+                     {3, "B3", "2024-05-06 21:00:00", 1000}};
+        for (const auto &b : bills) {
+            QVERIFY(db.ExecuteSqlParams("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (?, ?, 31, ?)",
+                                        {b.id, QString::fromLatin1(b.code), QString::fromLatin1(b.date)}));
+            QVERIFY(AddMovement(db, b.id, QString::fromLatin1(b.code), kCK, "G1", b.amount, 1));
+        }
+        QVERIFY(AddMovement(db, 20, "B0", kCK, "G1", 20000, 1));
+        QVERIFY(db.ExecuteSql("Insert Into Hotel_XFMX (ID, BillCode, CKName, CLCode, CLName, MtlType, Amount, CJPrice, XFDate) "
+                              "Values (1, 'XF1', '总仓', 'G1', 'G1', 0, 2, 5, #2024-05-06 20:00:00#)"));
+        QHash<QString, double> books;
+        QVERIFY(StockTakeBooks(db, kCK, {"G1"}, StockTakeAt{bill, id, date}, books));
+        QCOMPARE(books.value("g1"), book);
+    }
+
     void stockTake_data() { TestDb::AddKinds(); }
     void stockTake()
     {
@@ -295,7 +347,7 @@ private slots:
         line->BookCounted = true;
         QVERIFY(UpdateCKKC(bare, kCK, line, 1));
         QCOMPARE(line->Amount(), 0.0);
-        QVERIFY(UpdateCKKC(bare, kCK, line, 1, nullptr, QString(), 6.0));
+        QVERIFY(UpdateCKKC(bare, kCK, line, 1, nullptr, {}, 6.0));
         QVERIFY(!line->BookCounted);
         QCOMPARE(line->Amount(), 2.0);
         // A row without goods (the entry row under the lines) is passed over; the lines
