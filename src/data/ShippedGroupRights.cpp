@@ -9,13 +9,25 @@ namespace
 {
 const char kGroupName[] = "收银员";
 
-// The key of the group named so at the top of the operators; 0 when there is none.
-int groupKey(DbAdo &db)
+struct Group {
+    int key = 0; // 0 when there is none
+    QString name;
+};
+
+// The shipped group at the top of the operators: the one of the shipped key whatever the owner
+// named it; in a set made before the group, which got it under a key of its own, the one of
+// the name it was given. A group of the owner's own is never taken for it.
+Group findGroup(DbAdo &db)
 {
-    RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select ID From Sys_Users Where Name=? And ParentID=0 And IsGroup=1"),
-        {QString::fromUtf8(kGroupName)});
-    return rs && !rs->Eof() ? rs->Value(0).toInt() : 0;
+    for (const auto &[where, value] :
+         {std::pair{"ID=?", QVariant(ShippedGroupRights::kShippedKey)}, std::pair{"Name=?", QVariant(QString::fromUtf8(kGroupName))}}) {
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select ID, Name From Sys_Users Where %1 And ParentID=0 And IsGroup=1").arg(QLatin1String(where)),
+            {value});
+        if (rs && !rs->Eof())
+            return {rs->Value(0).toInt(), rs->Value(1).toString().trimmed()};
+    }
+    return {};
 }
 
 bool keyTaken(DbAdo &db)
@@ -49,7 +61,12 @@ bool shippedToGroup(const SchemaUpgradeHistory::History &history, const SchemaUp
     const QString hash = SchemaUpgradeHistory::Short(SchemaUpgrade::HashOfFields(fields));
     if (prior) {
         // The records' place of a row: its table and key.
-        const auto recorded = prior->recorded.constFind(QStringLiteral("sys_permission") + QChar(0x1d) + key);
+        const QString slot = QStringLiteral("sys_permission") + QChar(0x1d) + key;
+        // A record of the owner's value says nothing of what was shipped: the row, and every
+        // copy of it, is the owner's.
+        if (prior->owners.contains(slot))
+            return false;
+        const auto recorded = prior->recorded.constFind(slot);
         if (recorded != prior->recorded.constEnd())
             return SchemaUpgradeHistory::Short(recorded.value()) == hash;
     }
@@ -72,14 +89,14 @@ QString narrowed(const QString &mine, const QString &now)
 // group (the copy the group's rows gave him when he was added) takes this version's rights
 // for the group, never wider than it was; a row the owner changed for him stays.
 bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, const SchemaUpgrade::Prior *prior,
-                     int group, const QString &role, const QString &now, QStringList &kept, QStringList &changed,
+                     const Group &group, const QString &role, const QString &now, QStringList &kept, QStringList &changed,
                      QString *error)
 {
     RecordsetPtr rows = db.OpenRecordsetParams(
         QStringLiteral("Select P.ID, P.PermString, U.Name, U.ID From Sys_Permission AS P "
                        "INNER JOIN Sys_Users AS U ON U.ID = P.UserID "
                        "Where U.ParentID=? And U.IsGroup=0 And P.RoleID=? Order By P.ID"),
-        {group, role.toInt()});
+        {group.key, role.toInt()});
     if (!rows)
         return failed(db, error);
     QList<QVariantList> updates;
@@ -90,7 +107,7 @@ bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, co
         if (!shippedToGroup(history, prior, role, mine)) {
             kept << QStringLiteral("sys_permission %1 %2: the rights the owner gave %3 of %4 kept")
                         .arg(rows->Value(3).toInt())
-                        .arg(role, rows->Value(2).toString().trimmed(), QString::fromUtf8(kGroupName));
+                        .arg(role, rows->Value(2).toString().trimmed(), group.name);
             continue;
         }
         const QString to = narrowed(mine, now);
@@ -98,7 +115,7 @@ bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, co
             updates.append({to, rows->Value(0), mine});
             changed << QStringLiteral("sys_permission %1 %2: %3 of %4 follows the group, %5 (was %6)")
                            .arg(rows->Value(3).toInt())
-                           .arg(role, rows->Value(2).toString().trimmed(), QString::fromUtf8(kGroupName), to, mine);
+                           .arg(role, rows->Value(2).toString().trimmed(), group.name, to, mine);
         }
     }
     rows.reset();
@@ -111,14 +128,14 @@ bool followOperators(DbAdo &db, const SchemaUpgradeHistory::History &history, co
 // An operator of the group added before a right came has no row of it: he held its
 // template, never a right changed for him, and takes the group's row as it now stands
 // (never wider than the template was).
-bool addMissing(DbAdo &db, int group, const QString &role, const QString &groupRow, QStringList &changed,
+bool addMissing(DbAdo &db, const Group &group, const QString &role, const QString &groupRow, QStringList &changed,
                 QString *error)
 {
     RecordsetPtr missing = db.OpenRecordsetParams(
         QStringLiteral("Select U.ID, U.Name, R.PermString From Sys_Users AS U, Sys_Roles AS R "
                        "Where U.ParentID=? And U.IsGroup=0 And R.ID=? And Not Exists "
                        "(Select 1 From Sys_Permission AS P Where P.UserID=U.ID And P.RoleID=R.ID) Order By U.ID"),
-        {group, role.toInt()});
+        {group.key, role.toInt()});
     if (!missing)
         return failed(db, error);
     QList<QVariantList> inserts;
@@ -130,7 +147,7 @@ bool addMissing(DbAdo &db, int group, const QString &role, const QString &groupR
         inserts.append({missing->Value(0), role.toInt(), to});
         changed << QStringLiteral("sys_permission %1 %2: %3 of %4 follows the group, %5 (held %6)")
                        .arg(missing->Value(0).toInt())
-                       .arg(role, missing->Value(1).toString().trimmed(), QString::fromUtf8(kGroupName), to, held);
+                       .arg(role, missing->Value(1).toString().trimmed(), group.name, to, held);
     }
     missing.reset();
     for (const QVariantList &i : std::as_const(inserts))
@@ -141,7 +158,7 @@ bool addMissing(DbAdo &db, int group, const QString &role, const QString &groupR
 
 // The group's rights rows that are as an earlier release shipped them take this version's,
 // and so do its operators' rows that are.
-bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, const SchemaUpgrade::Prior *prior, int group,
+bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, const SchemaUpgrade::Prior *prior, const Group &group,
             QStringList &kept, QStringList &changed, QString *error)
 {
     const int shipped = ShippedGroupRights::kShippedKey;
@@ -156,7 +173,7 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, const SchemaUpgrade::Pr
         if (!followOperators(db, history, prior, group, role, now, kept, changed, error))
             return false;
         RecordsetPtr own = db.OpenRecordsetParams(
-            QStringLiteral("Select PermString From Sys_Permission Where UserID=? And RoleID=?"), {group, role.toInt()});
+            QStringLiteral("Select PermString From Sys_Permission Where UserID=? And RoleID=?"), {group.key, role.toInt()});
         if (!own)
             return failed(db, error);
         if (own->Eof())
@@ -165,19 +182,19 @@ bool follow(DbAdo &db, DbAdo &ref, const QString &dbDir, const SchemaUpgrade::Pr
         own.reset();
         if (mine != now && !shippedToGroup(history, prior, role, mine)) {
             kept << QStringLiteral("sys_permission %1 %2: the rights the owner gave the group %3 kept")
-                        .arg(group)
-                        .arg(role, QString::fromUtf8(kGroupName));
+                        .arg(group.key)
+                        .arg(role, group.name);
             if (!addMissing(db, group, role, mine, changed, error))
                 return false;
             continue;
         }
         if (mine != now) {
             if (!db.ExecuteSqlParams(QStringLiteral("Update Sys_Permission Set PermString=? Where UserID=? And RoleID=?"),
-                                     {now, group, role.toInt()}))
+                                     {now, group.key, role.toInt()}))
                 return failed(db, error);
             changed << QStringLiteral("sys_permission %1 %2: the group %3 takes this version's rights, %4 (was %5)")
-                           .arg(group)
-                           .arg(role, QString::fromUtf8(kGroupName), now, mine);
+                           .arg(group.key)
+                           .arg(role, group.name, now, mine);
         }
         if (!addMissing(db, group, role, now, changed, error))
             return false;
@@ -191,7 +208,8 @@ bool ShippedGroupRights::HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, c
 {
     if (!db.TableExists(QStringLiteral("Sys_Permission")) || !db.TableExists(QStringLiteral("Sys_Users")))
         return true;
-    const int group = groupKey(db);
+    const Group found = findGroup(db);
+    const int group = found.key;
     if (group == 0)
         return true; // the owner removed the group
     if (group != kShippedKey) {
@@ -206,13 +224,13 @@ bool ShippedGroupRights::HandOver(DbAdo &db, DbAdo *ref, const QString &dbDir, c
                                  {group, kShippedKey}))
             return failed(db, error);
     }
-    return !ref || follow(db, *ref, dbDir, prior, group, kept, changed, error);
+    return !ref || follow(db, *ref, dbDir, prior, found, kept, changed, error);
 }
 
 bool ShippedGroupRights::NeedsHandOver(DbAdo &db)
 {
     if (!db.TableExists(QStringLiteral("Sys_Permission")) || !db.TableExists(QStringLiteral("Sys_Users")) ||
-        keyTaken(db) || groupKey(db) == 0)
+        keyTaken(db) || findGroup(db).key == 0)
         return false;
     RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Count(*) From Sys_Permission Where UserID=?"),
                                              {kShippedKey});

@@ -3,7 +3,10 @@
 // or template made before the group gets the group under its own next key (operators are
 // matched by name), while the rows of its rights keep 90001: they are handed to the group as
 // part of the upgrade that adds them, in its transaction, so that no set is ever left with the
-// group and its rights apart.
+// group and its rights apart. The group is the one of that key whatever the owner renamed it
+// (where no group holds the key, the one of its name); a group of the owner's own, even one
+// copied from it, is never taken for it: its operators keep the template's rights of a right
+// that came later, as every operator outside the shipped group does.
 
 #include "SchemaUpgrade.h"
 
@@ -21,7 +24,8 @@ inline constexpr int kShippedKey = 90001;
 // a right the group has a row of its own for keeps that row. With ref (the version's database)
 // a row of the group that is still as the set was shipped it takes this version's rights, and
 // changed names it; a row the owner changed stays and kept names it. What the set was shipped
-// is what its records held before the upgrade (prior); for a row without a record, what the
+// is what its records held before the upgrade (prior; a record of the owner's value, Prior::
+// owners, makes the row and its operators' copies the owner's); for a row without a record, what the
 // release its rows tell shipped (dbDir's history of the template's rows; any release where
 // they tell none). So does each row of an operator in the group that is still the copy the
 // group's shipped row gave him (never allowing more than it did); a row the owner changed for

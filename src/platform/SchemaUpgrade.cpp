@@ -250,6 +250,7 @@ SchemaUpgrade::Report Upgrader::Run()
     QString error;
     m_sourceHash = DbSchema::SourceHash(m_dbDir, m_def);
     const QString recorded = SchemaUpgrade::RecordedSource(m_db, m_def.Key());
+    m_recordedSource = recorded;
     const bool wasCurrent = !recorded.isEmpty() && recorded == m_sourceHash;
     if (!buildReference(&error)) {
         m_report.error = QStringLiteral("the version's database could not be built: ") + error;
@@ -261,6 +262,7 @@ SchemaUpgrade::Report Upgrader::Run()
     }
     m_shippedBefore = SchemaUpgradeHistory::ShippedBefore(m_dbDir);
     m_history = SchemaUpgradeHistory::Load(m_dbDir, m_def.Key());
+    m_recordedBy = SchemaUpgradeHistory::RecordedBy(m_history, m_dbDir, m_def.Key(), m_recordedSource);
     // What comes from the upgrade's own files is ready; what the database holds is read from
     // here on, once the caller agrees.
     if (m_ready && !m_ready(&error)) {

@@ -18,8 +18,12 @@
 // freshly built databases need no upgrade and know their rows. What earlier releases shipped,
 // with the values the field merge needs, is in <dbDir>/shipped-releases.txt
 // (SchemaUpgradeHistory.h): the database's rows tell which release laid it out, and a row
-// counts as untouched when it is as that release (or an earlier one) shipped it. For commits
-// before the releases, <dbDir>/shipped-before.txt lists the rows' hashes.
+// without a record counts as untouched when it is as that release (or an earlier one) shipped
+// it. A row with a record is untouched only as recorded, and the record is the base of its
+// field merge: a row the owner set to what some release shipped stays his. A record holding
+// a value the release that wrote it (Sys_Upgrade's sources name it) never shipped for the row
+// is the owner's value, and the row his. For commits before the releases,
+// <dbDir>/shipped-before.txt lists the rows' hashes.
 //
 // A row's key: for the layout tables that the definitions import renumbers, their natural
 // key; else the table's primary key where it is not its ID; else the table's first unique
@@ -82,6 +86,9 @@ bool IsCurrent(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def
 struct Prior {
     QHash<QString, QString> recorded; // table<0x1d>key -> the hash recorded as shipped to it
     int release = -1;                 // the release its rows tell laid it out; -1 when none
+    // The records that hold the owner's value, not a shipped one (SchemaUpgradeHistory::
+    // OwnersRecord): the row is the owner's even where it is as recorded.
+    QSet<QString> owners;
 };
 using Inside = std::function<bool(DbAdo &db, DbAdo &ref, const Prior &prior, QStringList &kept,
                                   QStringList &changed, QString *error)>;

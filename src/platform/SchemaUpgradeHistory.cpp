@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace SchemaUpgradeHistory
 {
 namespace
@@ -182,15 +184,15 @@ Merge MergeFields(const QHash<QString, QString> &base, const QHash<QString, QStr
     return out;
 }
 
-bool BaseOf(const History &h, const QString &table, const QString &key, int release,
-            const QHash<QString, QString> &mine, const QStringList &theirs, const QString &theirsShort,
-            QHash<QString, QString> *base)
+namespace
 {
-    const auto t = h.tables.constFind(table);
-    if (t == h.tables.constEnd())
-        return false;
+// Of the versions considered, the one sharing most values with the user's row.
+struct Closest {
+    const QHash<QString, QString> &mine;
+    QHash<QString, QString> *base;
     int bestShared = -1;
-    auto consider = [&](const QStringList &fields) {
+    void consider(const QStringList &fields)
+    {
         const QHash<QString, QString> m = FieldMap(fields);
         int shared = 0;
         for (auto it = m.constBegin(); it != m.constEnd(); ++it)
@@ -199,21 +201,145 @@ bool BaseOf(const History &h, const QString &table, const QString &key, int rele
             bestShared = shared;
             *base = m;
         }
-    };
-    // The release's own versions first; an earlier release's where it has none.
-    for (int pass = 0; pass < 2 && bestShared < 0; ++pass)
-        for (const Version &v : t->rows.value(key)) {
-            if (v.hash == QLatin1String("-") || !(pass == 0 ? v.Has(release) : atOrBefore(v.releases, release)))
-                continue;
-            if (!v.fields.isEmpty())
-                consider(v.fields);
-            else if (v.hash == theirsShort)
-                consider(theirs);
+    }
+};
+
+// True when the release shipped this version of the row (exactly that release, not an earlier).
+bool shippedBy(const Table &t, const QString &key, const QString &shortHash, int release)
+{
+    if (t.always.value(shortHash).contains(release))
+        return true;
+    for (const Version &v : t.rows.value(key))
+        if (v.hash == shortHash && v.Has(release))
+            return true;
+    return false;
+}
+
+// True when the release shipped the row in some version.
+bool shipsRow(const Table &t, const QString &key, const QString &theirsShort, int release)
+{
+    if (t.always.value(theirsShort).contains(release))
+        return true;
+    for (const Version &v : t.rows.value(key))
+        if (v.hash != QLatin1String("-") && v.Has(release))
+            return true;
+    return false;
+}
+
+bool normalForm(const QString &hash) { return hash.startsWith(QLatin1String("n:")); }
+
+// Considers the versions of the row that shipped(version) takes; one without values is this
+// version's row where its hash says so.
+template <typename Shipped>
+void considerVersions(Closest &closest, const Table &t, const QString &key, const QStringList &theirs,
+                      const QString &theirsShort, Shipped shipped)
+{
+    for (const Version &v : t.rows.value(key)) {
+        if (v.hash == QLatin1String("-") || !shipped(v))
+            continue;
+        if (!v.fields.isEmpty())
+            closest.consider(v.fields);
+        else if (v.hash == theirsShort)
+            closest.consider(theirs);
+    }
+}
+} // namespace
+
+QList<int> RecordedBy(const History &h, const QString &dbDir, const QString &dbKey, const QString &sourceHash)
+{
+    QList<int> out;
+    QFile f(dbDir + QStringLiteral("/shipped-tables.txt"));
+    if (sourceHash.isEmpty() || h.IsEmpty() || !f.open(QIODevice::ReadOnly))
+        return out;
+    QStringList commits; // the file's releases, oldest first
+    QList<int> named;    // indexes into commits
+    while (!f.atEnd()) {
+        const QByteArray raw = f.readLine();
+        if (!raw.startsWith("release\t") && !raw.startsWith("record\t"))
+            continue;
+        const QStringList p = QString::fromUtf8(raw).trimmed().split(QLatin1Char('\t'));
+        if (p[0] == QLatin1String("release") && p.size() >= 3)
+            commits << p[2];
+        else if (p.size() == 4 && p[1] == dbKey && p[2] == sourceHash)
+            named << ReleasesOf(p[3]);
+    }
+    for (int n : std::as_const(named)) {
+        // The release itself, or the last of its run that shipped the same sources.
+        for (qsizetype c = n; c >= 0 && c < commits.size(); ++c) {
+            const auto at = std::find_if(h.releases.cbegin(), h.releases.cend(), [&](const QString &r) {
+                return r.startsWith(commits[c]) || commits[c].startsWith(r);
+            });
+            if (at != h.releases.cend()) {
+                const int r = int(at - h.releases.cbegin());
+                if (!out.contains(r))
+                    out << r;
+                break;
+            }
         }
+    }
+    return out;
+}
+
+bool OwnersRecord(const History &h, const QString &table, const QString &key, const QString &recorded,
+                  const QList<int> &recordedBy, const QString &theirsShort)
+{
+    const auto t = h.tables.constFind(table);
+    if (t == h.tables.constEnd() || recordedBy.isEmpty() || !normalForm(recorded))
+        return false;
+    const QString shortHash = Short(recorded);
+    bool shipsIt = false;
+    for (int r : recordedBy) {
+        if (shippedBy(*t, key, shortHash, r))
+            return false;
+        shipsIt = shipsIt || shipsRow(*t, key, theirsShort, r);
+    }
+    return shipsIt;
+}
+
+bool BaseOfRecord(const History &h, const QString &table, const QString &key, const QString &recorded,
+                  const QList<int> &recordedBy, const QHash<QString, QString> &mine, const QStringList &theirs,
+                  const QString &theirsShort, QHash<QString, QString> *base)
+{
+    Closest closest{mine, base};
+    if (normalForm(recorded) && !OwnersRecord(h, table, key, recorded, recordedBy, theirsShort)) {
+        // The version recorded: this version's, or one the history keeps the values of.
+        const QString shortHash = Short(recorded);
+        if (shortHash == theirsShort)
+            closest.consider(theirs);
+        for (const Version &v : h.tables.value(table).rows.value(key))
+            if (v.hash == shortHash && !v.fields.isEmpty())
+                closest.consider(v.fields);
+        return closest.bestShared >= 0;
+    }
+    // What the releases that wrote the record shipped for the row.
+    const auto t = h.tables.constFind(table);
+    if (t == h.tables.constEnd())
+        return false;
+    for (int r : recordedBy) {
+        if (t->always.value(theirsShort).contains(r))
+            closest.consider(theirs);
+        considerVersions(closest, *t, key, theirs, theirsShort, [r](const Version &v) { return v.Has(r); });
+    }
+    return closest.bestShared >= 0;
+}
+
+bool BaseOf(const History &h, const QString &table, const QString &key, int release,
+            const QHash<QString, QString> &mine, const QStringList &theirs, const QString &theirsShort,
+            QHash<QString, QString> *base)
+{
+    const auto t = h.tables.constFind(table);
+    if (t == h.tables.constEnd())
+        return false;
+    Closest closest{mine, base};
+    // The release's own versions first; an earlier release's where it has none.
+    for (int pass = 0; pass < 2 && closest.bestShared < 0; ++pass)
+        considerVersions(closest, *t, key, theirs, theirsShort, [&](const Version &v) {
+            return pass == 0 ? v.Has(release) : atOrBefore(v.releases, release);
+        });
     // Shipped by the release as this version ships it: this version changed nothing of it.
-    if (bestShared < 0 && atOrBefore(t->always.value(theirsShort), release))
-        consider(theirs);
-    return bestShared >= 0;
+    if (closest.bestShared < 0 && atOrBefore(t->always.value(theirsShort), release))
+        closest.consider(theirs);
+    return closest.bestShared >= 0;
 }
 QList<int> ReleasesOf(const QString &text)
 {

@@ -85,6 +85,29 @@ QHash<QString, QString> FieldMap(const QStringList &fields);
 bool BaseOf(const History &h, const QString &table, const QString &key, int release,
             const QHash<QString, QString> &mine, const QStringList &theirs, const QString &theirsShort,
             QHash<QString, QString> *base);
+// The releases of h whose sets record sourceHash as their sources (<dbDir>/shipped-tables.txt,
+// its "record" lines for dbKey): a release the file names that h does not is counted as the
+// release of h that shipped the same rows, the last of its run. Empty for sources no release
+// recorded (this version's, a build between releases).
+QList<int> RecordedBy(const History &h, const QString &dbDir, const QString &dbKey, const QString &sourceHash);
+
+// True when a record of a row, written by one of the releases (RecordedBy), holds a value none
+// of them shipped for the row while one of them shipped the row (theirsShort: this version's
+// row, which releases may have shipped as it is): a release that took the owner's rows it kept
+// for shipped recorded the owner's value. False where the releases are unknown, or the record
+// is of the exact form, which the history cannot tell.
+bool OwnersRecord(const History &h, const QString &table, const QString &key, const QString &recorded,
+                  const QList<int> &recordedBy, const QString &theirsShort);
+
+// The base of a row the user changed whose set keeps a record of it: what the record stands
+// for. A record of a version the history holds stands for it (theirs for this version's); the
+// owner's record (OwnersRecord), or one of the exact form, for the version the releases that
+// wrote it shipped (the one sharing most values with mine). False when none is known: the row
+// is then the user's as a whole.
+bool BaseOfRecord(const History &h, const QString &table, const QString &key, const QString &recorded,
+                  const QList<int> &recordedBy, const QHash<QString, QString> &mine, const QStringList &theirs,
+                  const QString &theirsShort, QHash<QString, QString> *base);
+
 // The releases a list of them names: "0-3,5" gives 0, 1, 2, 3 and 5. A part that is not a
 // number, or a range backwards or of 4096 releases or more, names none.
 QList<int> ReleasesOf(const QString &text);

@@ -99,16 +99,23 @@ bool Upgrader::mergeRightsList(const QString &table, const QSqlRecord &ref, cons
 
 // A row the user changed: the fields this version changed and the user did not take this
 // version's values; the user's changes stay, also where this version changed the same field.
-void Upgrader::mergeUsersRow(const QString &t, const QString &key, const QSqlRecord &ref, const Hashes &cur)
+// The base of the merge is what the row's record stands for; the releases' rows tell only where
+// the database keeps no record of it (an owner's row may well hold what some release shipped).
+void Upgrader::mergeUsersRow(const QString &t, const QString &key, const QSqlRecord &ref, const Hashes &cur,
+                             const QString *recorded)
 {
     const QString what = t + QLatin1Char(' ') + key + QStringLiteral(": ");
     const bool withId = m_keys.value(t).contains(QStringLiteral("id"));
     const QStringList theirs = partsOf(ref, withId);
     const QHash<QString, QString> mine = SchemaUpgradeHistory::FieldMap(cur.fields);
+    const QString inHistory = historyKey(t, key, cur.exact, cur.normal);
+    const QString theirsShort = SchemaUpgradeHistory::Short(hashOf(ref, withId));
     QHash<QString, QString> base;
-    if (m_keys.value(t).isEmpty() ||
-        !SchemaUpgradeHistory::BaseOf(m_history, t, historyKey(t, key, cur.exact, cur.normal), m_release, mine, theirs,
-                                      SchemaUpgradeHistory::Short(hashOf(ref, withId)), &base)) {
+    const bool based =
+        recorded ? SchemaUpgradeHistory::BaseOfRecord(m_history, t, inHistory, *recorded, m_recordedBy, mine, theirs,
+                                                      theirsShort, &base)
+                 : SchemaUpgradeHistory::BaseOf(m_history, t, inHistory, m_release, mine, theirs, theirsShort, &base);
+    if (m_keys.value(t).isEmpty() || !based) {
         m_report.kept << what + QStringLiteral("not as any version shipped it (the user's), kept");
         return;
     }
@@ -277,6 +284,8 @@ bool Upgrader::rows(QString *error)
             }
             if (mergeRightsList(t, r, keys))
                 continue;
+            const bool ownersRow =
+                recorded.contains(s) && ownersRecord(t, key, recorded.value(s), *cur, SchemaUpgradeHistory::Short(hash));
             // A row that differs from this version's in empty values alone ('' or 0 where it
             // holds NULL) is no change of the user's.
             const bool onlyEmpties = cur->normal == hash;
@@ -287,18 +296,20 @@ bool Upgrader::rows(QString *error)
                 continue;
             }
             // A row with a record is as shipped only when it is as recorded: one the owner set to
-            // what some other release shipped is his, at this upgrade and every later one. The
-            // releases' rows tell only where the set keeps no record of it.
+            // what some other release shipped is his, at this upgrade and every later one, and so
+            // is one a release recorded with a value it never shipped for it. The releases' rows
+            // tell only where the set keeps no record of it.
             const bool asShipped =
                 recorded.contains(s)
-                    ? cur->exact == recorded.value(s) || cur->normal == recorded.value(s)
+                    ? !ownersRow && (cur->exact == recorded.value(s) || cur->normal == recorded.value(s))
                     : known.contains(cur->exact) || known.contains(cur->normal) ||
                           SchemaUpgradeHistory::Shipped(m_history, t, historyKey(t, key, cur->exact, cur->normal),
                                                         SchemaUpgradeHistory::Short(cur->normal), m_release);
             if (!onlyEmpties && !asShipped) {
                 if (m_rows == SchemaUpgrade::Rows::MergeShipped) {
                     m_userRows[t].insert(key);
-                    mergeUsersRow(t, key, r, *cur);
+                    const QString rec = recorded.value(s);
+                    mergeUsersRow(t, key, r, *cur, recorded.contains(s) ? &rec : nullptr);
                 }
                 records.insert(s, hash); // what this version shipped, for the next upgrade
                 continue; // changed by the user: the fields the user changed are kept
@@ -338,6 +349,16 @@ bool Upgrader::rows(QString *error)
     return writeRecords(m_db, m_def.Key(), m_sourceHash, records, error);
 }
 
+bool Upgrader::ownersRecord(const QString &t, const QString &key, const QString &recorded, const Hashes &cur,
+                            const QString &theirsShort)
+{
+    if (!SchemaUpgradeHistory::OwnersRecord(m_history, t, historyKey(t, key, cur.exact, cur.normal), recorded,
+                                            m_recordedBy, theirsShort))
+        return false;
+    m_prior.owners.insert(slot(t, key));
+    return true;
+}
+
 // Rows an earlier version shipped that this one no longer ships go, unless the user changed
 // them.
 void Upgrader::dropUnshipped(const QString &t, const QStringList &keys, const QSet<QString> &refKeys,
@@ -349,12 +370,16 @@ void Upgrader::dropUnshipped(const QString &t, const QStringList &keys, const QS
         const QString s = slot(t, it.key());
         if (refKeys.contains(it.key()))
             continue;
+        // A row with a record goes only as recorded (and not the owner's record); the releases'
+        // rows tell where there is none.
         const bool shipped =
-            (recorded.isEmpty() ? before.value(s).contains(it.value().exact) || before.value(s).contains(it.value().normal)
-                                : it.value() == recorded.value(s)) ||
-            SchemaUpgradeHistory::Shipped(m_history, t, historyKey(t, it.key(), it.value().exact, it.value().normal),
-                                          SchemaUpgradeHistory::Short(it.value().normal),
-                                          m_release);
+            recorded.contains(s)
+                ? it.value() == recorded.value(s) && !ownersRecord(t, it.key(), recorded.value(s), it.value(), QString())
+                : (recorded.isEmpty() &&
+                   (before.value(s).contains(it.value().exact) || before.value(s).contains(it.value().normal))) ||
+                      SchemaUpgradeHistory::Shipped(m_history, t,
+                                                    historyKey(t, it.key(), it.value().exact, it.value().normal),
+                                                    SchemaUpgradeHistory::Short(it.value().normal), m_release);
         if (!shipped)
             continue;
         QString why;

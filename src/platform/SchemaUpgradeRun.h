@@ -90,7 +90,8 @@ class Upgrader
         QStringList fields; // its non-empty values, for the field merge
         bool operator==(const QString &h) const { return h == exact || h == normal; }
     };
-    void mergeUsersRow(const QString &t, const QString &key, const QSqlRecord &ref, const Hashes &cur);
+    void mergeUsersRow(const QString &t, const QString &key, const QSqlRecord &ref, const Hashes &cur,
+                       const QString *recorded);
     QHash<QString, QHash<QString, Hashes>> m_current;         // table -> key -> hashes, before the upgrade
     QHash<QString, QHash<QString, QVariantList>> m_keyValues; // table -> key -> its column values
     QSet<QString> m_unkeyed;                                  // tables whose key columns the database lacks
@@ -101,5 +102,10 @@ class Upgrader
     SchemaUpgradeHistory::History m_history;                  // the rows earlier releases shipped
     QHash<QString, QHash<QString, QString>> m_historyByHash;  // table -> version hash -> its key there
     int m_release = -1;                                       // the release the database was laid out by
+    QString m_recordedSource;                                 // the sources the database records, before
+    QList<int> m_recordedBy;                                  // the releases that recorded those sources
+    // True when the database's record of the row holds the owner's value (Prior::owners).
+    bool ownersRecord(const QString &t, const QString &key, const QString &recorded, const Hashes &cur,
+                      const QString &theirsShort);
 };
 } // namespace SchemaUpgradeRun

@@ -6,6 +6,7 @@
 #include "DbAccessTestUtil.h"
 #include "SchemaUpgrade.h"
 #include "SchemaUpgradeHistory.h"
+#include "ShippedTables.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -110,6 +111,60 @@ inline int layOutAs(DbAdo &db, const SchemaUpgradeHistory::History &h, int relea
         }
     }
     return changed;
+}
+
+// The index of the release among the history's; -1 when it is none of them.
+inline int releaseIndex(const SchemaUpgradeHistory::History &h, const char *commit)
+{
+    for (int i = 0; i < h.releases.size(); ++i)
+        if (h.releases[i].startsWith(QLatin1String(commit)))
+            return i;
+    return -1;
+}
+
+// The sources a database of the release records as its own (empty when it records none).
+inline QString recordedSources(const QString &sources, const QString &key, const char *commit)
+{
+    const ShippedTables::History h = ShippedTables::Load(sources, key);
+    for (auto it = h.records.constBegin(); it != h.records.constEnd(); ++it)
+        for (int r : it.value())
+            if (r < h.releases.size() && h.releases[r].startsWith(QLatin1String(commit)) && it.key() != QLatin1String("-"))
+                return it.key();
+    return QString();
+}
+
+// The rows of a test of what an archive build recorded: per engine wanted, the database as this
+// version recorded it ("this version"), and as the archive build of 3c55754 did.
+inline void addArchiveBuildRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("archiveBuild");
+    for (int k = 0; k < 2; ++k)
+        if (TestDb::KindWanted(k))
+            for (const char *build : {"", "3c55754"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k ? "postgres" : "sqlite", *build ? build : "this version")))
+                    << k << QString::fromLatin1(build);
+}
+
+// The database upgraded by the release built from a source archive, as such a build does: its
+// rows laid out, the owner's kept, and every row recorded as shipped, an owner's row with his
+// value; the database records the release's sources. Rows the owner set before are set again
+// by the caller, and recorded so too.
+inline void upgradedByArchiveBuild(DbAdo &db, const QString &sources, const QString &key, const char *commit)
+{
+    const SchemaUpgradeHistory::History h = SchemaUpgradeHistory::Load(sources, key);
+    const int release = releaseIndex(h, commit);
+    QVERIFY2(release >= 0, commit);
+    QString error;
+    QVERIFY(db.BeginTrans());
+    QVERIFY2(layOutAs(db, h, release, &error) >= 0, qPrintable(error));
+    QVERIFY(db.CommitTrans());
+    const QString recorded = recordedSources(sources, key, commit);
+    QVERIFY2(!recorded.isEmpty(), commit);
+    QVERIFY2(SchemaUpgrade::RecordRowsShipped(db, QStringList(h.tables.keyBegin(), h.tables.keyEnd()), &error),
+             qPrintable(error));
+    QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
+    QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Upgrade (DbKey, SourceHash) Values (?, ?)", {key, recorded}));
 }
 
 // The keys of the rows of the tables the history knows that differ between two databases.

@@ -4,6 +4,7 @@
 // with is tested in tst_upgradereference.cpp.
 
 #include "DbAccessTestUtil.h"
+#include "ReleaseLayout.h"
 #include "Launcher.h"
 #include "RunState.h"
 #include "TestDb.h"
@@ -204,6 +205,58 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.rowsAdded + r.rowsUpdated + r.columnsAdded + r.tablesMade, 0);
         QCOMPARE(ColumnTexts(db, "Select Count(*) From ListViewPos Where ID In (3, 4)"), QStringList("0"));
+    }
+
+    // The owner set an analysis's query and a report column's format to what earlier releases
+    // shipped, on a configuration of this version, or on one an archive build of a later
+    // release upgraded and recorded with the owner's rows as shipped: two upgrades in a row keep
+    // both, and say so.
+    void ownersRowsLikeAnEarlierReleaseAreKept_data() { ReleaseLayout::addArchiveBuildRows(); }
+    void ownersRowsLikeAnEarlierReleaseAreKept()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, archiveBuild);
+        TESTDB_OPEN(env, kind);
+        CONFIGDB_OPEN(cfg, env);
+        DbAdo &db = cfg.Db();
+        const QString sources = env.DataFolder() + QStringLiteral("/db");
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(sources, "zqcfg.sys");
+        if (!archiveBuild.isEmpty())
+            ReleaseLayout::upgradedByArchiveBuild(db, sources, def.Key(), qPrintable(archiveBuild));
+        // Each row: its table, key, the column the owner set, where it is, and what it held.
+        struct Owners {
+            const char *table, *key, *column, *where;
+            QString value;
+        };
+        QList<Owners> rows{{"anlylist", "519", "sqlquery", "ID=519", {}},
+                           {"griddisp", "65\x1f" "bqcusval1", "format", "GridType=65 And Key='BQCusVal1'", {}}};
+        const SchemaUpgradeHistory::History h = SchemaUpgradeHistory::Load(sources, def.Key());
+        for (Owners &o : rows) {
+            for (const SchemaUpgradeHistory::Version &v : h.tables.value(o.table).rows.value(QString::fromUtf8(o.key)))
+                if (!v.fields.isEmpty())
+                    o.value = SchemaUpgradeHistory::FieldMap(v.fields).value(o.column);
+            QVERIFY2(!o.value.isEmpty(), o.table);
+            const QString where = QStringLiteral(" From %1 Where %2").arg(o.table, o.where);
+            QCOMPARE(ColumnTexts(db, qPrintable(QStringLiteral("Select Count(*)") + where)), QStringList("1"));
+            QVERIFY(db.ExecuteSqlParams(QStringLiteral("Update %1 Set %2=? Where %3").arg(o.table, o.column, o.where), {o.value}));
+        }
+        QString error;
+        QVERIFY2(archiveBuild.isEmpty() ? db.ExecuteSql("Delete From Sys_Upgrade")
+                                        : SchemaUpgrade::RecordRowsShipped(db, {"anlylist", "griddisp"}, &error),
+                 qPrintable(error));
+        for (int upgrade = 1; upgrade <= 2; ++upgrade) {
+            const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, sources, def, SchemaUpgrade::Rows::MergeShipped);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            for (const Owners &o : rows) {
+                QCOMPARE(ColumnTexts(db, qPrintable(QStringLiteral("Select %1 From %2 Where %3").arg(o.column, o.table, o.where))),
+                         QStringList(o.value));
+                const QString kept = QStringLiteral("%1 %2: the user's changes kept (this version changed nothing of it)")
+                                         .arg(o.table, QString::fromUtf8(o.key));
+                QVERIFY2(r.kept.contains(kept), qPrintable(QStringLiteral("upgrade %1: ").arg(upgrade) + kept + '\n' +
+                                                           r.kept.join('\n')));
+            }
+            QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
+        }
     }
 
     // A view that cannot be made in the database (the user has an index of its name), after

@@ -1,14 +1,18 @@
 // Installations laid out by the two previous releases (their rows taken from the releases'
 // history the installation's sources keep) follow this version row by row and field by field:
 // no row the user left alone differs afterwards, a field the user changed stays while the row's
-// other fields follow, and every form gets the record template it ships with. Older releases
-// and a new installation's first start: tst_releaseupgradeolder.cpp.
+// other fields follow, and every form gets the record template it ships with; what a row's
+// record stands for. Older releases and a new installation's first start:
+// tst_releaseupgradeolder.cpp.
 
 #include "ReleaseLayout.h"
 #include "RunState.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace tst_releaseupgrade
 {
@@ -49,6 +53,58 @@ private slots:
         const SchemaUpgradeHistory::Merge m = SchemaUpgradeHistory::MergeFields(base, mine, theirs);
         QCOMPARE(m.take, QStringList({"ordertype", "tip"}));
         QCOMPARE(m.both, QStringList("width"));
+    }
+
+    // A row's record stands for the version it holds: the owner's value where the releases that
+    // wrote it never shipped that version of a row they shipped. Releases: 0 shipped the row
+    // with an old caption, 1 and 2 as this version ships it; 2 did not ship the row "gone".
+    void recordStandsForWhatItsReleaseShipped_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("recordedBy");
+        QTest::addColumn<bool>("owners");
+        QTest::addColumn<QString>("base"); // the caption of the merge's base; empty: none known
+        QTest::newRow("this version's") << "k" << "n:22222222" << "2" << false << "new";
+        QTest::newRow("an earlier release's, recorded by it") << "k" << "n:11111111" << "0" << false << "old";
+        QTest::newRow("an earlier release's, recorded by a later one") << "k" << "n:11111111" << "1-2" << true << "new";
+        QTest::newRow("the owner's own, recorded by a release") << "k" << "n:33333333" << "2" << true << "new";
+        QTest::newRow("no release named") << "k" << "n:33333333" << "" << false << "";
+        QTest::newRow("exact form, release named") << "k" << "33333333" << "0" << false << "old";
+        QTest::newRow("exact form, no release named") << "k" << "33333333" << "" << false << "";
+        QTest::newRow("a row the release did not ship") << "gone" << "n:11111111" << "2" << false << "old";
+    }
+    void recordStandsForWhatItsReleaseShipped()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, recorded);
+        QFETCH(QString, recordedBy);
+        QFETCH(bool, owners);
+        QFETCH(QString, base);
+        using namespace SchemaUpgradeHistory;
+        History h;
+        h.releases = {"a", "b", "c"};
+        h.tables["t"].rows["k"] = {Version{"11111111", {0}, {"caption=old"}}, Version{"22222222", {1, 2}, {}}};
+        h.tables["t"].rows["gone"] = {Version{"11111111", {0}, {"caption=old"}}, Version{"-", {2}, {}}};
+        const QList<int> by = ReleasesOf(recordedBy);
+        QCOMPARE(OwnersRecord(h, "t", key, recorded, by, "22222222"), owners);
+        QHash<QString, QString> found;
+        const bool known = BaseOfRecord(h, "t", key, recorded, by, {{"caption", "mine"}}, {"caption=new"}, "22222222", &found);
+        QCOMPARE(known ? found.value("caption") : QString(), base);
+    }
+
+    // The sources a set of 3c55754 records name it, and 7793fe7, which shipped the same
+    // account sets.
+    void recordedSourcesNameTheirReleases()
+    {
+        const QString sources = QDir(qEnvironmentVariable("SPADESK_RESOURCES")).filePath(QStringLiteral("db"));
+        const SchemaUpgradeHistory::History h = SchemaUpgradeHistory::Load(sources, QStringLiteral("tmpzq"));
+        const QString recorded = ReleaseLayout::recordedSources(sources, QStringLiteral("tmpzq"), "3c55754");
+        QVERIFY(!recorded.isEmpty());
+        QList<int> by = SchemaUpgradeHistory::RecordedBy(h, sources, QStringLiteral("tmpzq"), recorded);
+        std::sort(by.begin(), by.end());
+        QCOMPARE(by, QList<int>({ReleaseLayout::releaseIndex(h, "7793fe7"), ReleaseLayout::releaseIndex(h, "3c55754")}));
+        QCOMPARE(SchemaUpgradeHistory::RecordedBy(h, sources, QStringLiteral("tmpzq"), QStringLiteral("0123")), QList<int>());
     }
 };
 

@@ -21,17 +21,18 @@ inline const char kGroupOf[] = "Select ID From Sys_Users Where Name='收银员' 
 // The releases whose installations owners took over.
 inline const char *const kReleases[] = {"ff27048", "e663386", "58624e0"};
 
-inline int releaseIndex(const SchemaUpgradeHistory::History &h, const char *commit)
+using ReleaseLayout::releaseIndex;
+
+// Opens the installation's account-set template.
+inline bool openTemplate(DbAdo &tmpl, const QString &dataFolder)
 {
-    for (int i = 0; i < h.releases.size(); ++i)
-        if (h.releases[i].startsWith(QLatin1String(commit)))
-            return i;
-    return -1;
+    tmpl.SetDataSource(dataFolder + "/tmpzq.sys");
+    tmpl.SetPassword(QString::fromLatin1(kAccountFilePassword));
+    return tmpl.OpenConnection();
 }
 
-// Lays the account database out as the release shipped it, without the records of later
-// versions (those releases kept none of the group's rows).
-inline void layOut(DbAdo &db, const QString &sources, const char *commit)
+// Lays the account database's rows out as the release shipped them.
+inline void layOutRows(DbAdo &db, const QString &sources, const char *commit)
 {
     const SchemaUpgradeHistory::History h = SchemaUpgradeHistory::Load(sources, QStringLiteral("tmpzq"));
     const int release = releaseIndex(h, commit);
@@ -40,6 +41,13 @@ inline void layOut(DbAdo &db, const QString &sources, const char *commit)
     QVERIFY(db.BeginTrans());
     QVERIFY2(ReleaseLayout::layOutAs(db, h, release, &error) >= 0, qPrintable(error));
     QVERIFY(db.CommitTrans());
+}
+
+// Lays the account database out as the release shipped it, without the records of later
+// versions (those releases kept none of the group's rows).
+inline void layOut(DbAdo &db, const QString &sources, const char *commit)
+{
+    layOutRows(db, sources, commit);
     QVERIFY(db.ExecuteSql("Drop Table Sys_Shipped") && db.ExecuteSql("Drop Table Sys_Upgrade"));
     QCOMPARE(ColumnTexts(db, kGroupOf), QStringList());
 }
@@ -98,6 +106,14 @@ inline QString recordedHash(DbAdo &db, int role)
     return rs && !rs->Eof() ? rs->Value(0).toString() : QString();
 }
 
+// A set laid out by the first release, then upgraded by the second built from a source archive
+// (ReleaseLayout::upgradedByArchiveBuild).
+inline void upgradedByArchiveBuild(DbAdo &db, const QString &sources, const char *first, const char *second)
+{
+    layOutRows(db, sources, first);
+    ReleaseLayout::upgradedByArchiveBuild(db, sources, QStringLiteral("tmpzq"), second);
+}
+
 // The operators of an account set whose group 收银员 held 宾客开单 (right row 101) whole, as an
 // earlier release shipped it.
 struct EarlierCashiers {
@@ -107,8 +123,8 @@ struct EarlierCashiers {
 
 // Gives the current set the group's 宾客开单 as an earlier release shipped it (recorded so, unless
 // the owner set the row so on a set of this version), adds the two cashiers under it and has
-// this version upgrade the set.
-inline EarlierCashiers upgradeWithEarlierCashiers(DbAdo &db, bool shipped = true)
+// this version upgrade the set (keeping the record of the sources it has, with keepSources).
+inline EarlierCashiers upgradeWithEarlierCashiers(DbAdo &db, bool shipped = true, bool keepSources = false)
 {
     EarlierCashiers c;
     const QStringList group = ColumnTexts(db, kGroupOf);
@@ -126,7 +142,7 @@ inline EarlierCashiers upgradeWithEarlierCashiers(DbAdo &db, bool shipped = true
     }
     if (!db.ExecuteSqlParams("Update Sys_Permission Set PermString='AAAAAAXXAX' Where UserID=? And RoleID=101",
                              {c.owners}) ||
-        !db.ExecuteSql("Delete From Sys_Upgrade") || UpgradeAccountSet(db) != AccountUpgrade::Upgraded)
+        (!keepSources && !db.ExecuteSql("Delete From Sys_Upgrade")) || UpgradeAccountSet(db) != AccountUpgrade::Upgraded)
         return {};
     return c;
 }

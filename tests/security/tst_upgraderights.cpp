@@ -42,9 +42,7 @@ private slots:
         TESTDB_OPEN(env, TestDb::Local);
         {
             DbAdo tmpl;
-            tmpl.SetDataSource(env.DataFolder() + "/tmpzq.sys");
-            tmpl.SetPassword(QString::fromLatin1(kAccountFilePassword));
-            QVERIFY(tmpl.OpenConnection());
+            QVERIFY(openTemplate(tmpl, env.DataFolder()));
             layOut(tmpl, env.DataFolder() + "/db", qPrintable(release));
         }
         QString error;
@@ -57,6 +55,45 @@ private slots:
         gDbAdo->SetPassword(QString::fromLatin1(kAccountFilePassword));
         QVERIFY(gDbAdo->OpenConnection());
         cashierHasTheShippedRights(*gDbAdo, QStringLiteral("小王"));
+    }
+
+    // The owner set the template's group 宾客开单 to what an earlier release shipped (on a
+    // template of this version, or on one an archive build of a later release upgraded and
+    // recorded with the owner's row as shipped): two upgrades in a row keep it and name it.
+    void ownersTemplateRowKeptAtEachUpgrade_data()
+    {
+        QTest::addColumn<QString>("archiveBuild");
+        QTest::newRow("this version") << QString();
+        QTest::newRow("3c55754") << QStringLiteral("3c55754");
+    }
+    void ownersTemplateRowKeptAtEachUpgrade()
+    {
+        QFETCH(QString, archiveBuild);
+        if (!TestDb::KindWanted(TestDb::Local))
+            QSKIP("the template is tested with the local engine's run");
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo tmpl;
+        QVERIFY(openTemplate(tmpl, env.DataFolder()));
+        if (!archiveBuild.isEmpty())
+            upgradedByArchiveBuild(tmpl, env.DataFolder() + "/db", "685e36c", qPrintable(archiveBuild));
+        QVERIFY(tmpl.ExecuteSql("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=90001 And RoleID=101"));
+        QVERIFY(archiveBuild.isEmpty() ? tmpl.ExecuteSql("Delete From Sys_Upgrade")
+                                       : recordShipped(tmpl, 101, QStringLiteral("AAAAAAAXAX")));
+        tmpl.CloseConnection();
+        for (int upgrade = 1; upgrade <= 2; ++upgrade) {
+            EnableLog();
+            QString error;
+            QVERIFY2(UpgradeAccountTemplate(&error), qPrintable(error));
+            QVERIFY(tmpl.OpenConnection());
+            QCOMPARE(ColumnTexts(tmpl, "Select PermString From Sys_Permission Where UserID=90001 And RoleID=101"),
+                     QStringList("AAAAAAAXAX"));
+            QVERIFY(tmpl.ExecuteSql("Delete From Sys_Upgrade"));
+            tmpl.CloseConnection();
+            const QString log = LogText();
+            QVERIFY2(log.contains(QStringLiteral("sys_permission 90001 101: the rights the owner gave the group")) &&
+                         !log.contains(QStringLiteral("(was AAAAAAAXAX)")),
+                     qPrintable(QStringLiteral("upgrade %1:\n").arg(upgrade) + log));
+        }
     }
 
     // An account set laid out by the release, opened by this version.
@@ -186,14 +223,28 @@ private slots:
 
     // A set of the release before the member grades' right (会员等级), its cashier added to
     // the group then (no row of the right): the upgrade gives the group its row and the
-    // cashier the group's, so he is refused the grades; an operator outside the group keeps
-    // the template's right, and so does a cashier whose own row the owner set.
-    void cashiersBeforeARightFollowTheGroup_data() { TestDb::AddKinds(); }
+    // cashier the group's, so he is refused the grades, and the log names him; an operator
+    // outside the group keeps the template's right, and so does a cashier whose own row the
+    // owner set. The group is found by its key, also where the owner renamed it. A group of
+    // the owner's own, though copied from it, is the owner's to grant: its cashier keeps the
+    // template's right, as every operator outside the shipped group does.
+    void cashiersBeforeARightFollowTheGroup_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        for (int k = 0; k < 2; ++k)
+            if (TestDb::KindWanted(k))
+                for (const char *name : {"收银员", "前台收银"})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k ? "postgres" : "sqlite", QString::fromUtf8(name))))
+                        << k << QString::fromUtf8(name);
+    }
     void cashiersBeforeARightFollowTheGroup()
     {
         QFETCH(int, kind);
+        QFETCH(QString, name);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
+        EnableLog();
         QVERIFY(db.ExecuteSql("Delete From Sys_Permission Where RoleID=172"));
         QVERIFY(db.ExecuteSql("Delete From Sys_Roles Where ID=172"));
         QVERIFY(db.ExecuteSql("Delete From Sys_Shipped Where (TableName='sys_roles' And RowKey='172') Or "
@@ -204,8 +255,23 @@ private slots:
         QVERIFY(before > 0 && owners > 0);
         QVERIFY(db.ExecuteSqlParams("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, 172, 'AAAAAAAXAX')",
                                     {owners}));
+        const int ownGroup = AddUser(db, 0, QStringLiteral("夜班组"), QString(), QString());
+        QVERIFY(ownGroup > 0 && UpdateGroupFlags(db, {ownGroup}) && CopyGroupPermissions(db, 90001, ownGroup));
+        const int night = AddUser(db, ownGroup, QStringLiteral("夜班甲"), QString(), QString());
+        QVERIFY(night > 0 && CopyGroupPermissions(db, ownGroup, night));
+        QVERIFY(RenameUser(db, 90001, name));
         QVERIFY(db.ExecuteSql("Delete From Sys_Upgrade"));
         QCOMPARE(int(UpgradeAccountSet(db)), int(AccountUpgrade::Upgraded));
+        QCOMPARE(ColumnTexts(db, "Select Name From Sys_Users Where ID=90001"), QStringList(name));
+        QCOMPARE(ColumnTexts(db, qPrintable(QStringLiteral("Select PermString From Sys_Permission Where RoleID=172 "
+                                                           "And UserID In (90001, %1) Order By UserID").arg(before))),
+                 QStringList({"XXXXXXXXXX", "XXXXXXXXXX"}));
+        const QString log = LogText();
+        // (The log's Chinese is not compared: the names around it are.)
+        QVERIFY2(log.contains(QStringLiteral("UpgradeChanged")) &&
+                     log.contains(QStringLiteral("sys_permission %1 172: ").arg(before)) &&
+                     log.contains(QStringLiteral(" follows the group, XXXXXXXXXX (held AAAAAAAXAX)")),
+                 qPrintable(log));
         if (gSoftParm().RoleStrIndex.isEmpty())
             gSoftParm().RoleStrIndex = QStringLiteral("1");
         Login(before, QStringLiteral("收银丙"));
@@ -215,22 +281,32 @@ private slots:
         QVERIFY(!IsPermDenied(1355, 3));
         Login(5, QStringLiteral("张三"));
         QVERIFY(!IsPermDenied(1355, 3));
+        Login(night, QStringLiteral("夜班甲"));
+        QVERIFY(!IsPermDenied(1355, 3));
+        QVERIFY(IsPermDenied(1166, 4));
     }
 
     // The owner set the group's 宾客开单 and 宾客结账, and so the copies of a cashier added
     // afterwards, to what an earlier release shipped, on a set whose records show its release
     // shipped them otherwise; another cashier's 宾客开单 is his own grant. All are the owner's:
-    // kept at the upgrade and at the next one, and the log names each at both.
-    void ownersRowsLikeAnEarlierReleaseAreKept_data() { TestDb::AddKinds(); }
+    // kept at the upgrade and at the next one, and the log names each at both. So they are on
+    // a set that a release after 685e36c, built from a source archive, upgraded and recorded
+    // with the owner's rows as shipped: its record names a value that release never shipped.
+    void ownersRowsLikeAnEarlierReleaseAreKept_data() { ReleaseLayout::addArchiveBuildRows(); }
     void ownersRowsLikeAnEarlierReleaseAreKept()
     {
         QFETCH(int, kind);
+        QFETCH(QString, archiveBuild);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         EnableLog();
+        const bool byArchive = !archiveBuild.isEmpty();
+        if (byArchive)
+            upgradedByArchiveBuild(db, env.DataFolder() + "/db", "685e36c", qPrintable(archiveBuild));
         const QString group = ColumnTexts(db, kGroupOf).value(0);
         QVERIFY(db.ExecuteSqlParams("Update Sys_Permission Set PermString='AAAAAAAXAX' Where UserID=? And RoleID=103", {group}));
-        const EarlierCashiers c = upgradeWithEarlierCashiers(db, false);
+        QVERIFY(!byArchive || recordShipped(db, 103, QStringLiteral("AAAAAAAXAX")));
+        const EarlierCashiers c = upgradeWithEarlierCashiers(db, byArchive, byArchive);
         QVERIFY(c.asAdded > 0 && c.owners > 0);
         const auto rowsOf = [&db](const QString &user) {
             return ColumnTexts(db, qPrintable(QStringLiteral("Select PermString From Sys_Permission Where UserID=%1 "
@@ -255,7 +331,9 @@ private slots:
                   QStringLiteral("sys_permission %1 103: the rights the owner gave").arg(c.owners)})
                 QVERIFY2(log.contains(line), qPrintable(QStringLiteral("upgrade %1: ").arg(upgrade) + line +
                                                         QStringLiteral("\n") + log));
-            QVERIFY2(!log.contains(QStringLiteral("UpgradeChanged")), qPrintable(log));
+            // (The archive build's other rows follow this version.)
+            QVERIFY2(!log.contains(byArchive ? QStringLiteral("(was AAAAAAAXAX)") : QStringLiteral("UpgradeChanged")),
+                     qPrintable(log));
         }
         gSoftID = 27;
         if (gSoftParm().RoleStrIndex.isEmpty())
