@@ -187,10 +187,14 @@ QString suspectTest(const Column &column, bool server)
 {
     const QString c = quoted(column.name);
     using BackupCheck::Kind;
+    // Plain comparisons, which the engine makes without a function call or a conversion per
+    // value: the test reads the whole table before every backup. The server sorts NaN above
+    // every number, Infinity included, in double precision and numeric columns alike; a local
+    // file sorts any text or blob above every number, +Infinity included.
     if (server && (column.kind == Kind::Number || column.kind == Kind::Decimal))
-        return c + QStringLiteral("::text IN ('NaN', 'Infinity', '-Infinity')");
+        return QStringLiteral("(%1 >= 'Infinity' OR %1 <= '-Infinity')").arg(c);
     if (!server && column.kind == Kind::Number)
-        return QStringLiteral("(%1 IN (9e999, -9e999) OR typeof(%1) IN ('text', 'blob'))").arg(c);
+        return QStringLiteral("(%1 >= 9e999 OR %1 <= -9e999)").arg(c);
     return QString();
 }
 

@@ -206,12 +206,16 @@ class TestBackupVersions : public QObject
                                          << "【NaN】不是有限的数值";
             QTest::newRow("server: -Infinity") << int(TestDb::Server) << "'-Infinity'"
                                                << "【-Infinity】不是有限的数值";
+            QTest::newRow("server: Infinity") << int(TestDb::Server) << "'Infinity'"
+                                              << "【Infinity】不是有限的数值";
         }
         if (TestDb::KindWanted(TestDb::Local)) {
             QTest::newRow("local: infinity") << int(TestDb::Local) << "9e999"
                                              << "不是有限的数值";
             QTest::newRow("local: a text in a number column") << int(TestDb::Local) << "'NaN'"
                                                               << "【NaN】不是有限的数值";
+            QTest::newRow("local: minus infinity") << int(TestDb::Local) << "-9e999"
+                                                   << "不是有限的数值";
         }
     }
     void unrestorableValueStopsTheUpgrade()
