@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <thread>
 
 #include <unistd.h>
 
@@ -198,9 +200,33 @@ QString suspectTest(const Column &column, bool server)
     return QString();
 }
 
-// The first value of table its restore would refuse, as the place (table, the row's ID,
-// column) and what is wrong; empty when there is none. False when it cannot be read.
-bool refusedValue(DbAdo &db, const Table &table, QString *refusal)
+// One of `of` equal parts of every table's rows by their local row number, read on a
+// connection of its own: the test below reads the whole table, most of a local backup's time.
+struct Span
+{
+    int at = 0;
+    int of = 1;
+};
+
+// Span's rows of table by their local row number, as {from, before} with -1 where there is no
+// bound; false when the span holds nothing of it (a table without row numbers is read whole in
+// the first span).
+bool spanBounds(DbAdo &db, const QString &table, Span span, std::pair<qint64, qint64> *rows)
+{
+    *rows = {-1, -1};
+    if (span.of <= 1)
+        return true;
+    QSqlQuery q(db.Database());
+    if (!q.exec(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(table))) || !q.next())
+        return span.at == 0;
+    const qint64 step = qMax<qint64>(1, q.value(0).toLongLong() / span.of + 1);
+    *rows = {span.at == 0 ? -1 : span.at * step, span.at == span.of - 1 ? -1 : (span.at + 1) * step};
+    return true;
+}
+
+// The first value of table its restore would refuse (in span's rows), as the place (table, the
+// row's ID, column) and what is wrong; empty when there is none. False when it cannot be read.
+bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {})
 {
     const bool server = db.DbKind() == DbAdo::KindServer;
     QList<const Column *> columns;
@@ -217,10 +243,18 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal)
         return true;
     const auto id = table.columns.constFind(QStringLiteral("id"));
     const Column *key = id == table.columns.constEnd() ? nullptr : &*id;
+    std::pair<qint64, qint64> bounds;
+    if (!spanBounds(db, table.name, span, &bounds))
+        return true;
+    QString rows;
+    if (bounds.first >= 0)
+        rows += QStringLiteral(" AND rowid >= %1").arg(bounds.first);
+    if (bounds.second >= 0)
+        rows += QStringLiteral(" AND rowid < %1").arg(bounds.second);
     QSqlQuery q(db.Database());
-    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIMIT 1")
+    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)%5 LIMIT 1")
                     .arg(key ? quoted(key->name) : QStringLiteral("NULL"), shown.join(QStringLiteral(", ")),
-                         quoted(table.name), tests.join(QStringLiteral(" OR "))))) {
+                         quoted(table.name), tests.join(QStringLiteral(" OR ")), rows))) {
         logRaw(table.name, q.lastError().text());
         return false;
     }
@@ -242,37 +276,127 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal)
     return true;
 }
 
-// The first value of db's tables its restore would refuse (one an earlier release, or another
-// program, stored), as what the user is told: a backup holding it could not be restored, so
-// none is written. Empty when there is none.
-QString unrestorable(DbAdo &db, const QStringList &tables)
+// The first of tables whose values one of the two scans below finds refused: its place in
+// tables (tables.size() when none) and what the user is told.
+struct Found
+{
+    qsizetype at;
+    QString why;
+};
+
+// The whole numbers of a local file out of the server's ranges (none on the server), in span's
+// rows.
+Found outOfRange(DbAdo &db, const QStringList &tables, Span span = {})
+{
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        QString refusal;
+        std::pair<qint64, qint64> rows;
+        if (!spanBounds(db, tables.at(i), span, &rows))
+            continue;
+        if (!db.RangeRefusal(tables.at(i), &refusal, rows)) {
+            logRaw(tables.at(i), db.LastError());
+            return {i, QStringLiteral("不能读取表【%1】（详见错误日志）").arg(tables.at(i))};
+        }
+        if (!refusal.isEmpty())
+            return {i, refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
+                                                "请把它改为范围内的整数（或删除这一行）后再备份！")};
+    }
+    return {tables.size(), QString()};
+}
+
+// The numbers that are not finite, and a local file's texts in number columns (in span's rows).
+Found notANumber(DbAdo &db, const QStringList &tables, Span span = {})
 {
     QString err;
     const QHash<QString, Table> known = knownTables(db, &err);
     if (!err.isEmpty()) {
         logRaw(db.DatabaseName(), err);
-        return QStringLiteral("不能读取数据库的表（详见错误日志）");
+        return {0, QStringLiteral("不能读取数据库的表（详见错误日志）")};
     }
-    for (const QString &table : tables) {
-        QString refusal;
-        if (!db.RangeRefusal(table, &refusal)) {
-            logRaw(table, db.LastError());
-            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
-        }
-        if (!refusal.isEmpty())
-            return refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
-                                            "请把它改为范围内的整数（或删除这一行）后再备份！");
-        const auto t = known.constFind(table.toLower());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const auto t = known.constFind(tables.at(i).toLower());
         if (t == known.constEnd())
             continue;
-        if (!refusedValue(db, *t, &refusal))
-            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+        QString refusal;
+        if (!refusedValue(db, *t, &refusal, span))
+            return {i, QStringLiteral("不能读取表【%1】（详见错误日志）").arg(tables.at(i))};
         if (!refusal.isEmpty())
-            return refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
-                                            "请改正这个值（或删除这一行）后再备份！");
+            return {i, refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
+                                                "请改正这个值（或删除这一行）后再备份！")};
     }
-    return QString();
+    return {tables.size(), QString()};
 }
+
+// What is told of the earlier table of the two scans' findings (the range's first in one table).
+QString firstOf(const Found &range, const Found &value) { return value.at < range.at ? value.why : range.why; }
+
+// The first value of db's tables its restore would refuse (one an earlier release, or another
+// program, stored), as what the user is told: a backup holding it could not be restored, so
+// none is written. Empty when there is none.
+QString unrestorable(DbAdo &db, const QStringList &tables)
+{
+    const Found range = outOfRange(db, tables);
+    return firstOf(range, notANumber(db, tables.mid(0, range.at)));
+}
+
+// The same for a local file whose pages are copied meanwhile on db: the two scans read every
+// table in spans side by side, each on a connection of its own, which sees what db's
+// transaction does (a local file's writer waits for every reader's lock). Together they take
+// longer than the copy of the pages.
+class UnrestorableBeside
+{
+  public:
+    UnrestorableBeside(const DbAdo &db, const QStringList &tables)
+    {
+        const int cores = int(std::thread::hardware_concurrency());
+        const int spans = qBound(1, (cores - 1) / 2, 4);
+        m_found.resize(size_t(2 * spans), Found{0, QString()});
+        const auto scan = [kind = db.DbKind(), source = db.DataSource(), name = db.DatabaseName(),
+                           user = db.LoginUser(), password = db.Password(), tables,
+                           spans](int which, Found *found) {
+            DbAdo own;
+            own.SetDbKind(kind);
+            own.SetDataSource(source);
+            own.SetDatabaseName(name);
+            own.SetLoginUser(user);
+            own.SetPassword(password);
+            if (!own.OpenConnection()) {
+                logRaw(name, own.LastError());
+                *found = {0, QStringLiteral("不能读取数据库的表（详见错误日志）")};
+                return;
+            }
+            const Span span{which % spans, spans};
+            *found = which < spans ? outOfRange(own, tables, span) : notANumber(own, tables, span);
+            own.CloseConnection();
+        };
+        m_spans = spans;
+        for (int i = 0; i < 2 * spans; ++i)
+            m_threads.emplace_back(scan, i, &m_found[size_t(i)]);
+    }
+    ~UnrestorableBeside() { Wait(); }
+    UnrestorableBeside(const UnrestorableBeside &) = delete;
+    UnrestorableBeside &operator=(const UnrestorableBeside &) = delete;
+    QString Wait()
+    {
+        for (std::thread &t : m_threads)
+            if (t.joinable())
+                t.join();
+        // The earliest table's finding, in one table the range's; of the spans the first's.
+        const auto first = [this](int from) {
+            Found found{std::numeric_limits<qsizetype>::max(), QString()};
+            for (int i = from; i < from + m_spans; ++i)
+                if (!m_found[size_t(i)].why.isEmpty() && m_found[size_t(i)].at < found.at)
+                    found = m_found[size_t(i)];
+            return found;
+        };
+        return firstOf(first(0), first(m_spans));
+    }
+
+  private:
+    int m_spans = 1;
+    std::vector<Found> m_found;
+    std::vector<std::thread> m_threads;
+};
 
 // Writes every table of db to path; with checked, a value its restore would refuse refuses
 // the backup first, naming it.
@@ -376,11 +500,12 @@ QString WriteImage(DbAdo &db, const QString &path)
             logRaw(path, err);
             return QStringLiteral("不能读取数据库的表（详见错误日志）");
         }
-        if (!(err = unrestorable(db, tables)).isEmpty())
-            return err;
+        UnrestorableBeside checks(db, tables);
         PackedOut out(path);
-        if (!out.IsOpen())
+        if (!out.IsOpen()) {
+            checks.Wait();
             return out.Failure();
+        }
         bool written = true;
         quint64 size = 0;
         quint32 crc = 0;
@@ -392,6 +517,8 @@ QString WriteImage(DbAdo &db, const QString &path)
                 return written = out.Add(packed.mid(sizeof(Counted)));
             },
             packCounted);
+        if (!(err = checks.Wait()).isEmpty())
+            return err;
         if (!written)
             return out.Failure();
         // The image ends with what it holds, in a member that holds nothing.

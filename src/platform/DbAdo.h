@@ -21,6 +21,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class DbAdo
 {
@@ -129,7 +130,9 @@ public:
     // fraction, a text, a number out of range: what an earlier release let a local file hold),
     // as the place and what is wrong ("表【t】中 ID 为 7 的行，字段【c】：【1.5】不是整数"); empty when
     // there is none, and always on the server. False with LastError set when it cannot be read.
-    bool RangeRefusal(const QString &table, QString *refusal);
+    // rows, when given, keeps to the table's rows whose local row number lies from its first
+    // to before its second number (either below 0: no bound on that side).
+    bool RangeRefusal(const QString &table, QString *refusal, std::pair<qint64, qint64> rows = {-1, -1});
 
     bool ClearTable(const QString &table, int timeoutSeconds = 600);
     bool TableExists(const QString &name);

@@ -341,7 +341,7 @@ void DbAdo::Private::forgetRanges()
     rangeMain = rangeTemp = -1;
 }
 
-bool DbAdo::RangeRefusal(const QString &table, QString *refusal)
+bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint64, qint64> rows)
 {
     refusal->clear();
     d->startCall();
@@ -365,9 +365,14 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal)
         columns << quotedName(c.name);
         tests << refusedTest(quotedName(c.name), c);
     }
-    const QByteArray sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIMIT 1")
+    QString within;
+    if (rows.first >= 0)
+        within += QStringLiteral(" AND rowid >= %1").arg(rows.first);
+    if (rows.second >= 0)
+        within += QStringLiteral(" AND rowid < %1").arg(rows.second);
+    const QByteArray sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)%5 LIMIT 1")
                                .arg(t.key.isEmpty() ? QStringLiteral("NULL") : quotedName(t.key), columns.join(QStringLiteral(", ")),
-                                    quotedName(real), tests.join(QStringLiteral(" OR ")))
+                                    quotedName(real), tests.join(QStringLiteral(" OR ")), within)
                                .toUtf8();
     sqlite3_stmt *st = nullptr;
     ++d->statements;

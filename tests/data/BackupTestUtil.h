@@ -19,6 +19,20 @@
 
 namespace BackupTest
 {
+// Stores a row the way an earlier release could on a local file: past the connection's checks.
+inline bool StoreAsEarlier(const QString &file, const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+        raw.setDatabaseName(file);
+        ok = raw.open() && QSqlQuery(raw).exec(sql);
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+    return ok;
+}
+
 // The open set backed up to file holding T1, then given T2, and its connection closed.
 inline bool backupThenChange(const QString &file)
 {

@@ -47,20 +47,6 @@ bool makeNumbers(DbAdo &db)
            && db.ExecuteSql(QStringLiteral("INSERT INTO zz_nums (id, n, f) VALUES (1, 2147483647, -32768)"));
 }
 
-// Stores a row the way an earlier release could on a local file: past the connection's checks.
-bool storeAsEarlier(const QString &file, const QString &sql)
-{
-    bool ok = false;
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
-        raw.setDatabaseName(file);
-        ok = raw.open() && QSqlQuery(raw).exec(sql);
-        raw.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
-    return ok;
-}
-
 QByteArray perCellRows(DbAdo &db, const QString &table)
 {
     QSqlQuery q(db.Database());
@@ -181,11 +167,11 @@ private slots:
                                     + "\n\\.\n-- end of backup\n"));
         // The same rows in a local database file of an earlier version.
         const QString copy = db.Path(QStringLiteral("numbers.sys"));
-        QVERIFY(storeAsEarlier(copy, QStringLiteral("CREATE TABLE zz_nums (ID INTEGER PRIMARY KEY, n INTEGER, f SMALLINT)")));
+        QVERIFY(StoreAsEarlier(copy, QStringLiteral("CREATE TABLE zz_nums (ID INTEGER PRIMARY KEY, n INTEGER, f SMALLINT)")));
         const auto sqlValue = [&](const char *c, const char *good) {
             return column == QLatin1String(c) ? (value == QLatin1String("abc") ? QStringLiteral("'abc'") : value) : QString::fromLatin1(good);
         };
-        QVERIFY(storeAsEarlier(copy, QStringLiteral("INSERT INTO zz_nums VALUES (5, 5, 1), (%1, %2, %3)")
+        QVERIFY(StoreAsEarlier(copy, QStringLiteral("INSERT INTO zz_nums VALUES (5, 5, 1), (%1, %2, %3)")
                                          .arg(sqlValue("id", "6"), sqlValue("n", "7"), sqlValue("f", "0"))));
         for (const QString &file : {text, copy}) {
             const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
@@ -211,7 +197,7 @@ private slots:
         QVERIFY2(makeNumbers(*gDbAdo), qPrintable(gDbAdo->LastError()));
         const QString file = db.Path(QStringLiteral("numbers.bak"));
         if (kind == TestDb::Local) {
-            QVERIFY(storeAsEarlier(gDbAdo->DataSource(), QStringLiteral("INSERT INTO zz_nums VALUES (9, 1.5, 0)")));
+            QVERIFY(StoreAsEarlier(gDbAdo->DataSource(), QStringLiteral("INSERT INTO zz_nums VALUES (9, 1.5, 0)")));
             const QString error = BackupFile::Write(*gDbAdo, file);
             QVERIFY2(error.contains(QStringLiteral("表【zz_nums】中 ID 为 9 的行，字段【n】：【1.5】不是整数"), Qt::CaseInsensitive)
                          && error.contains(QStringLiteral("后再备份")),

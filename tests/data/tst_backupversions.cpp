@@ -201,21 +201,25 @@ class TestBackupVersions : public QObject
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("column");
         if (TestDb::KindWanted(TestDb::Server)) {
             QTest::newRow("server: NaN") << int(TestDb::Server) << "'NaN'"
-                                         << "【NaN】不是有限的数值";
+                                         << "【NaN】不是有限的数值" << "Data";
             QTest::newRow("server: -Infinity") << int(TestDb::Server) << "'-Infinity'"
-                                               << "【-Infinity】不是有限的数值";
+                                               << "【-Infinity】不是有限的数值" << "Data";
             QTest::newRow("server: Infinity") << int(TestDb::Server) << "'Infinity'"
-                                              << "【Infinity】不是有限的数值";
+                                              << "【Infinity】不是有限的数值" << "Data";
         }
         if (TestDb::KindWanted(TestDb::Local)) {
             QTest::newRow("local: infinity") << int(TestDb::Local) << "9e999"
-                                             << "不是有限的数值";
+                                             << "不是有限的数值" << "Data";
             QTest::newRow("local: a text in a number column") << int(TestDb::Local) << "'NaN'"
-                                                              << "【NaN】不是有限的数值";
+                                                              << "【NaN】不是有限的数值" << "Data";
             QTest::newRow("local: minus infinity") << int(TestDb::Local) << "-9e999"
-                                                   << "不是有限的数值";
+                                                   << "不是有限的数值" << "Data";
+            // An earlier release let a local file hold a whole number the server cannot.
+            QTest::newRow("local: a whole number out of range") << int(TestDb::Local) << "99999999999"
+                                                                << "整数【99999999999】超出范围" << "OrderNo";
         }
     }
     void unrestorableValueStopsTheUpgrade()
@@ -223,10 +227,12 @@ class TestBackupVersions : public QObject
         QFETCH(int, kind);
         QFETCH(QString, value);
         QFETCH(QString, why);
+        QFETCH(QString, column);
         TESTDB_OPEN(env, kind);
-        QVERIFY(Exec(
-            *env.Db(),
-            QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, Data) Values (77, 1, %1)").arg(value)));
+        const QString insert = QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, %1) Values (77, 1, %2)").arg(column, value);
+        // A local file's connection refuses a whole number out of range: it is stored as an
+        // earlier release could.
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(env.Db()->DataSource(), insert) : Exec(*env.Db(), insert));
         QVERIFY(
             Exec(*env.Db(),
                  "Update Sys_Upgrade Set SourceHash='n:sources of an earlier program' Where DbKey='tmpzq'"));
@@ -237,7 +243,7 @@ class TestBackupVersions : public QObject
         QVERIFY(!DBAdoConnect(refused));
         QCOMPARE(env.msg.calls.size(), 1);
         const QString text = env.msg.LastText();
-        QVERIFY2(text.contains(QStringLiteral("表【Pub_TypeDetail】中 ID 为 77 的行，字段【Data】："),
+        QVERIFY2(text.contains(QStringLiteral("表【Pub_TypeDetail】中 ID 为 77 的行，字段【%1】：").arg(column),
                                Qt::CaseInsensitive) &&
                      text.contains(why) && text.contains(QStringLiteral("没有任何改动")),
                  qPrintable(text));
