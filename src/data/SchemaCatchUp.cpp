@@ -385,7 +385,8 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
         if (notice)
             *notice = QStringLiteral("帐套需要升级到本版本，但升级前的备份未能完成：") +
                       UserDbMessage(backupError) +
-                      QStringLiteral("\n帐套没有打开，也没有任何改动。请检查备份文件夹后再打开。");
+                      // What failed says what to mend: a folder, a disk, or a value the set holds.
+                      QStringLiteral("\n帐套没有打开，也没有任何改动。请按上面所说处理后再打开。");
         return AccountUpgrade::BackupFailed;
     }
     if (!upgraded) {

@@ -245,7 +245,7 @@ class TestBackupVersions : public QObject
         const QString text = env.msg.LastText();
         QVERIFY2(text.contains(QStringLiteral("表【Pub_TypeDetail】中 ID 为 77 的行，字段【%1】：").arg(column),
                                Qt::CaseInsensitive) &&
-                     text.contains(why) && text.contains(QStringLiteral("没有任何改动")),
+                     text.contains(why) && text.contains(QStringLiteral("没有任何改动。请按上面所说处理后再打开")),
                  qPrintable(text));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
 
