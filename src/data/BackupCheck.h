@@ -46,6 +46,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "StoredValue.h"
+
 #include <memory>
 
 namespace BackupCheck
@@ -140,9 +142,11 @@ class Contents
 };
 
 // The kind of value a column takes, from its type as the engine names it.
-enum class Kind { Any, Text, Int16, Int32, Int64, Number, Decimal, Date, Bool, Blob };
+using Kind = StoredKind;
 Kind KindOfColumn(const QString &type, bool server);
 
+// The checks below are the program's one judgement of a value against its column
+// (ColumnValueRefusal, StoredValue.h), which every writer makes too.
 // Checks one value of a block of rows (its bytes, escapes undone) for a column of kind;
 // *value is what is loaded (a local file is given a binary value's bytes). Empty text when it
 // is right, else what is wrong with it.
