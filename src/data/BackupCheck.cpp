@@ -6,7 +6,6 @@
 
 #include "Gzip.h"
 
-
 namespace BackupCheck
 {
 QString Incomplete() { return QStringLiteral("备份文件不完整，不能恢复！"); }

@@ -50,6 +50,7 @@ namespace
 {
 const char kRefuseFunction[] = "spadesk_range_refused";
 const char kJudgeFunction[] = "spadesk_value_refused";
+const char kTextTestFunction[] = "spadesk_text_refused";
 const char kJudgedRefuseFunction[] = "spadesk_value_refusal";
 const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
 const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
@@ -198,10 +199,30 @@ void refuseJudged(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
 }
 
+// Why a text as the engine holds it is refused (a NUL, bytes that are no UTF-8), the restore's
+// words; empty for any other value. Only the check of what a file holds needs it: the program
+// writes no such text (StoredValueRefusal).
+QString storedTextRefusal(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return {};
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int size = sqlite3_value_bytes(v);
+    bool plain = true;
+    for (int i = 0; i < size && plain; ++i)
+        plain = bytes[i] != 0 && static_cast<unsigned char>(bytes[i]) < 0x80;
+    return plain ? QString() : ColumnTextRefusal(StoredKind::Text, QByteArray(bytes, size), false);
+}
+
+// spadesk_text_refused(value): 1 when the text is one no restore takes back, else 0.
+void textTest(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_int(ctx, !storedTextRefusal(argv[0]).isEmpty()); }
+
 // The functions the triggers and the check of what a file holds call.
 bool registerFunctions(sqlite3 *h)
 {
     return sqlite3_create_function_v2(h, kRefuseFunction, 7, SQLITE_UTF8, nullptr, refuse, nullptr, nullptr, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, kTextTestFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, textTest, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, kJudgeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, judgeValue, nullptr,
                                          nullptr, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, kJudgedRefuseFunction, 6, SQLITE_UTF8, nullptr, refuseJudged, nullptr, nullptr, nullptr)
@@ -457,6 +478,10 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
     for (const RangeColumn &c : t.columns) {
         columns << quotedName(c.name);
         tests << refusedTest(quotedName(c.name), c);
+        // A text of a text column is written by the program as it keeps it; one stored
+        // otherwise is read here, each of them (the restore reads every one).
+        if (c.judged == StoredKind::Text)
+            tests << QStringLiteral("%1(%2)").arg(QLatin1String(kTextTestFunction), quotedName(c.name));
     }
     QString within;
     if (rows.first >= 0)
@@ -475,8 +500,14 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
     if (rc == SQLITE_ROW) {
         // The first column whose value is wrong (the test found one).
         qsizetype at = 0;
+        QString text;
         for (qsizetype i = 0; i < t.columns.size(); ++i) {
-            if (!columnRefusal(t.columns.at(i), argValue(sqlite3_column_value(st, int(i) + 1))).isEmpty()) {
+            sqlite3_value *v = sqlite3_column_value(st, int(i) + 1);
+            if (t.columns.at(i).judged == StoredKind::Text && !(text = storedTextRefusal(v)).isEmpty()) {
+                at = i;
+                break;
+            }
+            if (!columnRefusal(t.columns.at(i), argValue(v)).isEmpty()) {
                 at = i;
                 break;
             }
@@ -484,7 +515,9 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
         const RangeColumn &c = t.columns.at(at);
         const QVariant key = argValue(sqlite3_column_value(st, 0));
         const QVariant value = argValue(sqlite3_column_value(st, int(at) + 1));
-        *refusal = c.Judged() ? judgedPlace(real, t.key, key, c, value) : DbRangePlace(real, t.key, key, c.name, value, c.lo, c.hi);
+        *refusal = !text.isEmpty() ? DbFieldPlace(real, t.key, key, c.name) + QStringLiteral("：") + text
+                   : c.Judged()    ? judgedPlace(real, t.key, key, c, value)
+                                   : DbRangePlace(real, t.key, key, c.name, value, c.lo, c.hi);
         rc = SQLITE_DONE;
     }
     if (rc != SQLITE_DONE)

@@ -215,6 +215,8 @@ class TestBackupVersions : public QObject
                                                        << "【2026-02-30】不是有效的日期时间" << "DateL" << dates;
             QTest::newRow("local: a number in a date column") << int(TestDb::Local) << "45000"
                                                               << "【45000】不是有效的日期时间" << "DateN" << dates;
+            QTest::newRow("local: a text holding a NUL") << int(TestDb::Local) << "'a' || char(0) || 'b'"
+                                                         << "含有空字符（NUL）" << "Name" << QStringLiteral("Pub_TypeDetail");
             QTest::newRow("local: an empty date") << int(TestDb::Local) << "''"
                                                   << "【】不是有效的日期时间" << "DateN" << dates;
         }

@@ -126,6 +126,8 @@ class TestStoredJudgement : public QObject
             QTest::newRow("local: empty") << int(TestDb::Local) << "DateN" << "''" << "【】不是有效的日期时间";
             QTest::newRow("local: a number") << int(TestDb::Local) << "DateN" << "45000" << "【45000】不是有效的日期时间";
             QTest::newRow("local: year 10000") << int(TestDb::Local) << "DateN" << "'10000-01-01 00:00:00'" << "【10000-01-01 00:00:00】";
+            QTest::newRow("local: a text holding a NUL") << int(TestDb::Local) << "Name" << "'a' || char(0) || 'b'" << "含有空字符（NUL）";
+            QTest::newRow("local: a text of bytes no UTF-8") << int(TestDb::Local) << "Code" << "CAST(x'41ff' AS TEXT)" << "不是有效的 UTF-8 文字";
             // A binary value outside a binary column is refused though a local file's restore
             // would read it as text: no backup gives it back as it is held.
             QTest::newRow("local: a blob in a number column") << int(TestDb::Local) << "Period" << "x'6162'" << "二进制数据【\\x6162】不能存入";
