@@ -456,8 +456,13 @@ QString DbAdo::Private::textRefusal(const QString &sql, const QVariantList *para
         if (type == QMetaType::QString
             || (writes && (type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime
                            || type == QMetaType::Double || type == QMetaType::Float)))
-            if ((why = StoredValueRefusal(params->at(i))).size() && params->size() > 1)
-                why = QStringLiteral("第 %1 个值").arg(i + 1) + why;
+            if (!(why = StoredValueRefusal(params->at(i))).isEmpty()) {
+                // Named by its field where the statement writes it as a plain value.
+                if (const QString place = DbAdoRangeText::ParamField(sql, int(i) + 1); !place.isEmpty())
+                    why = place + QStringLiteral("：") + why;
+                else if (params->size() > 1)
+                    why = QStringLiteral("第 %1 个值").arg(i + 1) + why;
+            }
     }
     return why;
 }

@@ -297,3 +297,10 @@ QStringList SplitStatements(const QString &sql);
 // when the text reads several tables, groups, joins or unions.
 QString SourceTableOf(const QString &sql);
 }
+
+namespace DbAdoRangeText
+{
+// Where the statement (an insert with named columns or an update) writes its parameter number
+// param (1 for the first) as a plain value: "表【t】，字段【c】"; empty when it is not read so.
+QString ParamField(const QString &sql, int param);
+}  // namespace DbAdoRangeText

@@ -405,6 +405,76 @@ QString writtenRefusal(const QByteArray &statement, const QVariantList *params, 
 }
 }  // namespace DbAdoRangeText
 
+namespace DbAdoRangeText
+{
+QString ParamField(const QString &sql, int param)
+{
+    const QVector<Token> t = tokens(sql);
+    const bool insert = isWord(t, 0, "insert") || isWord(t, 0, "replace");
+    if (!insert && !isWord(t, 0, "update"))
+        return {};
+    qsizetype i = 1;
+    if (isWord(t, i, "or"))
+        i += 2;
+    if (insert && !isWord(t, i++, "into"))
+        return {};
+    if (!isName(t, i))
+        return {};
+    QString table = t[i++].text;
+    if (isOp(t, i, '.') && isName(t, i + 1)) {
+        table = t[i + 1].text;
+        i += 2;
+    }
+    const auto isParam = [&](qsizetype from, qsizetype end) {
+        return end - from == 1 && t[from].kind == Token::Param && t[from].param == param;
+    };
+    const auto place = [&](const QString &column) { return DbFieldPlace(table, QString(), QVariant(), column); };
+    if (insert) {
+        QStringList named;
+        if (!isOp(t, i, '('))
+            return {};
+        for (++i; isName(t, i); i += 2) {
+            named << t[i].text;
+            if (!isOp(t, i + 1, ','))
+                break;
+        }
+        if (!isOp(t, ++i, ')') || !isWord(t, ++i, "values"))
+            return {};
+        for (++i; isOp(t, i, '(');) {
+            qsizetype from = i + 1, end = from;
+            for (qsizetype n = 0;; ++n) {
+                end = expressionEnd(t, from);
+                if (isParam(from, end))
+                    return n < named.size() ? place(named.at(n)) : QString();
+                if (!isOp(t, end, ','))
+                    break;
+                from = end + 1;
+            }
+            i = end;  // the row's closing parenthesis
+            if (!isOp(t, i, ')') || !isOp(t, ++i, ','))
+                break;
+            ++i;
+        }
+        return {};
+    }
+    while (i < t.size() && !isWord(t, i, "set"))
+        ++i;
+    static const QStringList stops{QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("returning")};
+    for (++i; i < t.size();) {
+        const bool plain = isName(t, i) && isOp(t, i + 1, '=');
+        const qsizetype from = plain ? i + 2 : i;
+        const qsizetype end = expressionEnd(t, from, stops);
+        if (plain && isParam(from, end))
+            return place(t[i].text);
+        i = end;
+        if (!isOp(t, i, ','))
+            break;
+        ++i;
+    }
+    return {};
+}
+}  // namespace DbAdoRangeText
+
 QString DbAdo::Private::statementRanges(const QByteArray &statement, const QVariantList *params) const
 {
     using namespace DbAdoRangeText;

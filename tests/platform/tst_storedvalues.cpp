@@ -84,10 +84,8 @@ class TestStoredValues : public QObject
         QString error;
         QVERIFY2(!writeDate(e.db, path, value, &error), "stored");
         QVERIFY2(error.contains(shown), qPrintable(error));
-        // The field is named where the write names its columns, or the engine's check does.
-        if (path == Bulk || path == RecordsetAdd || path == RecordsetChange || value.typeId() == QMetaType::QString
-            || value.typeId() == QMetaType::LongLong)
-            QVERIFY2(error.contains(QStringLiteral("字段【D】"), Qt::CaseInsensitive), qPrintable(error));
+        // The field is named on every path.
+        QVERIFY2(error.contains(QStringLiteral("字段【D】"), Qt::CaseInsensitive), qPrintable(error));
         RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*), Count(D) FROM Dates"));
         QVERIFY(rs);
         QCOMPARE(rs->Value(0).toInt(), 1);
