@@ -251,6 +251,30 @@ bool yearPast9999(QStringView text)
 using RangeTable = DbAdo::Private::RangeTable;
 using RangeColumn = DbAdo::Private::RangeColumn;
 
+// The table an insert or an update writes, and the place of the token after its name; -1 for
+// another statement, or a table of another schema than the file's own.
+qsizetype writtenTable(const QVector<Token> &t, bool *insert, QString *table)
+{
+    *insert = isWord(t, 0, "insert") || isWord(t, 0, "replace");
+    if (!*insert && !isWord(t, 0, "update"))
+        return -1;
+    qsizetype i = 1;
+    if (isWord(t, i, "or"))
+        i += 2;
+    if (*insert && !isWord(t, i++, "into"))
+        return -1;
+    if (!isName(t, i))
+        return -1;
+    *table = t[i++].text;
+    if (isOp(t, i, '.')) {
+        if (table->compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isName(t, i + 1))
+            return -1;
+        *table = t[i + 1].text;
+        i += 2;
+    }
+    return i;
+}
+
 // The refusal of the first suspect text of an insert's rows or an update's fields written to
 // a column of the table find gives (null: none to check), or empty. server: the judged columns
 // are checked (ColumnValueRefusal), the whole-number ones otherwise.
@@ -286,24 +310,11 @@ QString writtenRefusal(const QByteArray &statement, const QVariantList *params, 
         return {};
 
     const QVector<Token> t = tokens(QString::fromUtf8(statement));
-    qsizetype i = 0;
-    const bool insert = isWord(t, 0, "insert") || isWord(t, 0, "replace");
-    if (!insert && !isWord(t, 0, "update"))
+    bool insert = false;
+    QString table;
+    qsizetype i = writtenTable(t, &insert, &table);
+    if (i < 0)
         return {};
-    ++i;
-    if (isWord(t, i, "or"))
-        i += 2;
-    if (insert && !isWord(t, i++, "into"))
-        return {};
-    if (!isName(t, i))
-        return {};
-    QString table = t[i++].text;
-    if (isOp(t, i, '.')) {
-        if (table.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isName(t, i + 1))
-            return {};
-        table = t[i + 1].text;
-        i += 2;
-    }
     const RangeTable *found = find(table);
     if (!found || found->columns.isEmpty())
         return {};
@@ -410,21 +421,11 @@ namespace DbAdoRangeText
 QString ParamField(const QString &sql, int param)
 {
     const QVector<Token> t = tokens(sql);
-    const bool insert = isWord(t, 0, "insert") || isWord(t, 0, "replace");
-    if (!insert && !isWord(t, 0, "update"))
+    bool insert = false;
+    QString table;
+    qsizetype i = writtenTable(t, &insert, &table);
+    if (i < 0)
         return {};
-    qsizetype i = 1;
-    if (isWord(t, i, "or"))
-        i += 2;
-    if (insert && !isWord(t, i++, "into"))
-        return {};
-    if (!isName(t, i))
-        return {};
-    QString table = t[i++].text;
-    if (isOp(t, i, '.') && isName(t, i + 1)) {
-        table = t[i + 1].text;
-        i += 2;
-    }
     const auto isParam = [&](qsizetype from, qsizetype end) {
         return end - from == 1 && t[from].kind == Token::Param && t[from].param == param;
     };
