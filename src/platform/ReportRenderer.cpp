@@ -3,6 +3,7 @@
 #include "PdfTextLayer.h"
 #include "ReportFonts.h"
 #include "ReportSheet.h"
+#include "UserFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -545,37 +545,24 @@ QByteArray PdfOf(const ReportSheet &sheet, const QPageLayout &layout, int resolu
     return ok && PdfTextLayer::Correct(pdf, *corrections) ? pdf : QByteArray();
 }
 
-// Writes pdf at path through a temporary file beside it that takes the name only once read
-// back whole: the bytes written, its pages and its corrected text. Nothing is left behind
-// when it fails: neither a partial file nor an unchecked one, and a file already at path is
-// kept. *why: the reason in words.
+// Writes pdf at path as the user's own file (UserFile), taking the name only once read back
+// whole: the bytes written, its pages and its corrected text. Nothing is left behind when it
+// fails: neither a partial file nor an unchecked one, and a file already at path is kept.
+// *why: the reason in words.
 bool WriteWholePdf(const QString &path, const QByteArray &pdf, int pages, const QHash<char32_t, char32_t> &corrections,
                    QString *why)
 {
-    const auto fail = [why](const QString &reason) {
-        *why = reason;
+    if (pdf.isEmpty()) {
+        *why = QStringLiteral("PDF文件没有生成");
         return false;
-    };
-    if (pdf.isEmpty())
-        return fail(QStringLiteral("PDF文件没有生成"));
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return fail(file.errorString());
-    if (file.write(pdf) != pdf.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        return fail(file.errorString().isEmpty() ? QStringLiteral("磁盘已满或不能写入") : file.errorString());
-    QFile back(file.fileName());
-    const QByteArray read = back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray();
-    if (read != pdf || PdfTextLayer::PageCount(read) != pages || !PdfTextLayer::IsCorrected(read, corrections))
-        return fail(QStringLiteral("写入的文件读回时不完整"));
-    // The file reads as any file the user makes there, not as a private temporary one.
-    const QFileInfo old(path);
-    file.setPermissions(old.exists() ? old.permissions()
-                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                           | QFileDevice::ReadOther);
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
-    return true;
+    }
+    UserFile file(path);
+    const bool ok = file.Write(pdf) && file.Commit([&](const QByteArray &read) {
+        return read == pdf && PdfTextLayer::PageCount(read) == pages && PdfTextLayer::IsCorrected(read, corrections);
+    });
+    if (!ok)
+        *why = file.Failure();
+    return ok;
 }
 
 int PagesIn(const ReportSheet &sheet, const QPageLayout &layout, const QVector<int> &pages)
@@ -617,6 +604,7 @@ bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString 
     const QByteArray pdf = PdfOf(sheet, printer.pageLayout(), printer.resolution(), pages, printer.docName(), &corrections);
     QString why;
     if (!WriteWholePdf(printer.outputFileName(), pdf, int(pages.size()), corrections, &why))
-        return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入。"));
+        return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入：") + why
+                    + QStringLiteral("。"));
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "BackupTestUtil.h"
 #include "DbAccessTestUtil.h"
+#include "FileSizeLimit.h"
 #include "ProgramVersion.h"
 #include "RunState.h"
 #include "RunValues.h"
@@ -266,15 +267,12 @@ class TestBackupVersions : public QObject
         TESTDB_OPEN(db, kind);
         QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
         const QString file = db.Path(QStringLiteral("large.bak"));
-        rlimit was{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &was) == 0);
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = was;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-        const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
-        setrlimit(RLIMIT_FSIZE, &was);
-        std::signal(SIGXFSZ, oldSignal);
+        QString err;
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.IsSet());
+            err = DBBackupDatabase(file, QString(), *gDbAdo);
+        }
         QVERIFY2(err.startsWith(QStringLiteral("不能写入文件【")) &&
                      err.contains(QStringLiteral("：文件超过了文件系统或系统设置允许的大小")),
                  qPrintable(err));

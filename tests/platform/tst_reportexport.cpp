@@ -428,8 +428,8 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(!clsExcel::ExportReport(FilledReceipt(), QStringLiteral("/nonexistent/dir/a.xlsx"), &error));
         QVERIFY(!error.isEmpty());
-        // A file at a name whose temporary neighbour cannot be made (too long a name) is kept
-        // as it was by an export or a print to it that fails, and nothing is left beside it.
+        // A file at a long name (250 bytes) is replaced by an export and by a print to it: the
+        // temporary file beside it has a short name of its own. Nothing is left beside it.
         QTemporaryDir dir;
         const QString path = dir.filePath(QString(82, QChar(0x6253)) + QStringLiteral(".pdf"));
         const QByteArray before("an earlier file");
@@ -437,16 +437,19 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
         old.close();
         error.clear();
-        QVERIFY(!ReportRenderer::ExportPdf(FilledReceipt(), path, &error));
-        QVERIFY(error.startsWith(QStringLiteral("导出PDF文件出错：") + path));
+        QVERIFY2(ReportRenderer::ExportPdf(FilledReceipt(), path, &error), qPrintable(error));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QVERIFY(!ReportRenderer::Print(printer, FilledReceipt(), &error));
-        QCOMPARE(error, QStringLiteral("打印失败：文件") + path + QStringLiteral("不能写入。"));
+        QVERIFY2(ReportRenderer::Print(printer, FilledReceipt(), &error), qPrintable(error));
         QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), before);
+        QVERIFY(old.readAll().startsWith("%PDF"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        // A print to a folder that is not there says why.
+        printer.setOutputFileName(dir.filePath(QStringLiteral("none/a.pdf")));
+        QVERIFY(!ReportRenderer::Print(printer, FilledReceipt(), &error));
+        QCOMPARE(error, QStringLiteral("打印失败：文件") + dir.filePath(QStringLiteral("none/a.pdf"))
+                            + QStringLiteral("不能写入：它所在的文件夹不存在。"));
     }
 
     void xlsxHoldsTheFilledCells()
