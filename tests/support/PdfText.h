@@ -75,6 +75,32 @@ inline QList<PlacedWord> WordsOf(const QString &path, int page = 1)
     return words;
 }
 
+// The height pdftotext gives a word for each point of its font's size: measured once on a
+// word printed at 10 pt in the sheets' font.
+inline double HeightPerPoint()
+{
+    static const double perPoint = [] {
+        ReportSheet s;
+        s.SetDefaultFont({QStringLiteral("Noto Sans CJK SC"), 10});
+        s.SetText(1, 1, QStringLiteral("测量A1"));
+        s.SetColWidth(1, 200);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("measure.pdf"));
+        if (!ReportRenderer::ExportPdf(s, path))
+            return 0.0;
+        const QList<PlacedWord> words = WordsOf(path);
+        return words.isEmpty() ? 0.0 : words.first().box.height() / 10;
+    }();
+    return perPoint;
+}
+
+// The size in points a word of the sheets' font was printed at, as its box reads.
+inline double PointSize(const PlacedWord &word)
+{
+    const double perPoint = HeightPerPoint();
+    return perPoint > 0 ? word.box.height() / perPoint : 0;
+}
+
 // How often text reads as a word of its own among words, each time ending before the next
 // word on its line begins: printed whole, not run into its neighbour. *crowded names the
 // first neighbour it runs into.
