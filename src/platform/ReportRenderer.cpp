@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "PdfTextLayer.h"
+#include "ReportCellText.h"
 #include "ReportFonts.h"
 #include "ReportSheet.h"
 #include "UserFile.h"
@@ -52,11 +53,20 @@ double ColLeft(const ReportSheet &sheet, int col)
     return x;
 }
 
-double RowsHeight(const ReportSheet &sheet, int first, int last)
+// The height each row prints at (index by row), taller than its own where a text wraps.
+QVector<double> PrintedHeights(const ReportSheet &sheet)
+{
+    QVector<double> heights(sheet.Rows() + 1, 0);
+    for (int r = 1; r <= sheet.Rows(); ++r)
+        heights[r] = ReportCellText::PrintedRowHeight(sheet, r);
+    return heights;
+}
+
+double RowsHeight(const QVector<double> &heights, int first, int last)
 {
     double height = 0;
-    for (int r = qMax(first, 1); r <= last; ++r)
-        height += sheet.RowHeight(r);
+    for (int r = qMax(first, 1); r <= last && r < heights.size(); ++r)
+        height += heights.at(r);
     return height;
 }
 
@@ -75,7 +85,7 @@ int PageFieldRow(const ReportSheet &sheet, int first, int last)
 {
     for (int r = qMin(last, sheet.Rows()); r >= qMax(first, 1); --r)
         for (int c = 1; c <= sheet.Cols(); ++c)
-            if (ReportSheet::PageText(sheet.Cell(r, c).text, 1, 1))
+            if (!sheet.Cell(r, c).literal && ReportSheet::PageText(sheet.Cell(r, c).text, 1, 1))
                 return r;
     return 0;
 }
@@ -119,45 +129,6 @@ void ReportRenderer::DrawText(QPainter &painter, const QPointF &baseline, const 
 
 namespace
 {
-// The smallest a cell's text is made to fit its width: 70% of its size, never below 6 pt.
-int FloorPixels(int pixels)
-{
-    return qMin(pixels, qMax(qRound(6 * SheetDpi / 72.0), qRound(pixels * 0.7)));
-}
-
-// Draws a cell's text whole inside its box, never cut at the cell's edge: a line wider than
-// the box is drawn in a smaller font, down to FloorPixels; wider still, text of several words
-// wraps at that size when its lines fit the box's height; else the font gets smaller until
-// the line fits. A word is never broken: a code or a number reads whole in a PDF's text.
-void DrawCellText(QPainter &painter, const QRectF &box, int flags, const QString &text)
-{
-    QFont font = painter.font();
-    const int pixels = font.pixelSize();
-    const auto width = [&](const QFont &f, int how) { return QFontMetricsF(f).boundingRect(box, how, text).width(); };
-    if ((flags & Qt::TextWordWrap) || pixels <= 1 || width(font, flags) <= box.width()) {
-        ReportRenderer::DrawText(painter, box, flags, text);
-        return;
-    }
-    const int floor = FloorPixels(pixels);
-    int size = pixels - 1;
-    for (; size > floor; --size) {
-        font.setPixelSize(size);
-        if (width(font, flags) <= box.width())
-            break;
-    }
-    font.setPixelSize(size);
-    if (size == floor && width(font, flags) > box.width()) {
-        const QRectF wrapped = QFontMetricsF(font).boundingRect(box, flags | Qt::TextWordWrap, text);
-        if (wrapped.width() <= box.width() && wrapped.height() <= box.height())
-            flags |= Qt::TextWordWrap;
-        else
-            for (; size > 1 && width(font, flags) > box.width(); font.setPixelSize(--size)) {
-            }
-    }
-    painter.setFont(font);
-    ReportRenderer::DrawText(painter, box, flags, text);
-}
-
 QPen LinePen(int style)
 {
     switch (style) {
@@ -193,11 +164,13 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
 {
     const ReportPage &page = sheet.Page();
     const int rows = sheet.Rows();
+    const QVector<double> heights = PrintedHeights(sheet);
+    const auto RowsHeight = [&heights](int first, int last) { return ::RowsHeight(heights, first, last); };
     PagePlan plan;
     // The closing rows, when they leave the page room for the rows above them.
     const auto closes = [&](int closing) {
         return closing > 0 && closing < rows
-            && RowsHeight(sheet, rows - closing + 1, rows) + sheet.RowHeight(rows - closing) < printableHeight;
+            && RowsHeight(rows - closing + 1, rows) + heights.at(rows - closing) < printableHeight;
     };
     int closing = qMax(0, page.footerRows) + qMax(0, page.preFooterRows);
     // A page number belongs on every page: a page-number field among the rows printed once
@@ -213,22 +186,22 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
     double closingHeight = 0;
     int last = rows;
     if (closes(closing)) {
-        closingHeight = RowsHeight(sheet, rows - closing + 1, rows);
+        closingHeight = RowsHeight(rows - closing + 1, rows);
         plan.closingFirst = rows - closing + 1;
         last = rows - closing;
     }
     const double room = printableHeight - closingHeight;
-    if (header > page.headerRows && !(header < last && RowsHeight(sheet, 1, header + 1) < room))
+    if (header > page.headerRows && !(header < last && RowsHeight(1, header + 1) < room))
         header = page.headerRows;
     header = qMin(header, last);
-    const double headerHeight = RowsHeight(sheet, 1, header);
-    if (header > 0 && header < last && headerHeight + sheet.RowHeight(header + 1) < room)
+    const double headerHeight = RowsHeight(1, header);
+    if (header > 0 && header < last && headerHeight + heights.at(header + 1) < room)
         plan.headerRows = header;
     const double base = plan.headerRows ? headerHeight : 0;
     int first = 1, counted = 0;
     double used = 0;
     for (int r = 1; r <= last; ++r) {
-        const int h = sheet.RowHeight(r);
+        const double h = heights.at(r);
         // A row taller than a page still gets a page of its own.
         const bool full = (used > base && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
         if (full && r > first) {
@@ -326,7 +299,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     };
     QVector<double> top(lastRow + 2, 0);
     for (int r = firstRow + 1; r <= lastRow + 1; ++r)
-        top[r] = top[r - 1] + sheet.RowHeight(r - 1);
+        top[r] = top[r - 1] + ReportCellText::PrintedRowHeight(sheet, r - 1);
     const QVector<ReportMerge> merges = sheet.Merges();
 
     painter.save();
@@ -368,10 +341,14 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                 int flags = int(cell.align);
                 if (cell.wrap)
                     flags |= Qt::TextWordWrap;
-                std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
-                if (!pageText)
-                    pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
-                DrawCellText(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
+                // A value from the data reads as it is, whatever it looks like.
+                std::optional<QString> pageText;
+                if (!cell.literal) {
+                    pageText = ReportSheet::PageText(cell.text, page, pages);
+                    if (!pageText)
+                        pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
+                }
+                ReportCellText::Draw(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
             if (cell.borders || cell.slash) {
                 const QPen pen = LinePen(cell.lineStyle);
@@ -421,6 +398,7 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
     const QPageLayout layout = device.pageLayout();
     const double printable = PrintableHeight(layout);
     const PagePlan plan = Plan(sheet, printable);
+    const QVector<double> heights = PrintedHeights(sheet);
     const QVector<QPair<int, int>> bands = ColumnBands(sheet, PrintableWidth(layout));
     const int titles = TitleCols(sheet, PrintableWidth(layout));
     const int rowPages = int(plan.pages.size());
@@ -449,11 +427,11 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         painter.scale(scale, scale);
         if (rowPage > 0 && plan.headerRows > 0) {
             PaintRows(painter, sheet, 1, plan.headerRows, p + 1, count, first, last, col1, col2, titles);
-            painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
+            painter.translate(0, RowsHeight(heights, 1, plan.headerRows));
         }
         PaintRows(painter, sheet, first, last, p + 1, count, 0, -1, col1, col2, titles);
         if (plan.closingFirst > 0) {
-            painter.translate(0, RowsHeight(sheet, first, last));
+            painter.translate(0, RowsHeight(heights, first, last));
             PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, first, last, col1, col2, titles);
         }
         painter.restore();

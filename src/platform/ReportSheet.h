@@ -18,6 +18,8 @@
 //   (PageText) is left for the print.
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
+// - what the data puts into a cell (a field's value, a parameter, a grid cell) is text: a
+//   value that reads "=Page()" or "{main.Code}" prints as it reads.
 
 #include "ReportSheetChart.h"
 #include "ReportSheetSource.h"
@@ -91,6 +93,9 @@ struct ReportCell
     QString picture;       // file of a picture drawn into the cell (relative to the template)
     int backColor = -1;    // Windows BGR numbers; -1: none (white paper, black text)
     int foreColor = -1;
+    // The text is a value from the data (a field, a parameter, a grid cell): it is printed as
+    // it reads, never taken for a formula, a page function or a field name.
+    bool literal = false;
 };
 
 // The styles of a cell's lines: the designer's list in its order (its position is the style

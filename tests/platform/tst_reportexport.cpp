@@ -145,9 +145,9 @@ private slots:
         QVERIFY2(CrossReferencesHold(path), "the file's cross-reference table does not find its objects");
     }
 
-    // A value wider than its cell prints whole and inside the cell, exported or printed to a
-    // file: a smaller font, words wrapped when the row is tall enough, never a cut and never a
-    // code broken; the text read back is exactly the value, its caption beside it too.
+    // A value wider than its cell prints whole and inside the cell's columns, exported or
+    // printed to a file: a smaller font, never below 6 pt, then lines wrapped and the row
+    // grown; never a cut. The text read back is the value, its caption beside it too.
     void cellValuePrintsWhole_data()
     {
         QTest::addColumn<QString>("text");
@@ -198,7 +198,9 @@ private slots:
                 if (w.text == QStringLiteral("金额"))
                     continue;
                 value << w.text;
-                const QRectF inside = cell.adjusted(-0.5, -1, 0.5, 1);
+                // The row grows downwards as its lines need.
+                const QRectF inside = cell.adjusted(-0.5, -1, 0.5, 200);
+                QVERIFY2(PdfText::PointSize(w) >= 5.95, qPrintable(QStringLiteral("%1 at %2 pt").arg(w.text).arg(PdfText::PointSize(w))));
                 QVERIFY2(inside.contains(w.box),
                          qPrintable(QStringLiteral("%1 at %2,%3-%4,%5 outside %6,%7-%8,%9")
                                         .arg(w.text)
@@ -206,7 +208,8 @@ private slots:
                                         .arg(cell.left()).arg(cell.top()).arg(cell.right()).arg(cell.bottom())));
             }
             QVERIFY2(all.contains(QStringLiteral("金额")), qPrintable(all.join(QLatin1Char('|'))));
-            QCOMPARE(value.join(QLatin1Char(' ')), text);
+            // A line may end where the value had a space.
+            QCOMPARE(value.join(QString()), QString(text).remove(QLatin1Char(' ')));
         }
     }
 
