@@ -96,6 +96,9 @@ struct ReportCell
     // The text is a value from the data (a field, a parameter, a grid cell): it is printed as
     // it reads, never taken for a formula, a page function or a field name.
     bool literal = false;
+    // The value is one the data holds as text (a code, a name, a caption): a workbook keeps it
+    // a text even where it reads as a number ("2000" beside "0123" in one code column).
+    bool textValue = false;
 };
 
 // The styles of a cell's lines: the designer's list in its order (its position is the style

@@ -212,6 +212,7 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
             // As the grid shows it: money with the column's decimals, not the stored number.
             c.text = grid->DisplayText(r, cols.at(i));
             c.literal = true;
+            c.textValue = r < grid->FixedRows() || code || grid->ColDataType(cols.at(i)) == FlexGrid::dtString;
             c.borders = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
             if (r < grid->FixedRows())
                 c.align = Qt::AlignCenter;
@@ -562,6 +563,12 @@ bool ReportSheet::Compute(QString *error)
             it->literal = true;
         } else if (text.contains(QLatin1Char('{'))) {
             const QString s = Substitute(text, drow, false, nullptr);
+            // A cell that is one field takes the field's kind: a text field stays a text.
+            static const QRegularExpression oneField(QStringLiteral("^\\{([^{}]+)\\}$"));
+            if (const QRegularExpressionMatch m = oneField.match(text.trimmed()); m.hasMatch()) {
+                bool found = false;
+                it->textValue = FieldValue(m.captured(1).trimmed(), drow, &found).typeId() == QMetaType::QString && found;
+            }
             bool isNumber = false;
             const double d = s.toDouble(&isNumber);
             it->text = isNumber && it->decimals >= 0 ? NumberText(d, it->decimals) : s;

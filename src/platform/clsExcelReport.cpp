@@ -28,6 +28,9 @@ bool clsExcel::ExportReport(const ReportSheet &sheet, const QString &path, QStri
             const ReportCell &cell = sheet.Cell(r, c);
             if (!cell.text.isEmpty())
                 x.SetCell(1, QString::number(r), c, cell.text);
+            // The data's texts stay texts; everything else goes out as what it reads as.
+            if (cell.textValue && !cell.text.isEmpty())
+                x.SetNumberFormat(1, r, c, r, c, QStringLiteral("@"));
             const int align = (cell.align & Qt::AlignHCenter) ? 4 : (cell.align & Qt::AlignRight) ? 3 : 1;
             if (align != 1 || cell.wrap)
                 x.SetCellStateEx(1, r, c, r, c, align, cell.wrap);

@@ -2,6 +2,7 @@
 #include "ReportSheet.h"
 #include "TestMain.h"
 #include "clsExcel.h"
+#include "FlexGrid.h"
 #include "PdfText.h"
 #include "PdfTextLayer.h"
 #include "SheetValues.h"
@@ -532,6 +533,52 @@ private slots:
         const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/styles.xml")});
         QVERIFY2(sheet.contains(QStringLiteral("formatCode=\"0.00%\"")) || sheet.contains(QStringLiteral("numFmtId=\"10\"")),
                  qPrintable(sheet));
+    }
+
+    // A workbook types a column by the report's: the data's texts (codes with or without a
+    // leading zero, names) stay texts, its numbers numbers, from a grid's analysis and from a
+    // template's fields alike.
+    void xlsxKeepsTheDataTextsTexts()
+    {
+        FlexGrid g;
+        g.SetFixedCols(0);
+        g.SetCols(2);
+        g.SetRows(3);
+        g.SetFixedRows(1);
+        g.SetColKey(0, QStringLiteral("CLCode"));
+        g.SetColDataType(0, FlexGrid::dtString);
+        g.SetColKey(1, QStringLiteral("Amount"));
+        g.SetColDataType(1, FlexGrid::dtDouble);
+        g.SetTextMatrix(0, 0, QStringLiteral("编号"));
+        g.SetTextMatrix(0, 1, QStringLiteral("数量"));
+        g.SetTextMatrix(1, 0, QStringLiteral("2000"));
+        g.SetTextMatrix(1, 1, QStringLiteral("12.5"));
+        g.SetTextMatrix(2, 0, QStringLiteral("0123"));
+        g.SetTextMatrix(2, 1, QStringLiteral("3"));
+        ReportSheet fromGrid;
+        QVERIFY(fromGrid.BuildFromGrid(&g, QStringLiteral("商品购销汇总"), ReportParams()));
+
+        ReportSheet fromTemplate;
+        fromTemplate.SetText(1, 1, QStringLiteral("{detail.Code}"));
+        fromTemplate.SetText(1, 2, QStringLiteral("{detail.Qty}"));
+        ReportTable t;
+        t.fields = {QStringLiteral("Code"), QStringLiteral("Qty")};
+        t.rows.append({QStringLiteral("2000"), 5});
+        t.rows.append({QStringLiteral("0123"), 7});
+        QVERIFY(fromTemplate.Fill(nullptr, &t, ReportParams()));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("汇总.xlsx"));
+        QString error;
+        for (const auto &[sheet, first] : {std::pair{&fromGrid, 4}, std::pair{&fromTemplate, 1}}) {
+            QVERIFY2(clsExcel::ExportReport(*sheet, path, &error), qPrintable(error));
+            clsExcel x;
+            QVERIFY(x.OpenExcelBook(path));
+            QCOMPARE(x.GetCellByColumn(1, first, 1), QVariant(QStringLiteral("2000")));
+            QCOMPARE(x.GetCellByColumn(1, first + 1, 1), QVariant(QStringLiteral("0123")));
+            QCOMPARE(x.GetCellByColumn(1, first, 2).typeId(), QMetaType::Double);
+            QCOMPARE(x.GetCellByColumn(1, first + 1, 2).typeId(), QMetaType::Double);
+        }
     }
 
     void workbookWorksOnItsOwnBook()
