@@ -54,7 +54,9 @@ StoredLine storedLine(DbAdo &db, const QString &bill, const QString &code)
     StoredLine s;
     RecordsetPtr rs = db.OpenRecordsetParams(
         QStringLiteral("Select AmountExec, Amount From JXC_IOCKCJB Where BillCode = ? And CLCode = ?"), {bill, code});
-    for (rs->MoveFirst(); rs && !rs->Eof(); rs->MoveNext()) {
+    if (!rs)
+        return s;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         ++s.lines;
         s.counted = Vb::Val(Vb::CStr(rs->Value(0)));
         s.difference = Vb::Val(Vb::CStr(rs->Value(1)));
