@@ -20,7 +20,7 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -36,7 +36,7 @@ struct ModelBill
 {
     int type = 0;
     QString code;
-    int at = 0;  // seconds after 2024-05-01 00:00:00, one bill to a second
+    int at = 0;  // seconds after 2024-05-01 00:00:00
     QString in, out;
     std::map<QString, double> qty;
     std::map<QString, double> diff;
@@ -58,22 +58,31 @@ struct ModelBill
     }
 };
 
-// The bills of one case: every goods code of it is its own.
+// The bills of one case, in the order they were first saved (so of rising IDs): every goods
+// code of it is its own.
 struct Model
 {
     QList<ModelBill> bills;
 
-    // The stock of the goods in the warehouse from the bills dated up to at (inclusive),
-    // one bill (its index) left out.
-    double stockUpTo(const QString &ck, const QString &g, int at, int except = -1) const
+    // Bill j comes before bill i: dated earlier, or at the same second and saved first (a
+    // smaller ID). A bill not stored yet (i the size) comes after every bill of its second.
+    bool before(int j, int i, int at) const { return bills[j].at < at || (bills[j].at == at && j < i); }
+    // The stock of the goods in the warehouse from the bills before bill i (dated at).
+    double stockBefore(const QString &ck, const QString &g, int i, int at) const
     {
         double s = 0;
-        for (int i = 0; i < bills.size(); ++i)
-            if (i != except && bills[i].at <= at)
-                s += bills[i].moves(ck, g);
+        for (int j = 0; j < bills.size(); ++j)
+            if (j != i && before(j, i, at))
+                s += bills[j].moves(ck, g);
         return s;
     }
-    double stock(const QString &ck, const QString &g) const { return stockUpTo(ck, g, INT_MAX); }
+    double stock(const QString &ck, const QString &g) const
+    {
+        double s = 0;
+        for (const ModelBill &b : bills)
+            s += b.moves(ck, g);
+        return s;
+    }
     // A check saved: each counted goods takes its difference from the stock at its time.
     void checkSaved(int i)
     {
@@ -82,7 +91,7 @@ struct Model
         // A goods taken at the book counts the book, once stored; a book below 0 is no count
         // and stores no line.
         for (const QString &g : std::as_const(c.fromBook)) {
-            const double book = stockUpTo(c.in, g, c.at - 1, i);
+            const double book = stockBefore(c.in, g, i, c.at);
             if (book < 0)
                 c.qty.erase(g);
             else
@@ -90,7 +99,7 @@ struct Model
         }
         c.fromBook.clear();
         for (const auto &[g, count] : c.qty)
-            c.diff[g] = count - stockUpTo(c.in, g, c.at - 1, i);
+            c.diff[g] = count - stockBefore(c.in, g, i, c.at);
     }
 };
 
@@ -126,7 +135,7 @@ private slots:
                 QVERIFY(addGoods(db, 1000 + c * 10 + i, goods.last()));
             }
             Model model;
-            QSet<int> times;
+            QList<int> times;
             const int steps = cases.Int(8, 16);
             for (int s = 0; s < steps; ++s) {
                 cases.Step();
@@ -137,10 +146,9 @@ private slots:
                     // A new bill at a time of its own in the first five days of May.
                     ModelBill b;
                     b.type = cases.Pick(QList<int>{31, 41, 57, 52, 52});
-                    do
-                        b.at = cases.Int(0, 5 * 86400 - 1);
-                    while (times.contains(b.at));
-                    times.insert(b.at);
+                    // Now and then at the same second as another bill.
+                    b.at = !times.isEmpty() && cases.Chance(0.15) ? cases.Pick(times) : cases.Int(0, 5 * 86400 - 1);
+                    times << b.at;
                     const int w = cases.Int(0, 1);
                     b.in = b.type == 41 ? QString() : kWarehouses[w];
                     b.out = b.type == 31 || b.type == 52 ? QString() : kWarehouses[b.type == 57 ? 1 - w : w];
@@ -180,7 +188,7 @@ private slots:
                         if (model.bills[i].isCheck())
                             checks << i;
                     std::sort(checks.begin(), checks.end(),
-                              [&](int a, int b) { return model.bills[a].at < model.bills[b].at; });
+                              [&](int a, int b) { return model.before(a, b, model.bills[b].at); });
                     for (int i : checks) {
                         QVERIFY2(store(db, model.bills[i], false), cases.Where("check not saved again").constData());
                         model.checkSaved(i);
@@ -206,7 +214,7 @@ private:
     static double quantity(SeededCases &cases, const Model &model, const ModelBill &b, const QString &g, int index)
     {
         if (b.isCheck() && cases.Chance(0.35))
-            return std::max(0.0, model.stockUpTo(b.in, g, b.at - 1, index));
+            return std::max(0.0, model.stockBefore(b.in, g, index, b.at));
         return cases.Int(b.isCheck() ? 0 : 1, 40);
     }
 
@@ -297,12 +305,12 @@ private:
                     return false;
                 }
         }
-        // The stock of the lines dated up to a moment, as stored.
-        const auto storedUpTo = [&](const QString &ck, const QString &g, int at) {
+        // The stock of the stored lines of the bills that pass the test, by bill index.
+        const auto storedOf = [&](const QString &ck, const QString &g, const std::function<bool(int)> &counts) {
             double s = 0;
-            for (const ModelBill &b : model.bills)
-                if (b.at <= at)
-                    for (const StoredLine &l : stored[b.code])
+            for (int j = 0; j < model.bills.size(); ++j)
+                if (counts(j))
+                    for (const StoredLine &l : stored[model.bills[j].code])
                         if (l.ck == ck && l.code == g)
                             s += l.amount * l.io;
             return s;
@@ -310,7 +318,7 @@ private:
         for (const QString &ck : kWarehouses)
             for (const QString &g : goods) {
                 const double row = value(db, "Select Coalesce(Sum(Amount), 0) From JXC_CKCJB Where CKName = ? And CLCode = ?", {ck, g});
-                const double lines = storedUpTo(ck, g, INT_MAX);
+                const double lines = storedOf(ck, g, [](int) { return true; });
                 if (!same(row, lines) || !same(row, model.stock(ck, g))) {
                     qWarning("%s in %s: stock row %g, lines %g, the bills %g", qPrintable(g), qPrintable(ck), row, lines,
                              model.stock(ck, g));
@@ -320,11 +328,12 @@ private:
         for (int i : counted) {
             const ModelBill &c = model.bills[i];
             for (const auto &[g, count] : c.qty) {
-                const double at = storedUpTo(c.in, g, c.at);
+                // The check's own lines and every bill before it, as stored; and what came after.
+                const double at = storedOf(c.in, g, [&](int j) { return j == i || model.before(j, i, c.at); });
                 double after = 0;
-                for (const ModelBill &b : model.bills)
-                    if (b.at > c.at)
-                        after += b.moves(c.in, g);
+                for (int j = 0; j < model.bills.size(); ++j)
+                    if (j != i && !model.before(j, i, c.at))
+                        after += model.bills[j].moves(c.in, g);
                 if (!same(at, count) || !same(model.stock(c.in, g), count + after)) {
                     qWarning("check %s counted %g of %s; the stock at its time is %g", qPrintable(c.code), count,
                              qPrintable(g), at);
