@@ -1,5 +1,6 @@
-// Stock checks among receipts, sales and transfers at random times, each bill saved and opened
-// and saved again in random order (a count retyped, one at its book, a goods added, a
+// Stock checks among receipts, sales and transfers at random times, each bill saved and saved
+// again in random order, in the window that saved it or opened anew (a count retyped, one at
+// its book, a goods picked at the book and never counted, a goods added, a line deleted, a
 // quantity changed), on both engines. After every step:
 //  - the stock row of each goods and warehouse is the sum of every stored line there, and
 //    what a model of the bills makes it (a check's difference taken, when it is saved, from
@@ -174,8 +175,12 @@ private slots:
                     if (reopened)
                         b.window.reset();
                     const QString g = cases.Pick(goods);
-                    const int change = cases.Int(0, 2);
-                    if (change == 1 || (change == 2 && b.qty.count(g)))
+                    // 0 unchanged, 1 the goods' quantity typed (added when new to the bill),
+                    // 2 retyped when the bill has it, 3 its line deleted by the user.
+                    const int change = cases.Int(0, 3);
+                    if (change == 3 && b.qty.count(g) && b.qty.size() > 1)
+                        b.qty.erase(g);
+                    else if (change == 1 || (change >= 2 && b.qty.count(g)))
                         b.qty[g] = quantity(cases, model, b, g, saved);
                     QVERIFY2(store(db, b, false), cases.Where("bill not saved again").constData());
                     cases.Note(QStringLiteral("again %1%2%3")
