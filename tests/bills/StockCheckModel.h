@@ -3,16 +3,22 @@
 // goods in two warehouses, each dated, stored through the bill model as a user stores them,
 // and the invariants of what the database then holds (see tst_stockcheckcases.cpp).
 
-#include "BillFixtures.h"
+#include "DbAdo.h"
+#include "Recordset.h"
 #include "SeededCases.h"
+#include "VbRuntime.h"
+#include "clsBill.h"
 
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
 namespace stockcheckmodel
 {
-using namespace BillFixtures;
 
 // One bill as the model keeps it: its goods and quantities (a check: what was counted) and,
 // for a check, the differences it stored.
@@ -112,7 +118,11 @@ inline bool store(DbAdo &db, ModelBill &b, bool isNew)
         b.window = std::make_shared<clsBill>();
     clsBill &bill = *b.window;
     if (isNew) {
-        bill = BillFixtures::bill(b.type, 1);
+        bill = clsBill();
+        bill.Header.SetOrderType(b.type);
+        bill.Header.OrderCaption = QStringLiteral("单据") + QString::number(b.type);
+        bill.CodePrefix = QStringLiteral("B") + QString::number(b.type) + QLatin1Char('-');
+        bill.Header.CustomerCode = QStringLiteral("P1");
         bill.Header.BillDate = b.date();
         bill.Header.InCK = b.in;
         bill.Header.OutCK = b.out;
@@ -126,8 +136,13 @@ inline bool store(DbAdo &db, ModelBill &b, bool isNew)
         for (const clsMtlPtr &l : std::as_const(bill.Lines))
             if (l && l->Code == g)
                 m = l;
-        if (!m)
-            m = line(g, 0, 2);
+        if (!m) {
+            m = clsMtl::New();
+            m->Code = g;
+            m->name = g;
+            m->SetAgio(1);
+            m->SetCJPrice(2);
+        }
         if (b.isCheck() && b.fromBook.contains(g)) {
             // The picker's line at a book shown earlier: the save takes it at the book.
             m->Cess = 0;
@@ -150,6 +165,24 @@ inline bool store(DbAdo &db, ModelBill &b, bool isNew)
         return false;
     }
     b.code = bill.Header.Code;
+    return true;
+}
+
+// Every check of the model saved again through the bill model, the earliest first, as a user
+// mends a day's checks after a movement stored late; their indexes in that order. False (and
+// the checks saved so far) when one was not saved.
+inline bool everyCheckSavedAgain(DbAdo &db, Model &model, QList<int> &checks)
+{
+    checks.clear();
+    for (int i = 0; i < model.bills.size(); ++i)
+        if (model.bills[i].isCheck())
+            checks << i;
+    std::sort(checks.begin(), checks.end(), [&](int x, int y) { return model.before(x, y, model.bills[y].at); });
+    for (int i : std::as_const(checks)) {
+        if (!store(db, model.bills[i], false))
+            return false;
+        model.checkSaved(i);
+    }
     return true;
 }
 
@@ -205,7 +238,9 @@ inline bool holds(DbAdo &db, const Model &model, const QStringList &warehouses, 
     };
     for (const QString &ck : warehouses)
         for (const QString &g : goods) {
-            const double row = value(db, "Select Coalesce(Sum(Amount), 0) From JXC_CKCJB Where CKName = ? And CLCode = ?", {ck, g});
+            RecordsetPtr rs = db.OpenRecordsetParams(
+                QStringLiteral("Select Coalesce(Sum(Amount), 0) From JXC_CKCJB Where CKName = ? And CLCode = ?"), {ck, g});
+            const double row = rs && !rs->Eof() ? Vb::Val(Vb::CStr(rs->Value(0))) : -999;
             const double lines = storedOf(ck, g, [](int) { return true; });
             if (!same(row, lines) || !same(row, model.stock(ck, g))) {
                 qWarning("%s in %s: stock row %g, lines %g, the bills %g", qPrintable(g), qPrintable(ck), row, lines,

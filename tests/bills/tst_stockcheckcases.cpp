@@ -20,11 +20,10 @@
 
 #include <QtTest>
 
-#include <algorithm>
-
 namespace tst_stockcheckcases
 {
 using namespace stockcheckmodel;
+using namespace BillFixtures;
 
 const QStringList kWarehouses{kCK, kCK2};
 
@@ -103,17 +102,8 @@ private slots:
                                    .arg(b.code, reopened ? QStringLiteral(" opened") : QString(),
                                         change ? QStringLiteral(" changed ") + g : QString()));
                 } else {
-                    // Every check saved again, the earliest first.
                     QList<int> checks;
-                    for (int i = 0; i < model.bills.size(); ++i)
-                        if (model.bills[i].isCheck())
-                            checks << i;
-                    std::sort(checks.begin(), checks.end(),
-                              [&](int a, int b) { return model.before(a, b, model.bills[b].at); });
-                    for (int i : checks) {
-                        QVERIFY2(store(db, model.bills[i], false), cases.Where("check not saved again").constData());
-                        model.checkSaved(i);
-                    }
+                    QVERIFY2(everyCheckSavedAgain(db, model, checks), cases.Where("check not saved again").constData());
                     cases.Note(QStringLiteral("every check again"));
                     QVERIFY2(holds(db, model, kWarehouses, goods, checks), cases.Where("a check's count does not hold").constData());
                     continue;
