@@ -60,7 +60,7 @@ private slots:
         // Sales may go below zero: each save is then judged by its counts alone.
         gParmSet().AllowZeroKC = 1;
         windowLayouts();
-        SeededCases cases(12);
+        SeededCases cases(20);
         int played = 0;
         for (int c = 0; c < cases.Count(); ++c) {
             cases.Begin(c);
