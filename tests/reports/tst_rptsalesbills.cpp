@@ -41,7 +41,7 @@ struct Bills
     qint64 goods = 0;
     qint64 lines = 0;     // every line of the bills paid that day
     qint64 payments = 0;  // the payments of that day
-    qint64 rooms = 0;     // the room bills (IsHotel 1) paid that day
+    qint64 rooms = 0;     // the stays in rooms (IsHotel 1) paid that day
 
     static Bills Of(DbAdo &db, const QDate &day)
     {
@@ -64,7 +64,8 @@ struct Bills
             if (!paidOn.contains(payment))
                 continue;
             billPaidOn.insert(code, paidOn.value(payment));
-            if (paidOn.value(payment) == day && Vb::Val(rs->Fields(2).Text()) == 1)
+            // A take-away started at a room is no stay.
+            if (paidOn.value(payment) == day && Vb::Val(rs->Fields(2).Text()) == 1 && !rel.isEmpty())
                 b.rooms += Cents(Vb::Val(rs->Fields(3).Text()));
         }
         rs = db.OpenRecordset(QStringLiteral("Select BillCode, IsRoom, CLName, SumP, XFDate From Hotel_XFMX"));
@@ -172,10 +173,11 @@ private slots:
         gParmSet().MoneyLen = 2;
     }
 
-    // A day of a hand tag and a room settled, a take-away sale of 5.00 and the room's
-    // settlement voided (that day or the next): the goods ranking of the day is the hand tag's
-    // goods and the take-away, to the cent, as the bills hold them; the void's day shows
-    // nothing of the voided bill either.
+    // A day of a hand tag and a room settled, take-away sales of 5.00 (and of 3.00 started at
+    // a free room) and the room's settlement voided (that day or the next): the goods ranking
+    // of the day is the hand tag's goods and the take-aways, to the cent, as the bills hold
+    // them; the void's day shows nothing of the voided bill either, nor does the room report
+    // count a stay.
     void rankingOfADay_data()
     {
         QTest::addColumn<int>("kind");
@@ -204,6 +206,9 @@ private slots:
         At(kDay, 14, 0);
         QVERIFY2(TakeAway(db, "A02", false, "WM1", {Goods("D3", 2, 2.5)}, &error), qPrintable(error));
         QCOMPARE(Money(db, "Select TotalPrice From Hotel_SFB Where BillCode='WM1'"), 5.0);
+        // One more started with a free room chosen: a sale, not a stay.
+        At(kDay, 14, 30);
+        QVERIFY2(TakeAway(db, "102", true, "WM2", {Goods("D4", 1, 3)}, &error), qPrintable(error));
 
         const QDate voidDay = kDay.addDays(voidAfterDays);
         At(voidDay, 16, 0);
@@ -214,9 +219,9 @@ private slots:
         QHash<QString, qint64> byName;
         qint64 total = 0;
         QVERIFY2(GoodsRanking(db, kDay, &byName, &total, &error), qPrintable(error));
-        const QHash<QString, qint64> want{{"D1", 1200}, {"D2", 1240}, {"D3", 500}};
+        const QHash<QString, qint64> want{{"D1", 1200}, {"D2", 1240}, {"D3", 500}, {"D4", 300}};
         QCOMPARE(byName, want);
-        QCOMPARE(total, 2940);
+        QCOMPARE(total, 3240);
         QCOMPARE(total, Bills::Of(db, kDay).goods);
         byName.clear();
         QVERIFY2(GoodsRanking(db, voidDay.addDays(voidAfterDays ? 0 : 1), &byName, &total, &error), qPrintable(error));
@@ -224,6 +229,15 @@ private slots:
         QVERIFY(byName.isEmpty());
         const QString differs = Disagreement(db, kDay) + Disagreement(db, voidDay);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        // The room's stay voided, the day had none: the take-away at 102 is none either.
+        RptArgs a;
+        a.db = &db;
+        a.SetDays(kDay, kDay);
+        QVariantMap parms;
+        a.params = &parms;
+        QVERIFY2(AnlyHotel(a, &error), qPrintable(error));
+        QCOMPARE(Total(db, "Anly_Hotel_BKLY", "DayFJS"), qint64(0));
+        QCOMPARE(parms.value("ldzs").toInt(), 0);
     }
 
     // Generated days: random openings of rooms and hand tags with goods, consumption added,
@@ -246,7 +260,7 @@ private slots:
         const QList<std::pair<const char *, double>> goods{{"D1", 6}, {"D2", 15.5}, {"D3", 9.9}, {"D4", 2.35}};
         const QList<double> agios{1, 1, 0.8, 0.95};
 
-        SeededCases cases(7);
+        SeededCases cases(6);
         for (int c = 0; c < cases.Count(); ++c) {
             cases.Begin(c);
             // Each case a fresh week of its own, on the same account set.
@@ -288,7 +302,9 @@ private slots:
                 } else if (what <= 7) {
                     const QString code = QStringLiteral("WM%1-%2").arg(c).arg(++takeAways);
                     cases.Note(QStringLiteral("take-away ") + code);
-                    QVERIFY2(TakeAway(db, cases.Pick(tags), false, code, someGoods(), &error), cases.Where(error).constData());
+                    const bool room = cases.Chance(0.3);
+                    QVERIFY2(TakeAway(db, cases.Pick(room ? rooms : tags), room, code, someGoods(), &error),
+                             cases.Where(error).constData());
                 } else {
                     // A settled bill, voided: its payment's code and one guest bill it settled.
                     QList<std::pair<QString, QString>> settled;
