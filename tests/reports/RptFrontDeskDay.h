@@ -11,6 +11,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelVoid.h"
 #include "mdlHotelWrite.h"
+#include "mdlRptFrame.h"
 #include "mdlSettle.h"
 
 namespace RptFrontDeskDay
@@ -129,6 +130,16 @@ inline bool TakeAway(DbAdo &db, const QString &place, bool room, const QString &
     HotelLinesSave opt;
     opt.BillMan = QStringLiteral("收银员");
     return HotelTakeAway(db, work, board, goods, opt, error);
+}
+
+// The analysis arguments of one day on the account connection, its print values into parms.
+inline RptArgs DayArgs(DbAdo &db, const QDate &day, QVariantMap *parms)
+{
+    RptArgs a;
+    a.db = &db;
+    a.SetDays(day, day);
+    a.params = parms;
+    return a;
 }
 
 // Voids the settlement of a guest bill (删除账单), as a manager.

@@ -152,11 +152,8 @@ private slots:
         }
 
         At(23, 0);
-        RptArgs a;
-        a.db = &db;
-        a.SetDays(kDay, kDay);
         QVariantMap parms;
-        a.params = &parms;
+        RptArgs a = DayArgs(db, kDay, &parms);
         QVERIFY2(AnlyHotel(a, &error), qPrintable(error));
         // The rooms' bills: three settled, their money as the bill rows hold it.
         const double rooms = Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where RZState='已经离店' And IsHotel=1" + live);

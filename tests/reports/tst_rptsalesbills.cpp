@@ -144,11 +144,8 @@ QString Disagreement(DbAdo &db, const QDate &day)
     QStringList differs;
     if (ranked != bills.goods || byName != sold)
         differs << QStringLiteral("商品销售排行 %1 for %2").arg(ranked).arg(bills.goods);
-    RptArgs a;
-    a.db = &db;
-    a.SetDays(day, day);
     QVariantMap parms;
-    a.params = &parms;
+    RptArgs a = DayArgs(db, day, &parms);
     if (!AnlyHotel(a, &why))
         return QStringLiteral("客房营业统计: ") + why;
     if (const qint64 rooms = Total(db, QStringLiteral("Anly_Hotel_BKLY"), QStringLiteral("DaySJSR")); rooms != bills.rooms)
@@ -230,11 +227,8 @@ private slots:
         const QString differs = Disagreement(db, kDay) + Disagreement(db, voidDay);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
         // The room's stay voided, the day had none: the take-away at 102 is none either.
-        RptArgs a;
-        a.db = &db;
-        a.SetDays(kDay, kDay);
         QVariantMap parms;
-        a.params = &parms;
+        RptArgs a = DayArgs(db, kDay, &parms);
         QVERIFY2(AnlyHotel(a, &error), qPrintable(error));
         QCOMPARE(Total(db, "Anly_Hotel_BKLY", "DayFJS"), qint64(0));
         QCOMPARE(parms.value("ldzs").toInt(), 0);
