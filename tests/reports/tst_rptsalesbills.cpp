@@ -179,16 +179,19 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("voidAfterDays");
+        QTest::addColumn<bool>("storedBefore");  // the take-aways as earlier versions stored them
         for (int kind : {0, 1}) {
             const char *engine = kind ? "postgres" : "sqlite";
-            QTest::addRow("%s void that day", engine) << kind << 0;
-            QTest::addRow("%s void the next day", engine) << kind << 1;
+            QTest::addRow("%s void that day", engine) << kind << 0 << false;
+            QTest::addRow("%s void the next day", engine) << kind << 1 << false;
+            QTest::addRow("%s take-aways of an earlier version", engine) << kind << 0 << true;
         }
     }
     void rankingOfADay()
     {
         QFETCH(int, kind);
         QFETCH(int, voidAfterDays);
+        QFETCH(bool, storedBefore);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QString error;
@@ -206,6 +209,9 @@ private slots:
         // One more started with a free room chosen: a sale, not a stay.
         At(kDay, 14, 30);
         QVERIFY2(TakeAway(db, "102", true, "WM2", {Goods("D4", 1, 3)}, &error), qPrintable(error));
+        // Earlier versions left a take-away's bill as the place's row had it, not settled.
+        if (storedBefore)
+            QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set RZState=NULL Where BillCode In ('WM1', 'WM2')"));
 
         const QDate voidDay = kDay.addDays(voidAfterDays);
         At(voidDay, 16, 0);
@@ -224,8 +230,10 @@ private slots:
         QVERIFY2(GoodsRanking(db, voidDay.addDays(voidAfterDays ? 0 : 1), &byName, &total, &error), qPrintable(error));
         QCOMPARE(total, 0);
         QVERIFY(byName.isEmpty());
-        const QString differs = Disagreement(db, kDay) + Disagreement(db, voidDay);
-        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        if (!storedBefore) {
+            const QString differs = Disagreement(db, kDay) + Disagreement(db, voidDay);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        }
         // The room's stay voided, the day had none: the take-away at 102 is none either.
         QVariantMap parms;
         RptArgs a = DayArgs(db, kDay, &parms);
