@@ -522,6 +522,11 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
         return FailDb(db, error);
     work.BillMan = opt.BillMan;
     work.BillDate = Vb::DateText(Clock::Now());
+    // Sold and paid at once: the bill is settled as it is written, at the time of the sale,
+    // so that whatever counts settled bills (the reports) counts it, and nothing counts it
+    // among the bills still being consumed.
+    work.RZState = QStringLiteral("已经离店");
+    work.EndDate = work.BillDate;
     QString why;
     // The claim: a new guest bill under a code of its own (the next free one when another
     // till stored the proposed code meanwhile).
