@@ -1,0 +1,170 @@
+// A backup holds every value exactly as the set holds it, or is not made: the server's dates
+// beyond the second, before the first year and infinite come back as they were; a local
+// file's texts that are no UTF-8, blobs in text columns and texts in blob columns stop the
+// backup, naming where they stand, and the earlier backup is kept. A backup is made only
+// once the file written reads back through its restore's own check.
+
+#include "BackupFile.h"
+#include "BackupTestUtil.h"
+#include "RunState.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "mdlBackRestore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <QtTest>
+
+namespace tst_backupexact
+{
+using namespace BackupTest;
+
+namespace
+{
+// The rows of Sys_Log of the test as the server writes them (every value's own text), in ID order.
+QStringList serverRows(DbAdo &db)
+{
+    QStringList rows;
+    QSqlQuery q(db.Database());
+    if (!q.exec(QStringLiteral("SELECT x::text FROM Sys_Log x WHERE id > 900000 AND id < 900010 ORDER BY id")))
+        return {QStringLiteral("failed: ") + q.lastError().text()};
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+}
+} // namespace
+
+class TestBackupExact : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    // Infinite dates, dates of an era before the first year and a half second (which the
+    // server's whole-second column rounds as it stores it) come back from a backup as the
+    // set held them; the same file is refused by a local file's restore, naming the value.
+    void serverDatesComeBackExactly()
+    {
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("server only");
+        QTemporaryDir keep;
+        const QString file = keep.filePath(QStringLiteral("dates.bak"));
+        {
+            TESTDB_OPEN(db, TestDb::Server);
+            QSqlQuery raw(gDbAdo->Database());
+            QVERIFY2(raw.exec(QStringLiteral(
+                         "INSERT INTO Sys_Log (ID, Operation, OccurTime) VALUES (900001, 'inf', 'infinity'), "
+                         "(900002, 'minus', '-infinity'), (900003, 'era', '0044-03-15 12:00:00 BC'), "
+                         "(900004, 'half', '1990-05-01 10:00:00.5'), (900005, 'late', '9999-12-31 23:59:59'), "
+                         "(900006, 'first', '4713-01-01 00:00:00 BC')")),
+                     qPrintable(raw.lastError().text()));
+            const QStringList before = serverRows(*gDbAdo);
+            QCOMPARE(before.size(), 6);
+            QVERIFY(before.at(0).contains(QStringLiteral(",infinity,")));
+            QVERIFY(before.at(2).contains(QStringLiteral(" BC")));
+            QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+            // The whole set loaded back: every row as it was.
+            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+            QCOMPARE(loaded.error, QString());
+            QCOMPARE(serverRows(*gDbAdo), before);
+        }
+        // A local file keeps no such date: its restore refuses the file, naming the value, and
+        // loads nothing.
+        if (!TestDb::KindWanted(TestDb::Local))
+            return;
+        TESTDB_OPEN(local, TestDb::Local);
+        const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, local.Path(QString()));
+        QVERIFY2(loaded.error.contains(QStringLiteral("【Sys_Log】"), Qt::CaseInsensitive)
+                     && loaded.error.contains(QStringLiteral("OccurTime"), Qt::CaseInsensitive)
+                     && loaded.error.contains(QStringLiteral("infinity")),
+                 qPrintable(loaded.error));
+    }
+
+    // A server set whose date column keeps fractions (as another program may have made it)
+    // holds a half second its restore cannot keep: the backup is not made, naming the value,
+    // and the earlier backup stays as it was; the backup before an upgrade is refused alike.
+    void fractionTheRestoreCannotKeepIsNoBackup()
+    {
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("server only");
+        TESTDB_OPEN(db, TestDb::Server);
+        const QString file = db.Path(QStringLiteral("set.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        const QByteArray earlier = fileBytes(file);
+        QSqlQuery raw(gDbAdo->Database());
+        QVERIFY2(raw.exec(QStringLiteral("ALTER TABLE Sys_Log ALTER COLUMN OccurTime TYPE timestamp")),
+                 qPrintable(raw.lastError().text()));
+        QVERIFY(raw.exec(QStringLiteral("INSERT INTO Sys_Log (ID, Operation, OccurTime) VALUES (900011, 'half', "
+                                        "'1990-05-01 10:00:00.5')")));
+        const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
+        QVERIFY2(err.contains(QStringLiteral("读回")) && err.contains(QStringLiteral("【Sys_Log】"), Qt::CaseInsensitive)
+                     && err.contains(QStringLiteral("OccurTime"), Qt::CaseInsensitive)
+                     && err.contains(QStringLiteral("1990-05-01 10:00:00.5")),
+                 qPrintable(err));
+        QCOMPARE(fileBytes(file), earlier);
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part")));
+        const QString upgrade = db.Path(QStringLiteral("upgrade.bak"));
+        QVERIFY(!DBBackupBeforeUpgrade(upgrade, *gDbAdo).isEmpty());
+        QVERIFY(!QFileInfo::exists(upgrade));
+    }
+
+    // A local file's value its backup's text cannot give back as it is stops the backup,
+    // named, whether the check before it or the read-back finds it; the earlier backup stays,
+    // and the backup before an upgrade (the file's pages) is refused alike.
+    void localValuesKeptOrRefusedByName_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("bytes that are no UTF-8") << QStringLiteral("CAST(X'ff41' AS TEXT)") << QStringLiteral("Operation")
+                                                 << QStringLiteral("UTF-8");
+        QTest::newRow("a NUL in a text") << QStringLiteral("CAST(X'610062' AS TEXT)") << QStringLiteral("Operation")
+                                         << QStringLiteral("Operation");
+        QTest::newRow("a blob in a text column") << QStringLiteral("X'ff41'") << QStringLiteral("Operation")
+                                                 << QStringLiteral("\\xff41");
+        QTest::newRow("a text in a blob column") << QStringLiteral("'\\x41'") << QStringLiteral("ContB")
+                                                 << QStringLiteral("\\x41");
+    }
+    void localValuesKeptOrRefusedByName()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, column);
+        QFETCH(QString, named);
+        if (!TestDb::KindWanted(TestDb::Local))
+            QSKIP("local files only");
+        TESTDB_OPEN(db, TestDb::Local);
+        const QString file = db.Path(QStringLiteral("set.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        const QByteArray earlier = fileBytes(file);
+        const QString table = column == QLatin1String("ContB") ? QStringLiteral("JXC_OrderFJ") : QStringLiteral("Sys_Log");
+        QVERIFY(StoreAsEarlier(gDbAdo->DataSource(),
+                               QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (900001, %3)").arg(table, column, value)));
+        const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
+        QVERIFY2(err.contains(QStringLiteral("【%1】").arg(table), Qt::CaseInsensitive)
+                     && err.contains(column, Qt::CaseInsensitive) && err.contains(named),
+                 qPrintable(err));
+        QCOMPARE(fileBytes(file), earlier);
+        const QString upgrade = db.Path(QStringLiteral("upgrade.bak"));
+        const QString before = DBBackupBeforeUpgrade(upgrade, *gDbAdo);
+        QVERIFY2(before.contains(QStringLiteral("【%1】").arg(table), Qt::CaseInsensitive), qPrintable(before));
+        QVERIFY(!QFileInfo::exists(upgrade));
+        // Mended, the backup is made and gives the rows back.
+        QVERIFY(StoreAsEarlier(gDbAdo->DataSource(), QStringLiteral("DELETE FROM %1 WHERE ID = 900001").arg(table)));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        QCOMPARE(DBBackupBeforeUpgrade(upgrade, *gDbAdo), QString());
+    }
+};
+
+SPADESK_TEST_MAIN(TestBackupExact)
+} // namespace tst_backupexact
+#include "tst_backupexact.moc"
