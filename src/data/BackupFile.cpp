@@ -230,7 +230,10 @@ class Loader
         if (!text) {
             if (kind == Kind::Text && in.typeId() == QMetaType::QByteArray)
                 return blobNotText(in.toByteArray());
-            return BackupCheck::CheckValue(kind, in, false, server, value);
+            const QString why = BackupCheck::CheckValue(kind, in, false, server, value);
+            if (why.isEmpty() && !server && kind == Kind::Date && in.typeId() == QMetaType::QString)
+                *value = in;
+            return why;
         }
         const QByteArray bytes = in.toByteArray();
         if (server && kind == Kind::Date) {
@@ -245,7 +248,12 @@ class Loader
                 return why;
             }
         }
-        return BackupCheck::CheckField(kind, bytes, server, value);
+        const QString why = BackupCheck::CheckField(kind, bytes, server, value);
+        // A local file keeps a date's text as it was written ("2025/3/4" is not made
+        // "2025-03-04 00:00:00"): the program reads both alike, but it is not the same value.
+        if (why.isEmpty() && !server && kind == Kind::Date)
+            *value = QString::fromUtf8(bytes);
+        return why;
     }
 
     bool flush()

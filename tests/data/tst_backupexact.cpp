@@ -163,6 +163,38 @@ private slots:
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
         QCOMPARE(DBBackupBeforeUpgrade(upgrade, *gDbAdo), QString());
     }
+
+    // A local file's date text the program reads comes back from a backup, its pages' and its
+    // rows' alike, as it was written, not in another form of the same date.
+    void localDatesComeBackAsWritten()
+    {
+        if (!TestDb::KindWanted(TestDb::Local))
+            QSKIP("local files only");
+        TESTDB_OPEN(db, TestDb::Local);
+        const QStringList dates{QStringLiteral("2025/3/4"), QStringLiteral("2025-03-04T05:06:07"),
+                                QStringLiteral("2025-03-04 05:06:07")};
+        for (qsizetype i = 0; i < dates.size(); ++i)
+            QVERIFY(StoreAsEarlier(gDbAdo->DataSource(), QStringLiteral("INSERT INTO Sys_Log (ID, OccurTime) VALUES (%1, '%2')")
+                                                             .arg(900001 + i)
+                                                             .arg(dates.at(i))));
+        const auto stored = [] {
+            QStringList texts;
+            QSqlQuery q(gDbAdo->Database());
+            q.exec(QStringLiteral("SELECT typeof(OccurTime) || ':' || OccurTime FROM Sys_Log WHERE ID > 900000 ORDER BY ID"));
+            while (q.next())
+                texts << q.value(0).toString();
+            return texts;
+        };
+        const QStringList before = stored();
+        QCOMPARE(before.size(), dates.size());
+        for (const bool image : {false, true}) {
+            const QString file = db.Path(image ? QStringLiteral("pages.bak") : QStringLiteral("rows.bak"));
+            QCOMPARE(image ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo), QString());
+            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+            QCOMPARE(loaded.error, QString());
+            QCOMPARE(stored(), before);
+        }
+    }
 };
 
 SPADESK_TEST_MAIN(TestBackupExact)

@@ -190,7 +190,9 @@ QString draw(SeededCases &g, const Column &c, bool server, double hostileRate)
                                   QStringLiteral("9e999"), QStringLiteral("-9e999"), QStringLiteral("9223372036854775807"),
                                   QStringLiteral("2147483648"), QStringLiteral("1.5"), QStringLiteral("45000"),
                                   QStringLiteral("'2026-02-30 00:00:00'"), QStringLiteral("'1990-05-01 10:00:00.500'"),
-                                  QStringLiteral("'10026-12-25 00:00:00'"), QStringLiteral("'\\x41'")};
+                                  QStringLiteral("'10026-12-25 00:00:00'"), QStringLiteral("'\\x41'"),
+                                  QStringLiteral("'2025/3/4'"), QStringLiteral("'2025-03-04T05:06:07'"),
+                                  QStringLiteral("' 2025-03-04 05:06:07 '"), QStringLiteral("'05:06:07'")};
             return g.Pick(any);
         }
     }
