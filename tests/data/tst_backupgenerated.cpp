@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 #include <limits>
 
 namespace tst_backupgenerated
@@ -248,6 +249,21 @@ QStringList everyRow(DbAdo &db, const QList<Table> &tables)
     }
     return all;
 }
+// A plain connection to a local file, past the program's checks, as an earlier release wrote.
+struct PlainFile {
+    explicit PlainFile(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generated"));
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~PlainFile()
+    {
+        QSqlDatabase::database(QStringLiteral("generated")).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("generated"));
+    }
+    static QSqlDatabase Db() { return QSqlDatabase::database(QStringLiteral("generated")); }
+};
 } // namespace
 
 class TestBackupGenerated : public QObject
@@ -263,6 +279,10 @@ private slots:
         TESTDB_OPEN(db, kind);
         const bool server = kind == TestDb::Server;
         const QList<Table> tables = tablesOf(*gDbAdo);
+        std::optional<PlainFile> plain;
+        if (!server)
+            plain.emplace(gDbAdo->DataSource());
+        const auto raw = [&] { return QSqlQuery(server ? gDbAdo->Database() : PlainFile::Db()); };
         QVERIFY(tables.size() > 50);
         SeededCases cases(server ? 4 : 6);
         const QString file = db.Path(QStringLiteral("generated.bak"));
@@ -301,15 +321,10 @@ private slots:
                     }
                     const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                             .arg(t.name, names.join(QStringLiteral(", ")), literals.join(QStringLiteral(", ")));
-                    bool stored = false;
-                    if (server) {
-                        QSqlQuery q(gDbAdo->Database());
-                        stored = q.exec(sql + QStringLiteral(" RETURNING ctid::text")) && q.next();
-                        if (stored && key.isEmpty())
-                            key = QStringLiteral("ctid = '%1'").arg(q.value(0).toString());
-                    } else {
-                        stored = StoreAsEarlier(gDbAdo->DataSource(), sql);
-                    }
+                    QSqlQuery q = raw();
+                    const bool stored = server ? q.exec(sql + QStringLiteral(" RETURNING ctid::text")) && q.next() : q.exec(sql);
+                    if (stored && key.isEmpty())
+                        key = QStringLiteral("ctid = '%1'").arg(q.value(0).toString());
                     if (!stored)
                         continue; // a constraint of the table (a unique code, a length): drawn again
                     cases.Note(t.name);
@@ -340,7 +355,7 @@ private slots:
                     columnNamed = columnNamed || err.contains(QStringLiteral("【%1】").arg(c.name), Qt::CaseInsensitive);
                 QVERIFY2(columnNamed, cases.Where(QStringLiteral("refused without naming a column: ") + err).constData());
                 const QString drop = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(named->name, rowKeys.take(named->name.toLower()));
-                QVERIFY2(server ? QSqlQuery(gDbAdo->Database()).exec(drop) : StoreAsEarlier(gDbAdo->DataSource(), drop),
+                QVERIFY2(raw().exec(drop),
                          cases.Where(QStringLiteral("cannot drop the refused row of ") + named->name).constData());
             }
             ++made;
