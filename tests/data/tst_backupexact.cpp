@@ -118,37 +118,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(upgrade));
     }
 
-    // A local file's value its backup's text cannot give back as it is stops the backup,
-    // named, whether the check before it or the read-back finds it; the earlier backup stays,
-    // and the backup before an upgrade (the file's pages) is refused alike.
-    void localValuesKeptOrRefusedByName_data()
+    // A value its backup's text cannot give back as it is, or that its restore refuses, stops
+    // the backup, named, whether the check before it or the read-back finds it; the earlier
+    // backup stays, and the backup before an upgrade (a local file's pages) is refused alike.
+    void valuesKeptOrRefusedByName_data()
     {
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("named");
-        QTest::newRow("bytes that are no UTF-8") << QStringLiteral("CAST(X'ff41' AS TEXT)") << QStringLiteral("Operation")
-                                                 << QStringLiteral("UTF-8");
-        QTest::newRow("a NUL in a text") << QStringLiteral("CAST(X'610062' AS TEXT)") << QStringLiteral("Operation")
-                                         << QStringLiteral("Operation");
-        QTest::newRow("a blob in a text column") << QStringLiteral("X'ff41'") << QStringLiteral("Operation")
-                                                 << QStringLiteral("\\xff41");
-        QTest::newRow("a text in a blob column") << QStringLiteral("'\\x41'") << QStringLiteral("ContB")
-                                                 << QStringLiteral("\\x41");
-    }
-    void localValuesKeptOrRefusedByName()
-    {
-        QFETCH(QString, value);
-        QFETCH(QString, column);
-        QFETCH(QString, named);
+        const QString log = QStringLiteral("Sys_Log");
+        if (TestDb::KindWanted(TestDb::Server))
+            QTest::newRow("postgres: a year past 9999") << int(TestDb::Server) << log << QStringLiteral("OccurTime")
+                                                        << QStringLiteral("'10026-12-25 00:00:00'") << QStringLiteral("10026-12-25");
         if (!TestDb::KindWanted(TestDb::Local))
-            QSKIP("local files only");
-        TESTDB_OPEN(db, TestDb::Local);
+            return;
+        const struct {
+            const char *row, *table, *column, *value, *named;
+        } local[] = {
+            {"bytes that are no UTF-8", "Sys_Log", "Operation", "CAST(X'ff41' AS TEXT)", "UTF-8"},
+            {"a NUL in a text", "Sys_Log", "Operation", "CAST(X'610062' AS TEXT)", "Operation"},
+            {"a blob in a text column", "Sys_Log", "Operation", "X'ff41'", "\\xff41"},
+            {"a text in a blob column", "JXC_OrderFJ", "ContB", "'\\x41'", "\\x41"},
+            {"a blob in a number column", "Sys_UnitTran", "XS", "X'ff41'", "XS"},
+            {"milliseconds", "Sys_Log", "OccurTime", "'1990-05-01 10:00:00.500'", "1990-05-01 10:00:00.500"},
+            {"an impossible date", "Sys_Log", "OccurTime", "'2026-02-30'", "2026-02-30"},
+            {"a text in a date column", "Sys_Log", "OccurTime", "'abc'", "abc"},
+            {"an empty text in a date column", "Sys_Log", "OccurTime", "''", "OccurTime"},
+            {"a number in a date column", "Sys_Log", "OccurTime", "45000", "45000"},
+            {"a year past 9999", "Sys_Log", "OccurTime", "'10026-12-25 00:00:00'", "10026-12-25"},
+        };
+        for (const auto &c : local)
+            QTest::addRow("sqlite: %s", c.row) << int(TestDb::Local) << QString::fromLatin1(c.table) << QString::fromLatin1(c.column)
+                                               << QString::fromUtf8(c.value) << QString::fromUtf8(c.named);
+    }
+    void valuesKeptOrRefusedByName()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+        TESTDB_OPEN(db, kind);
         const QString file = db.Path(QStringLiteral("set.bak"));
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
         const QByteArray earlier = fileBytes(file);
-        const QString table = column == QLatin1String("ContB") ? QStringLiteral("JXC_OrderFJ") : QStringLiteral("Sys_Log");
-        QVERIFY(StoreAsEarlier(gDbAdo->DataSource(),
-                               QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (900001, %3)").arg(table, column, value)));
+        const QString insert = QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (900001, %3)").arg(table, column, value);
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), insert) : QSqlQuery(gDbAdo->Database()).exec(insert));
         const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
         QVERIFY2(err.contains(QStringLiteral("【%1】").arg(table), Qt::CaseInsensitive)
                      && err.contains(column, Qt::CaseInsensitive) && err.contains(named),
@@ -158,8 +175,9 @@ private slots:
         const QString before = DBBackupBeforeUpgrade(upgrade, *gDbAdo);
         QVERIFY2(before.contains(QStringLiteral("【%1】").arg(table), Qt::CaseInsensitive), qPrintable(before));
         QVERIFY(!QFileInfo::exists(upgrade));
-        // Mended, the backup is made and gives the rows back.
-        QVERIFY(StoreAsEarlier(gDbAdo->DataSource(), QStringLiteral("DELETE FROM %1 WHERE ID = 900001").arg(table)));
+        // Mended, the backup is made.
+        const QString mend = QStringLiteral("DELETE FROM %1 WHERE ID = 900001").arg(table);
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), mend) : QSqlQuery(gDbAdo->Database()).exec(mend));
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
         QCOMPARE(DBBackupBeforeUpgrade(upgrade, *gDbAdo), QString());
     }
