@@ -258,8 +258,22 @@ BackupSource backupSourceOf(DbAdo &db, const QString &database)
             db.Password()};
 }
 
+// Why the restore would refuse the backup just written to part from db, read back whole
+// through the restore's own check: a backup it refuses is not made. Empty when it passes.
+QString readBack(const QString &part, DbAdo &db)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        return QStringLiteral("不能建立临时文件夹：") + work.errorString();
+    const QString refused = BackupFile::Check(part, db, work.path());
+    if (refused.isEmpty())
+        return refused;
+    WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part, refused);
+    return QStringLiteral("备份写完后读回检查时，它的恢复不能接受，所以没有备份：") + refused;
+}
+
 // Writes the rows of every table of source's database to file, read in one snapshot on a
-// connection of its own.
+// connection of its own; the file is kept only once its restore's check reads it back.
 QString dataBackup(const QString &file, const BackupSource &source, bool image = false)
 {
     DbAdo c;
@@ -284,7 +298,8 @@ QString dataBackup(const QString &file, const BackupSource &source, bool image =
         return logged(QStringLiteral("DBBackupDatabase"), file, err, QStringLiteral("不能读取要备份的数据库"));
     }
     err = writeBackup(file, [&](const QString &part) {
-        return image && !server ? BackupFile::WriteImage(c, part) : BackupFile::Write(c, part);
+        const QString why = image && !server ? BackupFile::WriteImage(c, part) : BackupFile::Write(c, part);
+        return why.isEmpty() ? readBack(part, c) : why;
     });
     rawExec(c, QStringLiteral("ROLLBACK"));
     c.CloseConnection();

@@ -196,31 +196,44 @@ class TestBackupVersions : public QObject
     // changed: the message names the table, the row's ID and the column, no backup is left and
     // the set still needs its upgrade. The server keeps NaN and the infinities in a number
     // column; a local file keeps the infinities (a NaN it is given is stored as NULL) and, in
-    // any column, a text.
+    // any column, a text, a blob and bytes that are no UTF-8. What the check before the backup
+    // does not see stops it when the file written is read back through its restore's check.
+    // prepare changes the set first, as another program could.
     void unrestorableValueStopsTheUpgrade_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<bool>("readBack");
         if (TestDb::KindWanted(TestDb::Server)) {
             QTest::newRow("server: NaN") << int(TestDb::Server) << "'NaN'"
-                                         << "【NaN】不是有限的数值" << "Data";
+                                         << "【NaN】不是有限的数值" << "Data" << QString() << false;
             QTest::newRow("server: -Infinity") << int(TestDb::Server) << "'-Infinity'"
-                                               << "【-Infinity】不是有限的数值" << "Data";
+                                               << "【-Infinity】不是有限的数值" << "Data" << QString() << false;
             QTest::newRow("server: Infinity") << int(TestDb::Server) << "'Infinity'"
-                                              << "【Infinity】不是有限的数值" << "Data";
+                                              << "【Infinity】不是有限的数值" << "Data" << QString() << false;
+            // A date column that keeps fractions holds one its restore's whole seconds cannot.
+            QTest::newRow("server: half a second") << int(TestDb::Server) << "'1990-05-01 10:00:00.5'"
+                                                   << "【1990-05-01 10:00:00.5】含有毫秒" << "Data"
+                                                   << "ALTER TABLE Pub_TypeDetail ALTER COLUMN Data DROP DEFAULT, ALTER COLUMN Data TYPE timestamp USING NULL"
+                                                   << true;
         }
         if (TestDb::KindWanted(TestDb::Local)) {
             QTest::newRow("local: infinity") << int(TestDb::Local) << "9e999"
-                                             << "不是有限的数值" << "Data";
+                                             << "不是有限的数值" << "Data" << QString() << false;
             QTest::newRow("local: a text in a number column") << int(TestDb::Local) << "'NaN'"
-                                                              << "【NaN】不是有限的数值" << "Data";
+                                                              << "【NaN】不是有限的数值" << "Data" << QString() << false;
             QTest::newRow("local: minus infinity") << int(TestDb::Local) << "-9e999"
-                                                   << "不是有限的数值" << "Data";
+                                                   << "不是有限的数值" << "Data" << QString() << false;
             // An earlier release let a local file hold a whole number the server cannot.
             QTest::newRow("local: a whole number out of range") << int(TestDb::Local) << "99999999999"
-                                                                << "整数【99999999999】超出范围" << "OrderNo";
+                                                                << "整数【99999999999】超出范围" << "OrderNo" << QString() << false;
+            QTest::newRow("local: a blob in a text column") << int(TestDb::Local) << "X'ff41'"
+                                                            << "【\\xff41】是二进制数据，不是文字" << "Name" << QString() << false;
+            QTest::newRow("local: bytes that are no UTF-8") << int(TestDb::Local) << "CAST(X'ff41' AS TEXT)"
+                                                            << "不是有效的 UTF-8 文字" << "Name" << QString() << true;
         }
     }
     void unrestorableValueStopsTheUpgrade()
@@ -229,7 +242,10 @@ class TestBackupVersions : public QObject
         QFETCH(QString, value);
         QFETCH(QString, why);
         QFETCH(QString, column);
+        QFETCH(QString, prepare);
+        QFETCH(bool, readBack);
         TESTDB_OPEN(env, kind);
+        QVERIFY(prepare.isEmpty() || Exec(*env.Db(), prepare));
         const QString insert = QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, %1) Values (77, 1, %2)").arg(column, value);
         // A local file's connection refuses a whole number out of range: it is stored as an
         // earlier release could.
@@ -244,8 +260,9 @@ class TestBackupVersions : public QObject
         QVERIFY(!DBAdoConnect(refused));
         QCOMPARE(env.msg.calls.size(), 1);
         const QString text = env.msg.LastText();
-        QVERIFY2(text.contains(QStringLiteral("表【Pub_TypeDetail】中 ID 为 77 的行，字段【%1】：").arg(column),
-                               Qt::CaseInsensitive) &&
+        const QString place = readBack ? QStringLiteral("读回检查时，它的恢复不能接受，所以没有备份：备份文件中表【Pub_TypeDetail】第")
+                                       : QStringLiteral("表【Pub_TypeDetail】中 ID 为 77 的行，字段【%1】：").arg(column);
+        QVERIFY2(text.contains(place, Qt::CaseInsensitive) && text.contains(QStringLiteral("【%1】").arg(column), Qt::CaseInsensitive) &&
                      text.contains(why) && text.contains(QStringLiteral("没有任何改动。请按上面所说处理后再打开")),
                  qPrintable(text));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
