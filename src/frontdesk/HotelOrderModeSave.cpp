@@ -403,8 +403,10 @@ void HotelOrderMode::afterOk(dlgOrder &window)
         clsHotelPtr place = mWork->Clone();
         place->State = 1;
         place->IsHotel = mRoomFlag;
-        if (command == 1162 && !mBoard->Code.isEmpty()) {
-            clsHotelPtr stored = GetHotelByCode(Db(), mBoard->Code, mType.TableGroupEx, QStringLiteral("Code"));
+        // An opening's follow-up is on its main place as stored (the board's, or the first
+        // chosen in the window when the board had none).
+        if (command == 1162 && !mWork->Code.isEmpty()) {
+            clsHotelPtr stored = GetHotelByCode(Db(), mWork->Code, mType.TableGroupEx, QStringLiteral("Code"));
             if (stored) {
                 stored->IsHotel = mRoomFlag;
                 place = stored;

@@ -33,6 +33,7 @@ struct ModeWindow
     std::shared_ptr<HotelOrderMode> mode;
     QMap<QString, QVariant> settings;
     QList<int> followUps;
+    clsHotelPtr followUpPlace;  // the place the last follow-up was asked for
     int reloads = 0;
     QDateTime now = kNow;  // the window's clock
 
@@ -50,7 +51,10 @@ struct ModeWindow
         if (!mode->InitEx(*w, place, GetHotelOrderType(msgId, place->IsHotel, module)))
             return false;
         w->Logic().SetMsgID(msgId);
-        mode->OpenFollowUp = [this](const clsHotelPtr &, int id) { followUps << id; };
+        mode->OpenFollowUp = [this](const clsHotelPtr &p, int id) {
+            followUps << id;
+            followUpPlace = p;
+        };
         mode->ReloadBoard = [this] { ++reloads; };
         w->LoadWindow();
         w->show();

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace tst_hotelorderopen
@@ -331,6 +332,69 @@ private slots:
         QVERIFY(!bill.isEmpty());
         QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), 0.5);
         QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
+    }
+
+    // A deposit typed at an opening goes to the bill of the place it was typed for, however
+    // the place was chosen: on the board, double-clicked in the window's tree, or chosen there
+    // and moved in with ">>" while the board had none chosen. The bill and its one deposit row
+    // store it, and the chained 增加消费 shows that bill and saves.
+    void openDepositByEveryWay_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("way");
+        for (int k : {0, 1})
+            for (const char *way : {"board", "tree", "list"})
+                QTest::addRow("%s %s", k ? "postgres" : "sqlite", way) << k << QString::fromLatin1(way);
+    }
+    void openDepositByEveryWay()
+    {
+        QFETCH(QString, way);
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        clsHotelPtr board = std::make_shared<clsHotel>();
+        if (way == QLatin1String("board")) {
+            board = GetHotelByCode(db, QStringLiteral("B01"), QStringLiteral("v_YL_SP"), QStringLiteral("Code"));
+            QVERIFY(board);
+        }
+        ModeWindow m;
+        QVERIFY(m.Open(board, 1162));
+        if (way != QLatin1String("board")) {
+            TreeCtl &tree = m.w->NavPane()->Tree();
+            QVERIFY(ChooseInTree(tree, "B01"));
+            if (way == QLatin1String("list")) {
+                // Chosen, then moved in: the second move of the same place is refused.
+                auto *move = m.w->NavPane()->findChild<QPushButton *>("cmdSelect0");
+                QVERIFY(move && move->isVisible());
+                move->click();
+                QCOMPARE(msgs.LastText(), QStringLiteral("该手牌已经选择！"));
+                msgs.Clear();
+            }
+        }
+        QCOMPARE(ListedCodes(m.w->LineGrid()), QStringList{"B01"});
+        QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("手牌号：B01"));
+        const QString shown = m.Field("BillCode");
+        m.SetField("YJMoney", "100");
+        m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(true);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        const QString bill = Scalar(db, "Select BillCode From YL_SP Where Code='B01'").toString();
+        QCOMPARE(bill, shown);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}).toInt(), 1);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_YJGL Where RelBillCode=?", {bill}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL").toInt(), 1);
+
+        QTRY_COMPARE(m.followUps, QList<int>{1164});
+        ModeWindow n;
+        QVERIFY(n.Open(m.followUpPlace, 1164));
+        QCOMPARE(n.Field("BillCode"), bill);
+        QCOMPARE(Vb::Val(n.Field("YJMoney")), 100.0);
+        n.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        n.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 100.0);
     }
 
     // An opening from the board stores the place as its row shows it: its own day price
