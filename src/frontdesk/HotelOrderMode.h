@@ -136,6 +136,9 @@ private:
     bool takeLineChanges();
     // The gift in line m, if it is one (stored: its stored quantity and price), into mGifts.
     void takeGift(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored, const OrderLines *entries);
+    // The discount in line m, if it is one (charged above 0 but below the price it came in
+    // with, or, stored, below the price it was stored at), into mDiscounts.
+    void takeDiscount(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored);
     // Inside the save's transaction: the gifts and returns it stores, logged with goods,
     // quantity, money, the operator and the gift's authoriser. False with *error.
     bool logLineChanges(DbAdo &db, const QString &billCode, QString *error) const;
@@ -189,6 +192,14 @@ private:
         QString by;
     };
     QList<GivenLine> mGifts;
+    // The discounts it stores: the quantity, the money charged and the price it came in with.
+    struct DiscountedLine {
+        clsMtlPtr line;
+        double amount = 0;
+        double money = 0;
+        double before = 0;
+    };
+    QList<DiscountedLine> mDiscounts;
     int mSplitHead = 0;  // split: the ID of the bill's main place, as the list was loaded
 };
 

@@ -338,6 +338,7 @@ bool HotelOrderMode::SaveOrderEx()
         entry->Lines().GiftsSaved();
     mReturns.clear();
     mGifts.clear();
+    mDiscounts.clear();
     if (command == 1180 || command == 1194)
         mSavedNew = true;
     if (command == 1164) {
