@@ -62,6 +62,9 @@ bool HotelOrderMode::moreAtLowerPrice(const clsMtl &m, double storedAmount, doub
     // Rooms and returned lines are charged by their own rules.
     if (m.IsRoom != 0 || m.TDFlag != 0 || m.Amount() <= storedAmount + 1e-9)
         return false;
+    // More of a line at a discount of its own below the bill's is more of that discount.
+    if (Money::Round(m.CJPrice()) > 0 && m.Agio() > 0 && m.Agio() < own - 1e-9)
+        return true;
     const double list = listPrice(m, own);
     // Goods no longer listed have no price to judge by: more of a line given for nothing is
     // still a gift, and so is more of a given line whatever the list says now.
@@ -192,7 +195,8 @@ void HotelOrderMode::takeDiscount(const clsMtlPtr &m, std::optional<std::pair<do
             d.before = stored->second;
         } else if (moreAtLowerPrice(*m, stored->first, own)) {
             d.amount = m->Amount() - stored->first;
-            d.before = listPrice(*m, own);
+            const double list = listPrice(*m, own);
+            d.before = list > 0 ? list : m->OriginPrice() * own;
         }
     } else {
         // A new line below the price it came in with at the bill's discount.

@@ -107,9 +107,9 @@ inline QStringList ListedCodes(const FlexGrid &g)
     return codes;
 }
 
-// Opens every group of the place tree and double-clicks the place of that code; false when
-// the tree does not offer it.
-inline bool ChooseInTree(TreeCtl &tree, const QString &code)
+// Opens every group of the place tree and double-clicks the place of that code (or only
+// selects it, for a move button); false when the tree does not offer it.
+inline bool ChooseInTree(TreeCtl &tree, const QString &code, bool dblClick = true)
 {
     for (int i = 1; i <= tree.Nodes().Count(); ++i)
         if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('K')))
@@ -118,7 +118,8 @@ inline bool ChooseInTree(TreeCtl &tree, const QString &code)
         const TreeNodePtr node = tree.Nodes().Item(i);
         if (node->Key().endsWith(QLatin1Char('C')) && node->Tag().toString() == code) {
             tree.SetSelectedItem(node);
-            emit tree.DblClick();
+            if (dblClick)
+                emit tree.DblClick();
             return true;
         }
     }

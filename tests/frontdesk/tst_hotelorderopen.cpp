@@ -361,11 +361,14 @@ private slots:
         QVERIFY(m.Open(board, 1162));
         if (way != QLatin1String("board")) {
             TreeCtl &tree = m.w->NavPane()->Tree();
-            QVERIFY(ChooseInTree(tree, "B01"));
-            if (way == QLatin1String("list")) {
-                // Chosen, then moved in: the second move of the same place is refused.
+            const bool list = way == QLatin1String("list");
+            QVERIFY(ChooseInTree(tree, "B01", !list));
+            if (list) {
+                // Chosen, then moved in: a second move of the same place is refused.
                 auto *move = m.w->NavPane()->findChild<QPushButton *>("cmdSelect0");
                 QVERIFY(move && move->isVisible());
+                move->click();
+                QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
                 move->click();
                 QCOMPARE(msgs.LastText(), QStringLiteral("该手牌已经选择！"));
                 msgs.Clear();
