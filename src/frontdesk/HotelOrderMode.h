@@ -114,6 +114,11 @@ private:
     QList<HotelPlaceRow> placeRows() const;
     // False (the cashier told) when a place is given a discount the operator may not give.
     bool discountAllowed() const;
+    // The place's own discount when its row is given one below it (a member's card aside).
+    std::optional<double> rowDiscounted(const HotelPlaceRow &row) const;
+    // Inside the opening's transaction: the rows given a discount below their own, logged on
+    // the bills they opened (codes, in row order) with the operator as authoriser.
+    bool logRowDiscounts(DbAdo &db, const QList<HotelPlaceRow> &rows, const QStringList &codes, QString *error) const;
     // Adding consumption or a take-away: a line charges less than it came in with (a new one
     // below its sale price at the bill's discount or of a negative quantity, a stored one
     // fewer or cheaper than stored), or the bill's discount was typed below its own.

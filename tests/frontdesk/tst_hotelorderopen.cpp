@@ -280,7 +280,7 @@ private slots:
 
     // Opening two places together: the open window's place tree offers the free places, a
     // second one double-clicked joins the bill as a row (a place chosen twice is refused), the
-    // discount typed into its row is what its room line stores, the code cell stays read-only
+    // discount typed into its row is what its room line stores (and is logged), the code cell stays read-only
     // and a price that is no number is refused; one OK opens both, the second linked to the first.
     void openSeveralPlacesFromTree_data() { TestDb::AddKinds(); }
     void openSeveralPlacesFromTree()
@@ -331,6 +331,10 @@ private slots:
         const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='102'").toString();
         QVERIFY(!bill.isEmpty());
         QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), 0.5);
+        // The discount given is logged with the opening, on the bill it opened.
+        QCOMPARE(Scalar(db, "Select Count(*) From Sys_Log Where Action='折扣'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Operation From Sys_Log Where Action='折扣' And BillCode=?", {bill}).toString(),
+                 QStringLiteral("折扣102 折扣0.5 原折扣1（授权人：收银员）"));
         QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
     }
 
