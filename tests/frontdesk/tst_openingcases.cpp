@@ -1,11 +1,12 @@
 // Generated cases over the front desk's openings and added consumption, through the real bill
 // windows on one account set per engine: hand tags opened with and without a deposit, the
 // place chosen on the board, double-clicked in the window's tree or chosen there and moved in
-// with ">>", now and then a second tag beside it; then 增加消费 (chained from the opening or
+// with ">>", now and then a second tag beside it and a row below its own discount; then 增加消费 (chained from the opening or
 // opened from the board) by a cashier or a manager, adding goods at their price, as gifts at
 // 0.00 or at a discount, and more of lines already stored. After every step: each bill's
 // stored 押金 is the sum of its deposit rows and what the window showed (its bill code too);
-// every gift and discount stored has its log row; a cashier's refused save writes nothing.
+// every gift and discount stored has its log row; a cashier's refused opening or save writes
+// nothing.
 
 #include "ControlItems.h"
 #include "FlexGrid.h"
@@ -200,9 +201,12 @@ private slots:
                            .arg(deposit)
                            .arg(chained ? QStringLiteral(" chained") : QString()));
             cases.Step();
-            ActAs(cases.Chance(0.5));
+            const bool opener = cases.Chance(0.5);
+            ActAs(opener);
+            const bool discountRow = cases.Chance(0.2);
             clsHotelPtr shownPlace;
-            QString bill;
+            QString bill, discounted;  // the tag whose row was given a discount
+            bool refused = false;
             {
                 ModeWindow m;
                 clsHotelPtr board = way == QLatin1String("board")
@@ -222,15 +226,50 @@ private slots:
                 if (deposit != 0)
                     m.SetField("YJMoney", Vb::NumToText(deposit));
                 m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(chained);
+                if (discountRow) {
+                    // The last tag's row below its own discount (the cashier's cell may not open).
+                    FlexGrid &g = m.w->LineGrid();
+                    const int row = g.Rows() - 1;
+                    if (g.BeginEdit(row, g.ColIndex(QStringLiteral("Agio")))) {
+                        g.SetEditText(QStringLiteral("0.8"));
+                        if (g.CommitEdit())
+                            discounted = g.TextMatrix(row, g.ColIndex(QStringLiteral("Code")));
+                    }
+                    QVERIFY2(!discounted.isEmpty() || !opener, cases.Where("the manager's discount not typed").constData());
+                    cases.Note(QStringLiteral("%1 at 0.8").arg(discounted));
+                }
                 msgs.Clear();
                 m.w->Button("OK");
-                QVERIFY2(msgs.calls.isEmpty(), cases.Where(msgs.LastText()).constData());
-                bill = Scalar(db, "Select BillCode From YL_SP Where Code=?", {main}).toString();
-                QVERIFY2(bill == shown, cases.Where("stored under " + bill + ", shown " + shown).constData());
-                if (chained) {
-                    QTRY_COMPARE(m.followUps, QList<int>{1164});
-                    shownPlace = m.followUpPlace;
+                if (!discounted.isEmpty() && !opener) {
+                    // Refused to the cashier, nothing written.
+                    refused = true;
+                    QVERIFY2(msgs.calls.size() == 1 && m.w->isVisible(), cases.Where("a cashier's discount not refused").constData());
+                    for (const QString &code : {main, second})
+                        QVERIFY2(code.isEmpty() || Scalar(db, "Select State From YL_SP Where Code=?", {code}).toInt() == 0,
+                                 cases.Where("a refused opening took " + code).constData());
+                } else {
+                    QVERIFY2(msgs.calls.isEmpty(), cases.Where(msgs.LastText()).constData());
+                    bill = Scalar(db, "Select BillCode From YL_SP Where Code=?", {main}).toString();
+                    QVERIFY2(bill == shown, cases.Where("stored under " + bill + ", shown " + shown).constData());
+                    if (chained) {
+                        QTRY_COMPARE(m.followUps, QList<int>{1164});
+                        shownPlace = m.followUpPlace;
+                    }
                 }
+            }
+            if (QTest::currentTestFailed())
+                return;
+            if (refused)
+                continue;
+            // A discount given to a row is logged on the bill it opened, and only there.
+            for (const QString &code : {main, second}) {
+                if (code.isEmpty())
+                    continue;
+                const QString opened = Scalar(db, "Select BillCode From YL_SP Where Code=?", {code}).toString();
+                const int logged =
+                    Scalar(db, "Select Count(*) From Sys_Log Where Action='折扣' And BillCode=?", {opened}).toInt();
+                QVERIFY2(logged == (code == discounted ? 1 : 0),
+                         cases.Where(QStringLiteral("%1 discount rows on %2's bill").arg(logged).arg(code)).constData());
             }
             // The deposits: all of it on the main tag's bill, none on the second's.
             auto checkDeposits = [&](const QString &what) {
