@@ -404,6 +404,36 @@ private slots:
         QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 100.0);
     }
 
+    // The board's tag moved back out of the opening with "<<" and another chosen in the
+    // tree: the other is opened with the deposit, the board's stays free.
+    void openBoardPlaceMovedOut_data() { TestDb::AddKinds(); }
+    void openBoardPlaceMovedOut()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(GetHotelByCode(db, QStringLiteral("B01"), QStringLiteral("v_YL_SP"), QStringLiteral("Code")), 1162));
+        QVERIFY(ChooseInTree(m.w->NavPane()->Tree(), "B02"));
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(ListedCodes(g), QStringList({"B01", "B02"}));
+        g.SetRow(g.FixedRows());
+        g.SetRowSel(g.FixedRows());
+        m.w->NavPane()->findChild<QPushButton *>("cmdSelect1")->click();
+        QCOMPARE(ListedCodes(g), QStringList{"B02"});
+        m.SetField("YJMoney", "100");
+        m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(true);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select State From YL_SP Where Code='B01'").toInt(), 0);
+        const QString bill = Scalar(db, "Select BillCode From YL_SP Where Code='B02'").toString();
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {bill}).toDouble(), 100.0);
+        QTRY_COMPARE(m.followUps, QList<int>{1164});
+        QCOMPARE(m.followUpPlace->Code, QStringLiteral("B02"));
+        QCOMPARE(m.followUpPlace->BillCode, bill);
+    }
+
     // An opening from the board stores the place as its row shows it: its own day price
     // unless it is charged by the hour, its own discount and its own rate type, whatever the
     // board (module) it was opened on.
