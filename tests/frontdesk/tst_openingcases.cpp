@@ -188,7 +188,7 @@ private slots:
             tags << rs->Fields(0).Text();
         QVERIFY(tags.size() >= 2);
 
-        SeededCases cases(120);
+        SeededCases cases(150);
         for (int c = 0; c < cases.Count(); ++c) {
             cases.Begin(c);
             QStringList free = tags;
