@@ -93,10 +93,71 @@ private slots:
         CHECK_TOTALS(d);
     }
 
+    // The two cokes given by Admin's authorisation and stored at 0.00, their goods sold for
+    // nothing by the goods list or not in it: a third one typed in a later 增加消费 is still
+    // more of a gift, whatever the list holds. Refused to 收银甲 with nothing written; saved by
+    // Admin under his own authority, at 0.00, and logged with the save.
+    void raisedGiftWithoutListPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("goods");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            for (const char *goods : {"at 0", "unlisted"}) {
+                QTest::addRow("%s cashier, goods %s", db, goods) << k << false << QString::fromLatin1(goods);
+                QTest::addRow("%s manager, goods %s", db, goods) << k << true << QString::fromLatin1(goods);
+            }
+        }
+    }
+    void raisedGiftWithoutListPrice()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, admin);
+        QFETCH(QString, goods);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        dlgOrder *w = TwoCokesOn101(d, bill);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        GiftAs(d, w, RowOfCode(w, QStringLiteral("Y01")), QStringLiteral("Admin"), QStringLiteral("9"));
+        CONFIRM(d, w, 0);
+        const QString given = QStringLiteral("收银甲 | 赠单可乐 数量2 金额10.00（授权人：Admin）");
+        QCOMPARE(LogOf(db, QStringLiteral("赠单")), QStringList{given});
+        // The cokes came in at 5.00 typed: the goods list has no price of them.
+        QCOMPARE(Scalar(db, "Select Count(*) From Pub_CJB Where Code='Y01'").toInt(), 0);
+        if (goods == QLatin1String("at 0"))
+            QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, MtlType, SalePrice, Price1, Price2, CostPrice) "
+                                  "Values (99001, 'Y01', '可乐', 0, 0, 0, 0, 0)"));
+        if (admin) {
+            RightsFixture::Login(2, QStringLiteral("Admin"));
+            gRun().OperatorName = gUserName;
+        }
+        dlgOrder *later = d.Command("101", 1164, QStringLiteral("consume-101-later"));
+        QVERIFY(later);
+        TypeCell(later, RowOfCode(later, QStringLiteral("Y01")), "Amount", QStringLiteral("3"));
+        const QVariantList code{bill};
+        if (!admin) {
+            OkRefused(d, later);
+            QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code).toDouble(), 2.0);
+            QCOMPARE(LogOf(db, QStringLiteral("赠单")), QStringList{given});
+            return;
+        }
+        CONFIRM(d, later, 0);
+        QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code).toDouble(), 3.0);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code), 0.0);
+        QCOMPARE(LogOf(db, QStringLiteral("赠单")),
+                 (QStringList{given, QStringLiteral("Admin | 赠单可乐 数量1 金额0.00（授权人：Admin）")}));
+        CHECK_TOTALS(d);
+    }
+
     // Admin in 增加消费 on the two stored cokes: a new 啤酒 (8.00) typed to −2, one coke fewer,
     // or 消费退单 of the cokes is a return: OK asks its reason and the save logs it; without a
     // reason nothing is written and the window stays. A new 啤酒 typed to 0.00 is a gift the
-    // save logs under his own authority.
+    // save logs under his own authority; one typed to half its price, or the cokes typed to
+    // a discount of 0.6, a discount logged the same way.
     void managerLinesAreLogged_data()
     {
         QTest::addColumn<int>("kind");
@@ -116,6 +177,10 @@ private slots:
             QTest::addRow("%s no reason", db) << k << "negative" << "" << "退单" << "" << 0.0;
             QTest::addRow("%s new line at 0", db) << k << "free" << "" << "赠单"
                                                   << "Admin | 赠单啤酒 数量1 金额8.00（授权人：Admin）" << 0.0;
+            QTest::addRow("%s new line at half", db) << k << "half" << "" << "折扣"
+                                                     << "Admin | 折扣啤酒 数量1 金额4.00 原金额8.00（授权人：Admin）" << -4.0;
+            QTest::addRow("%s stored line cheaper", db) << k << "cheaper" << "" << "折扣"
+                                                        << "Admin | 折扣可乐 数量2 金额6.00 原金额10.00（授权人：Admin）" << 4.0;
         }
     }
     void managerLinesAreLogged()
@@ -136,11 +201,13 @@ private slots:
         const double total = d.BillTotal(bill);
         const int cola = RowOfCode(w, QStringLiteral("Y01"));
         QVERIFY(cola >= 0);
-        if (how == QLatin1String("negative") || how == QLatin1String("free")) {
+        if (how == QLatin1String("negative") || how == QLatin1String("free") || how == QLatin1String("half")) {
             w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
-            const bool free = how == QLatin1String("free");
-            TypeCell(w, RowOfCode(w, QStringLiteral("Y02")), free ? "CJPrice" : "Amount",
-                     free ? QStringLiteral("0") : QStringLiteral("-2"));
+            const bool free = how == QLatin1String("free"), half = how == QLatin1String("half");
+            TypeCell(w, RowOfCode(w, QStringLiteral("Y02")), free ? "CJPrice" : half ? "Agio" : "Amount",
+                     free ? QStringLiteral("0") : half ? QStringLiteral("0.5") : QStringLiteral("-2"));
+        } else if (how == QLatin1String("cheaper")) {
+            TypeCell(w, cola, "Agio", QStringLiteral("0.6"));
         } else if (how == QLatin1String("fewer")) {
             TypeCell(w, cola, "Amount", QStringLiteral("1"));
         } else {

@@ -167,6 +167,60 @@ private slots:
         QCOMPARE(manager.loads, 1);
     }
 
+    // A take-away or an expense is a bill of its own: started from a place whose guest has
+    // a bill open, or after another take-away was sold, its window shows none of that bill's
+    // figures, guest or lines, and the sale stores only what it took.
+    void ownBillOpensEmpty_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        for (int k : {0, 1})
+            for (int command : {1180, 1194})
+                QTest::addRow("%s %d", k ? "postgres" : "sqlite", command) << k << command;
+    }
+    void ownBillOpensEmpty()
+    {
+        QFETCH(int, command);
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        const QString bill = OpenPlace(db, "102");
+        QVERIFY(db.ExecuteSqlParams("Update Hotel_BKKD Set Customer='张三', Remark='住客' Where BillCode=?", {bill}));
+        {
+            ModeWindow add;
+            QVERIFY(add.Open(StoredPlace(db, "102"), 1164));
+            add.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+            add.w->Button("OK");
+            QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        }
+        const clsHotelPtr occupied = StoredPlace(db, "102");
+        QVERIFY(occupied->TotalPrice > 0);
+        QCOMPARE(occupied->Customer, QStringLiteral("张三"));
+        for (int round = 0; round < 2; ++round) {
+            ModeWindow m;
+            QVERIFY(m.Open(round == 0 ? occupied : std::make_shared<clsHotel>(), command));
+            QCOMPARE(Vb::Val(m.Field("TotalPrice")), 0.0);
+            QCOMPARE(m.Field("Remark"), QString());
+            if (command == 1194)
+                continue;
+            QCOMPARE(Vb::Val(m.Field("BKZFMoney")), 0.0);
+            QCOMPARE(m.Field("Customer"), QString());
+            QCOMPARE(ListedCodes(m.w->LineGrid()), QStringList());
+            const clsMtlPtr one = Drink();
+            one->SetAmount(1);
+            one->SalePrice = 1;
+            m.w->LineEntry()->Lines().InsertMtl(one, true);
+            QCOMPARE(m.Field("TotalPrice"), QStringLiteral("1"));
+            const QString sale = m.Field("BillCode");
+            m.SetField("BKZFMoney", "1");
+            m.w->Button("Save");
+            QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+            msgs.Clear();
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {sale}).toDouble(), 1.0);
+            QCOMPARE(Scalar(db, "Select Coalesce(Customer,'') From Hotel_BKKD Where BillCode=?", {sale}).toString(), QString());
+        }
+    }
+
     // Take-away: the lines entered are charged; a payment short of them is refused and
     // nothing is written; a saved sale is not saved twice.
     void takeAway_data() { TestDb::AddKinds(); }
