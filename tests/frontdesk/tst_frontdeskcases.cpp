@@ -51,12 +51,7 @@ public:
     bool Step()
     {
         cases_.Step();
-        manager_ = cases_.Chance(0.7);
-        if (manager_)
-            RightsFixture::Login(2, QStringLiteral("Admin"));
-        else
-            RightsFixture::Login(cashier_, QStringLiteral("收银甲"));
-        gRun().OperatorName = gUserName;
+        LogIn(cases_.Chance(0.7));
         const QStringList open = Occupied();
         const int roll = open.isEmpty() ? 0 : cases_.Int(0, 99);
         if (roll < 12)
@@ -85,8 +80,7 @@ public:
     // Every place still open is settled, so that the next case finds them free.
     bool SettleAll()
     {
-        RightsFixture::Login(2, QStringLiteral("Admin"));
-        gRun().OperatorName = gUserName;
+        LogIn(true);
         for (int guard = 0; guard < 8; ++guard) {
             const QStringList open = Occupied();
             if (open.isEmpty())
@@ -124,6 +118,19 @@ private:
     QList<QString> payments_;  // codes of the settlements of this case
     int firstBill_ = 0;        // the last guest bill and payment row before this case
     int firstPayment_ = 0;
+
+    // The manager or the cashier logged in (his rights read again only when he changes).
+    void LogIn(bool manager)
+    {
+        if (manager != manager_ || gUserName.isEmpty()) {
+            if (manager)
+                RightsFixture::Login(2, QStringLiteral("Admin"));
+            else
+                RightsFixture::Login(cashier_, QStringLiteral("收银甲"));
+        }
+        manager_ = manager;
+        gRun().OperatorName = gUserName;
+    }
 
     QString Who() const { return manager_ ? QStringLiteral("manager") : QStringLiteral("cashier"); }
     void Note(const QString &what, bool ok) { cases_.Note(Who() + QLatin1Char(' ') + what + (ok ? "" : " refused")); }
@@ -554,7 +561,7 @@ private slots:
         const int cashier = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银甲"));
         QVERIFY(cashier > 0);
         // A window's command costs most of a step, more so on the server: fewer cases there.
-        SeededCases cases(kind == 0 ? 120 : 60);
+        SeededCases cases(kind == 0 ? 150 : 75);
         Play play(db, cases, cashier);
         for (int c = 0; c < cases.Count(); ++c) {
             cases.Begin(c);
