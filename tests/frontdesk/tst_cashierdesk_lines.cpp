@@ -163,10 +163,10 @@ private slots:
     }
 
     // Admin in 增加消费 on room 101 (two cokes at 5.00, stored): a return of more than the bill
-    // holds of its goods, net of what was returned before, is refused at OK naming the goods,
-    // nothing written and the window kept: a new 啤酒 line at −2 on a bill of one beer, the
-    // 消费退单 twin of the cokes typed to −100, the stored cokes lowered to 1 after both were
-    // returned by a line of −2.
+    // holds of its goods, net of what was returned before, is refused at OK naming the goods
+    // before its reason is asked, nothing written and the window kept: a new 啤酒 line at −2
+    // on a bill of one beer, the 消费退单 twin of the cokes typed to −100, the stored cokes
+    // lowered to 1 after both were returned by a line of −2.
     void returnsBoundedByTheBill_data()
     {
         QTest::addColumn<int>("kind");
@@ -233,6 +233,8 @@ private slots:
         env.msg.Clear();
         env.msg.AnswerInput(QStringLiteral("客人退回"));
         w->Button("OK");
+        // Told before any reason is asked.
+        QCOMPARE(env.msg.calls.size(), 1);
         QVERIFY2(env.msg.LastText().startsWith(named), qPrintable(env.msg.LastText()));
         QCOMPARE(BillWindow(), w);
         QCOMPARE(stored(), before);
