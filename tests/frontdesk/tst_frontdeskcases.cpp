@@ -86,14 +86,9 @@ public:
             if (open.isEmpty())
                 return true;
             cases_.Step();
-            if (!Settle(open.first())) {
-                QString error;
-                const clsHotel h = Place(db_, open.first());
-                if (!DeleteHotelBill(db_, h, QStringLiteral("收银员"), &error)) {
-                    QTest::qFail(cases_.Where(QStringLiteral("open bill left: ") + error).constData(), __FILE__, __LINE__);
-                    return false;
-                }
-            }
+            // A bill within its rules is settled by the manager in cash, whatever came before.
+            if (!Settle(open.first()))
+                return Fail(QStringLiteral("%1 not settled").arg(open.first()));
             if (!Check())
                 return false;
         }
