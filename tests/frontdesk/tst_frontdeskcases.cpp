@@ -556,7 +556,7 @@ private slots:
         const int cashier = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银甲"));
         QVERIFY(cashier > 0);
         // A window's command costs most of a step, more so on the server: fewer cases there.
-        SeededCases cases(kind == 0 ? 150 : 75);
+        SeededCases cases(kind == 0 ? 150 : 100);
         Play play(db, cases, cashier);
         for (int c = 0; c < cases.Count(); ++c) {
             cases.Begin(c);
