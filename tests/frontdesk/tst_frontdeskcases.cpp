@@ -1,7 +1,7 @@
 // Generated front-desk days: random sequences of the front-desk commands (open with and
 // without a deposit, add, gift, return by a line below 0, by 消费退单 or by a stored line
-// lowered, move, merge, split, settle, settle again, 快餐外卖) by a cashier and a manager, on
-// one account set per engine. After every step the bills keep their rules:
+// lowered, move, merge, split, settle, settle again, 快餐外卖) by a manager, a cashier and a
+// cashier given the right to change a settlement, on one account set per engine. After every step the bills keep their rules:
 //   - per bill, of each goods no more is returned than was sold, for no more money, and the
 //     bill's total is the sum of its lines and never below 0;
 //   - a stored line charges its quantity at its price (a gift 0.00, a return below 0);
@@ -14,6 +14,7 @@
 #include "HotelOrderMode.h"
 #include "HotelOrderModeTest.h"
 #include "Money.h"
+#include "OperRights.h"
 #include "SeededCases.h"
 #include "TestMain.h"
 #include "mdlHotelMove.h"
@@ -45,13 +46,23 @@ clsMtlPtr ItemLine(const Item &it, double amount)
 class Play
 {
 public:
-    Play(DbAdo &db, SeededCases &cases, int cashier) : db_(db), cases_(cases), cashier_(cashier) {}
+    // The operators: the manager, a cashier of the shipped group and one given 宾客结账's
+    // change (who may return and give, within the bill).
+    struct Operator
+    {
+        int id;
+        QString name;
+        const char *role;
+    };
+    Play(DbAdo &db, SeededCases &cases, QList<Operator> operators) : db_(db), cases_(cases), operators_(std::move(operators))
+    {
+    }
 
     // One random step; false when a check failed (the failure already reported).
     bool Step()
     {
         cases_.Step();
-        LogIn(cases_.Chance(0.7));
+        LogIn(cases_.Chance(0.5) ? 0 : cases_.Int(1, int(operators_.size()) - 1));
         const QStringList open = Occupied();
         const int roll = open.isEmpty() ? 0 : cases_.Int(0, 99);
         if (roll < 12)
@@ -80,7 +91,7 @@ public:
     // Every place still open is settled, so that the next case finds them free.
     bool SettleAll()
     {
-        LogIn(true);
+        LogIn(0);
         for (int guard = 0; guard < 8; ++guard) {
             const QStringList open = Occupied();
             if (open.isEmpty())
@@ -108,26 +119,22 @@ public:
 private:
     DbAdo &db_;
     SeededCases &cases_;
-    int cashier_;
-    bool manager_ = false;
+    QList<Operator> operators_;
+    int who_ = -1;
     QList<QString> payments_;  // codes of the settlements of this case
     int firstBill_ = 0;        // the last guest bill and payment row before this case
     int firstPayment_ = 0;
 
-    // The manager or the cashier logged in (his rights read again only when he changes).
-    void LogIn(bool manager)
+    // The operator logged in (his rights read again only when another one logs in).
+    void LogIn(int who)
     {
-        if (manager != manager_ || gUserName.isEmpty()) {
-            if (manager)
-                RightsFixture::Login(2, QStringLiteral("Admin"));
-            else
-                RightsFixture::Login(cashier_, QStringLiteral("收银甲"));
-        }
-        manager_ = manager;
+        if (who != who_)
+            RightsFixture::Login(operators_[who].id, operators_[who].name);
+        who_ = who;
         gRun().OperatorName = gUserName;
     }
 
-    QString Who() const { return manager_ ? QStringLiteral("manager") : QStringLiteral("cashier"); }
+    QString Who() const { return QString::fromLatin1(operators_[who_].role); }
     void Note(const QString &what, bool ok) { cases_.Note(Who() + QLatin1Char(' ') + what + (ok ? "" : " refused")); }
 
     // The rooms in that state (1 occupied, 0 free), in the list's order.
@@ -554,10 +561,23 @@ private slots:
         gParmSet().MoneyLen = 2;
         gRun().DftCK = QStringLiteral("前台仓");
         const int cashier = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银甲"));
-        QVERIFY(cashier > 0);
-        // A window's command costs most of a step, more so on the server: fewer cases there.
-        SeededCases cases(kind == 0 ? 150 : 100);
-        Play play(db, cases, cashier);
+        const int trusted = RightsFixture::LoginShippedCashier(db, QStringLiteral("收银乙"));
+        QVERIFY(cashier > 0 && trusted > 0);
+        // 宾客结账's node of the rights tree: the cashier's row of it with its change allowed.
+        const int node = Scalar(db, "Select Min(ID) From Sys_Roles Where Code=?", {QString::number(kRightSettle)}).toInt();
+        QString settle = RightsFixture::PermOf(db, trusted, node);
+        QVERIFY2(node > 0 && settle.size() >= int(RightOp::Change), qPrintable(settle));
+        settle[int(RightOp::Change) - 1] = QLatin1Char('A');
+        RightsFixture::AddPerm(db, trusted, node, settle);
+        RightsFixture::Login(trusted, QStringLiteral("收银乙"));
+        QVERIFY(!IsGiveawayDenied());
+        RightsFixture::Login(cashier, QStringLiteral("收银甲"));
+        QVERIFY(IsGiveawayDenied());
+        // A window's command costs most of a step: a hundred or so cases an engine in a run.
+        SeededCases cases(kind == 0 ? 120 : 100);
+        Play play(db, cases,
+                  {{2, QStringLiteral("Admin"), "manager"}, {cashier, QStringLiteral("收银甲"), "cashier"},
+                   {trusted, QStringLiteral("收银乙"), "cashier with the right"}});
         for (int c = 0; c < cases.Count(); ++c) {
             cases.Begin(c);
             play.BeginCase();
@@ -568,8 +588,11 @@ private slots:
             if (!play.SettleAll())
                 return;
         }
-        qInfo("%d cases (seed %llu): %d returns and %d gifts stored", cases.Count(), cases.Seed(), play.accepted[0],
-              play.accepted[1]);
+        qInfo("%d cases (seed %llu): %d returns and %d gifts stored, %d by the cashier with the right", cases.Count(),
+              cases.Seed(), play.accepted[0], play.accepted[1],
+              Scalar(db, "Select Count(*) From Sys_Log Where Action In ('退单','赠单') And LoginUserName=?",
+                     {QStringLiteral("收银乙")})
+                  .toInt());
         // The cases reached what they check.
         if (cases.Count() >= 50)
             QVERIFY2(play.accepted[0] > 0 && play.accepted[1] > 0, cases.Where(QStringLiteral("no return or gift stored")).constData());
