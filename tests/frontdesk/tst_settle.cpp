@@ -15,6 +15,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelCheck.h"
 #include "mdlHotelWrite.h"
+#include "mdlMember.h"
 #include "mdlParmSet.h"
 #include "mdlSettle.h"
 
@@ -583,6 +584,42 @@ private slots:
         QVERIFY2(error.startsWith(refused), qPrintable(error));
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 1);
         QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB Where BillCode=?", {code}).toDouble(), paid);
+    }
+
+    // A deposit given back at the desk is at most what the guest paid in: 100 of a deposit of
+    // 100 leaves none; 150 is refused with nothing written.
+    void depositBackNeverBeyondPaidIn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("back");
+        QTest::addColumn<bool>("refused");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s all of it", db) << k << 100.0 << false;
+            QTest::addRow("%s more than it", db) << k << 150.0 << true;
+        }
+    }
+    void depositBackNeverBeyondPaidIn()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, back);
+        QFETCH(bool, refused);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        QVERIFY(Stay(db, 100));
+        const QString bill = Place(db, "101").BillCode;
+        HotelDeposit d;
+        d.BillCode = "TYJ-1";
+        d.Amount = -back;
+        d.BillMan = "收银员";
+        QString error;
+        const bool done = HotelAddYJ(db, bill, d, nullptr, &error);
+        QCOMPARE(done, !refused);
+        if (refused)
+            QVERIFY2(error.startsWith(QStringLiteral("退还的押金超过了该账单已收的押金（100.00）")), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}).toInt(), refused ? 1 : 2);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), refused ? 100.0 : 0.0);
     }
 
     // Two tills settle the same stay: exactly one payment.
