@@ -1,12 +1,14 @@
 // Generated front-desk days: random sequences of the front-desk commands (open with and
-// without a deposit, add, gift, return by a line below 0, by 消费退单 or by a stored line
-// lowered, move, merge, split, settle, settle again, 快餐外卖) by a manager, a cashier and a
-// cashier given the right to change a settlement, on one account set per engine. After every step the bills keep their rules:
+// without a deposit, more deposit or some given back, add, gift, return by a line below 0, by
+// 消费退单 or by a stored line lowered, move, merge, split, settle, settle again, 快餐外卖) by
+// a manager, a cashier and a cashier given the right to change a settlement, on one account
+// set per engine. After every step the bills keep their rules:
 //   - per bill, of each goods no more is returned than was sold, for no more money, and the
 //     bill's total is the sum of its lines and never below 0;
 //   - a stored line charges its quantity at its price (a gift 0.00, a return below 0);
 //   - a settlement's 应收 is the sum of its bills' stored lines, and the money it gives back
-//     is no more than the deposits the guest paid in on them;
+//     is no more than the deposits the guest paid in on them; no deposit is given back
+//     beyond what was taken;
 //   - a gift or return saved has its log row, one saved by nothing has none.
 // SPADESK_CASES plays more sequences, SPADESK_SEED replays one.
 
@@ -18,6 +20,7 @@
 #include "SeededCases.h"
 #include "TestMain.h"
 #include "mdlHotelMove.h"
+#include "mdlMember.h"
 #include "mdlSettle.h"
 
 #include <QAction>
@@ -73,7 +76,9 @@ public:
             Gift(cases_.Pick(open));
         else if (roll < 62)
             Return(cases_.Pick(open));
-        else if (roll < 67)
+        else if (roll < 65)
+            Deposit(cases_.Pick(open));
+        else if (roll < 68)
             Move(cases_.Pick(open));
         else if (roll < 72)
             Merge(open);
@@ -348,6 +353,18 @@ private:
             cases_.Note(QStringLiteral("  (") + what + QLatin1Char(')'));
     }
 
+    // More deposit taken, or some given back (now and then more than was taken).
+    void Deposit(const QString &code)
+    {
+        HotelDeposit d;
+        d.BillCode = NewFrontDeskCode(db_, QStringLiteral("Hotel_YJGL"), QStringLiteral("YJ"));
+        d.Amount = cases_.Chance(0.5) ? cases_.Int(1, 10) * 10 : -cases_.Int(1, 30) * 10;
+        d.BillMan = gRun().OperatorName;
+        QString error;
+        const bool ok = HotelAddYJ(db_, Place(db_, code).BillCode, d, nullptr, &error);
+        Note(QStringLiteral("deposit %1 %2").arg(code).arg(d.Amount), ok);
+    }
+
     void Move(const QString &code)
     {
         const QStringList free = Free();
@@ -508,6 +525,15 @@ private:
                 return Fail(QStringLiteral("bill %1 comes to %2, its lines to %3")
                                 .arg(bill, Money::Text(Money::FromUnits(total)), Money::Text(Money::FromUnits(lines.value(bill)))));
         }
+        // No bill gives back more deposit than it took.
+        rs = db_.OpenRecordsetParams(QStringLiteral("Select B.BillCode, Sum(Y.TotalPrice) From Hotel_YJGL Y "
+                                                    "Inner Join Hotel_BKKD B On B.BillCode=Y.RelBillCode Where B.ID>? "
+                                                    "Group By B.BillCode"),
+                                     bills);
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            if (Money::Units(rs->Fields(1).Value()) < 0)
+                return Fail(QStringLiteral("bill %1 gave back %2 of deposit more than it took")
+                                .arg(rs->Fields(0).Text(), Money::Text(-Money::Round(rs->Fields(1).Value()))));
         // A line charges its quantity at its price: a gift nothing, a return below 0.
         rs = db_.OpenRecordsetParams(QStringLiteral("Select L.ID, L.Amount, L.Price, L.SumP, L.Agio, L.CJPrice From Hotel_XFMX L "
                                                     "Inner Join Hotel_BKKD B On B.BillCode=L.BillCode Where B.ID>? And L.IsRoom=0"),
