@@ -139,6 +139,10 @@ private:
     // given, or more of one stored at 0). False when a reason is not given (nothing is saved).
     // Fills mReturns and mGifts.
     bool takeLineChanges();
+    // The window's lines take back no more of any goods than the bill holds as stored (a
+    // take-away: than its own lines sell), told before any reason is asked; the save judges
+    // again on the lines stored when it writes.
+    bool returnsHeld() const;
     // The gift in line m, if it is one (stored: its stored quantity and price), into mGifts.
     void takeGift(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored, const OrderLines *entries);
     // The discount in line m, if it is one (charged above 0 but below the price it came in

@@ -30,6 +30,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelCheck.h"
 #include "mdlHotelMove.h"
+#include "mdlHotelReturns.h"
 #include "mdlHotelUpkeep.h"
 #include "clsRate.h"
 #include "mdlHotelWrite.h"
@@ -193,6 +194,25 @@ bool HotelOrderMode::linesLowered() const
     return false;
 }
 
+bool HotelOrderMode::returnsHeld() const
+{
+    HeldByGoods before, after;
+    if (Command() == 1164 && mBoard && !ReadHeldGoods(Db(), {mBoard->BillCode}, before))
+        return true;  // the save reads them again and tells what failed
+    for (const clsMtlPtr &m : lines()) {
+        HeldGoods &g = after[m->Code.trimmed().toUpper()];
+        if (g.name.isEmpty())
+            g.name = m->name;
+        g.amount += m->Amount();
+        g.money += Money::Units(m->SumP());
+    }
+    const QString why = ReturnBeyondBill(before, after);
+    if (why.isEmpty())
+        return true;
+    MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);
+    return false;
+}
+
 bool HotelOrderMode::isCardDiscount(double agio) const
 {
     return mCard && mWork && mWork->CustomerCode.compare(mCard->Member, Qt::CaseInsensitive) == 0 &&
@@ -226,7 +246,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !takeLineChanges())
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !returnsHeld() || !takeLineChanges())
             return false;
         takeLineTotals();
         break;
@@ -303,7 +323,7 @@ bool HotelOrderMode::SaveOrderEx()
             MsgBox(TakeAwayBelowZeroText(), MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
-        if (!takeLineChanges())
+        if (!returnsHeld() || !takeLineChanges())
             return false;
         if (!CheckTakeAway(Db(), work))
             return false;
