@@ -92,6 +92,11 @@ ReportCellText::Fit ReportCellText::FitIn(const QFont &font, double width, const
         fit.pixels = FloorPixels(fit.pixels);
     }
     const QFont sized = Sized(font, fit.pixels);
+    // A cell narrower than a character (a column closed up) holds no lines to wrap into.
+    if (width < fit.pixels) {
+        fit.height = given.size() * QFontMetricsF(sized).lineSpacing();
+        return fit;
+    }
     fit.lines = Wrapped(sized, width, text);
     fit.wrapped = true;
     fit.height = fit.lines.size() * QFontMetricsF(sized).lineSpacing();
