@@ -51,13 +51,13 @@ QStringList Wrapped(const QFont &font, double width, const QString &text)
     return lines.isEmpty() ? QStringList{text.trimmed()} : lines;
 }
 
-// What the cell shows of its text when the rows are measured: a page number's widest text, a
+// What the cell shows of its text when the rows are measured: a page number of two digits, a
 // page subtotal over every row; a value from the data as it reads.
 QString MeasuredText(const ReportSheet &sheet, const ReportCell &cell)
 {
     if (cell.literal)
         return cell.text;
-    if (const std::optional<QString> page = ReportSheet::PageText(cell.text, 888, 888))
+    if (const std::optional<QString> page = ReportSheet::PageText(cell.text, 88, 88))
         return *page;
     if (const std::optional<QString> sum = sheet.PageSubtotalText(cell.text, 1, sheet.Rows(), cell.decimals))
         return *sum;
@@ -92,6 +92,11 @@ ReportCellText::Fit ReportCellText::FitIn(const QFont &font, double width, const
         fit.pixels = FloorPixels(fit.pixels);
     }
     const QFont sized = Sized(font, fit.pixels);
+    // A cell narrower than a character (a column closed up) holds no lines to wrap into.
+    if (width < fit.pixels) {
+        fit.height = given.size() * QFontMetricsF(sized).lineSpacing();
+        return fit;
+    }
     fit.lines = Wrapped(sized, width, text);
     fit.wrapped = true;
     fit.height = fit.lines.size() * QFontMetricsF(sized).lineSpacing();

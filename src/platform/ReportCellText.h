@@ -41,7 +41,7 @@ double NeededHeight(const QFont &font, double width, const QString &text, bool w
 void Draw(QPainter &painter, const QRectF &box, int flags, const QString &text);
 
 // The height row prints at: its own, or what a cell of it needs for its text's lines (a join
-// over several rows asks it of its last row). pageText: a page-number cell's widest text.
+// over several rows asks it of its last row); a page number measured as of a long print.
 double PrintedRowHeight(const ReportSheet &sheet, int row);
 
 // Sets every row's height to the height it prints at: what a filled sheet shows and pages by.

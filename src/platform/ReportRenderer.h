@@ -30,6 +30,7 @@ QPageLayout LayoutOf(const ReportPage &page);
 // Header or closing rows that leave no room for a row are printed once, in their place. A
 // page-number field in a row printed once makes it and the rows below it closing rows (or,
 // when they leave no room, it and the rows above it header rows): every page is numbered.
+// Each row takes the height it prints at: taller than its own where a text wraps.
 struct PagePlan
 {
     int headerRows = 0;

@@ -280,6 +280,8 @@ public:
     // (a doubled quote stands for one), Page() or MaxPage() (letter case ignored). Filling
     // leaves it; the print shows its text for each page. None when text is no such formula.
     static std::optional<QString> PageText(const QString &text, int page, int pages);
+    // The page number the designer offers and a sheet built from a grid closes its pages with.
+    static constexpr const char16_t *PageNumberFormula = u"=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\"";
 
     // A page subtotal: =FieldPageCount("@Field",0) (a full-width comma is taken too). Filling
     // leaves it and keeps each sheet row's value of the detail field; the print shows the

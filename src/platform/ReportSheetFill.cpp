@@ -176,6 +176,11 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
     m_cols = qMax(1, int(cols.size()));
     if (grid->Rows() < 1)
         return true;
+    // Below the rows, the page number: it closes every page, as a bill's does.
+    ++m_rows;
+    Join(m_rows, m_rows, 1, m_cols);
+    CellRef(m_rows, 1).text = QString::fromUtf16(PageNumberFormula);
+    CellRef(m_rows, 1).align = Qt::AlignRight | Qt::AlignVCenter;
     // A long or wide grid reads on every page: the title, period and captions head each page,
     // and the columns that name a row (its code and name; else the first) start each band.
     m_page.headerRows = grid->FixedRows() + 2;

@@ -232,11 +232,12 @@ QStringList CaptionsOf(const ReportSheet &filled, const ReportSheet &tmpl)
     return captions;
 }
 
-bool HasPageNumber(const ReportSheet &tmpl)
+// Whether the filled sheet numbers its pages (a value that reads like a page number does not).
+bool HasPageNumber(const ReportSheet &sheet)
 {
-    for (int r = 1; r <= tmpl.Rows(); ++r)
-        for (int c = 1; c <= tmpl.Cols(); ++c)
-            if (ReportSheet::PageText(tmpl.Text(r, c), 1, 1))
+    for (int r = 1; r <= sheet.Rows(); ++r)
+        for (int c = 1; c <= sheet.Cols(); ++c)
+            if (!sheet.Cell(r, c).literal && ReportSheet::PageText(sheet.Text(r, c), 1, 1))
                 return true;
     return false;
 }
@@ -569,7 +570,11 @@ private slots:
             values.removeIf([](const QString &v) { return Joined(v).size() < 5; });
             values.removeDuplicates();
             Check check;
-            CheckPrinted(sheet, values, captions, HasPageNumber(tmpl), check);
+                        CheckPrinted(sheet, values, captions, HasPageNumber(sheet), check);
+            // A print of several pages is numbered, but a receipt on its roll.
+            const bool roll = tmpl.Page().width > 0 && tmpl.Page().height > 0;
+            if (!roll && !HasPageNumber(sheet) && ReportRenderer::PageCount(sheet, ReportRenderer::LayoutOf(sheet.Page())) > 1)
+                check.Fault(QStringLiteral("several pages, none numbered"));
             QVERIFY2(check.faults.isEmpty(), cases.Where(check.faults.join(QStringLiteral("\n  "))).constData());
         }
     }

@@ -465,9 +465,15 @@ private slots:
         old.write("old");
         old.close();
         QString error;
-        QVERIFY2(clsExcel::ExportReport(FilledReceipt(), path, &error), qPrintable(error));
+        // A page number has no page to count in a workbook; a value that reads like one is a value.
+        ReportSheet receipt = FilledReceipt();
+        receipt.SetText(4, 1, QString::fromUtf16(ReportSheet::PageNumberFormula));
+        receipt.CellRef(4, 2).text = QStringLiteral("=Page()");
+        receipt.CellRef(4, 2).literal = true;
+        QVERIFY2(clsExcel::ExportReport(receipt, path, &error), qPrintable(error));
         const QString strings = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
         QVERIFY2(strings.contains(QStringLiteral("消费清单")), qPrintable(strings));
+        QVERIFY2(strings.contains(QStringLiteral("=Page()")) && !strings.contains(QStringLiteral("MaxPage")), qPrintable(strings));
         QVERIFY(strings.contains(QStringLiteral("桑拿门票")));
         const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY(sheet.contains(QStringLiteral("<mergeCell ref=\"A1:C1\"/>")));

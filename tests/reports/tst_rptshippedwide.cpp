@@ -49,7 +49,7 @@ namespace tst_rptshippedwide
 using namespace RptShippedPrintTest;
 
 // Goods lines whose summary prints on 12 pages of A4 (its rows on 4, each in 3 bands of columns).
-constexpr int GoodsForTwelvePages = 160;
+constexpr int GoodsForTwelvePages = 150;
 
 class TstRptShippedWide : public QObject
 {
