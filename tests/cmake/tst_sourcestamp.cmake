@@ -2,7 +2,8 @@
 # by `git archive` of this repository's HEAD, unpacked in a folder inside another repository
 # (whose last commit is of 2030) and in one inside none, names HEAD's commit and time; so does
 # the checkout when git takes it for another user's. Sources without a version name none, also
-# inside that other repository.
+# inside that other repository, nor beside a .git file naming another repository; a worktree
+# names its own commit.
 # usage: cmake -DSOURCE_DIR=<sources> -DWORK=<scratch folder> -P tst_sourcestamp.cmake
 # Prints "SKIP: …" (the test is then skipped) where the sources are no git checkout of their own.
 cmake_minimum_required(VERSION 3.20)
@@ -110,4 +111,28 @@ foreach(where outer alone)
   stamp_of("${WORK}/${where}/spadesk" got ENV ${other_git})
   expect("unstamped sources in ${where} with another repository's GIT_DIR exported" "${got}" " ")
 endforeach()
+
+# A worktree of the other repository (`git worktree add`) names that repository's commit, also
+# seen through a link; a .git file naming another repository, or a copy of the worktree's .git
+# file, gives none.
+must_run(${outer} worktree add -q --detach ${WORK}/tree)
+execute_process(COMMAND ${outer} log -1 "--format=%ct %H" OUTPUT_VARIABLE outer_head OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^[0-9]+ " outer_time "${outer_head}")
+string(LENGTH "${outer_time}" length)
+string(SUBSTRING "${outer_head}" ${length} 10 outer_commit)
+stamp_of("${WORK}/tree" got)
+expect("worktree of a repository" "${got}" "${outer_time}${outer_commit}")
+file(CREATE_LINK "${WORK}/tree" "${WORK}/tree-link" SYMBOLIC)
+stamp_of("${WORK}/tree-link" got)
+expect("worktree seen through a link" "${got}" "${outer_time}${outer_commit}")
+file(WRITE "${WORK}/alone/spadesk/.git" "gitdir: ${WORK}/outer/.git\n")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with a .git file naming another repository" "${got}" " ")
+file(COPY_FILE "${WORK}/tree/.git" "${WORK}/alone/spadesk/.git")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with a copy of a worktree's .git file" "${got}" " ")
+file(REMOVE "${WORK}/alone/spadesk/.git")
+file(MAKE_DIRECTORY "${WORK}/alone/spadesk/.git")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with an empty .git folder" "${got}" " ")
 file(REMOVE_RECURSE "${WORK}")
