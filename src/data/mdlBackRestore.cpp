@@ -387,6 +387,63 @@ bool waitRestoreLock(DbAdo &admin, const QString &name)
     return true;
 }
 
+// Whose turn it is to clear what a killed restore of name left in dbs.
+enum class ClearTurn {
+    Mine,           // this one holds the lock of restores of name
+    ClearedByOther, // another workstation cleared them while this one waited
+    Running,        // their restore still runs (or they are in use): left alone
+};
+
+// Takes the lock of restores of name to clear what a killed restore left in dbs. Another
+// workstation's opening may be clearing the same leftovers at this moment, holding that lock
+// while it drops them: this one waits for the lock for as long as a drop is under way (the
+// server's lock of the database shows it), or a few seconds for one about to start, and tells
+// when they went. One a session is connected to is being loaded by its restore, which holds the
+// lock as long as that takes: it is not waited for.
+ClearTurn turnToClear(DbAdo &admin, const QString &name, const QStringList &dbs)
+{
+    const QDeadlineTimer deadline(5000);
+    ClearTurn turn = ClearTurn::Running;
+    while (true) {
+        if (tryRestoreLock(admin, name)) {
+            turn = ClearTurn::Mine;
+            break;
+        }
+        QSqlQuery q(admin.Database());
+        q.prepare(QStringLiteral(
+            "WITH d AS (SELECT oid, datname FROM pg_database WHERE datname = ANY (string_to_array(?, ','))) "
+            "SELECT (SELECT count(*) FROM d), "
+            "(SELECT count(*) FROM pg_stat_activity a JOIN d ON a.datid = d.oid), "
+            "(SELECT count(*) FROM pg_locks l JOIN d ON l.locktype = 'object' AND l.database = 0 "
+            "AND l.classid = 'pg_database'::regclass AND l.objid = d.oid AND l.mode = 'AccessExclusiveLock')"));
+        q.addBindValue(dbs.join(QLatin1Char(',')));
+        if (!q.exec() || !q.next())
+            break;
+        const bool dropping = q.value(2).toInt() > 0;
+        if (q.value(0).toInt() == 0) {
+            turn = ClearTurn::ClearedByOther;
+            break;
+        }
+        if (!dropping && (q.value(1).toInt() > 0 || deadline.hasExpired()))
+            break;
+        // Waits in the server's queue of the lock, a second at a time.
+        if (rawExec(admin, QStringLiteral("SELECT set_config('lock_timeout', '1000', false)")).isEmpty()
+            && rawExec(admin, QStringLiteral("SELECT pg_advisory_lock(7301, hashtext(?))"), {name}).isEmpty())
+            turn = ClearTurn::Mine;
+        rawExec(admin, QStringLiteral("SELECT set_config('lock_timeout', '0', false)"));
+        if (turn == ClearTurn::Mine)
+            break;
+    }
+    return turn;
+}
+
+// What an opening logs of a killed restore's database that another workstation cleared while
+// this one waited to clear it.
+void logClearedByOther(const QString &proc, const QString &db)
+{
+    WriteErrLog(owner(), proc, db, QStringLiteral("中断的恢复留下的数据库已由另一工作站清除"));
+}
+
 // What a restore's staging database is marked with, so that it is known as such when its
 // restore was killed.
 QString stagingMark(const QString &name) { return QStringLiteral("spadesk restore of ") + name; }
@@ -405,8 +462,18 @@ void dropKilledStaging(DbAdo &admin)
         staging.append({q.value(0).toString(), q.value(1).toString()});
     static const QRegularExpression scratch(QStringLiteral("_rst[0-9a-f]{6}\\z"));
     for (const auto &[db, of] : staging) {
-        if (!scratch.match(db).hasMatch() || !tryRestoreLock(admin, of))
-            continue; // its restore is running
+        if (!scratch.match(db).hasMatch())
+            continue;
+        const ClearTurn turn = turnToClear(admin, of, {db});
+        if (turn == ClearTurn::ClearedByOther)
+            logClearedByOther(QStringLiteral("ClearRestoreLeftovers"), db);
+        if (turn != ClearTurn::Mine)
+            continue; // its restore is running, or it is gone
+        if (serverDatabaseName(admin, db) != db) {
+            logClearedByOther(QStringLiteral("ClearRestoreLeftovers"), db);
+            rawExec(admin, QStringLiteral("SELECT pg_advisory_unlock(7301, hashtext(?))"), {of});
+            continue;
+        }
         // One still in use refuses to go and is left alone.
         const QString err = rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
         WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), db, err.isEmpty() ? QStringLiteral("已删除中断的恢复留下的数据库") : err);
@@ -415,10 +482,14 @@ void dropKilledStaging(DbAdo &admin)
 }
 
 // Puts name in order after an interrupted restore (see RecoverServerRestore), holding the
-// lock of its restores on admin. True when the database is there afterwards.
-bool recoverScratch(DbAdo &admin, const QString &name)
+// lock of its restores on admin; found are the scratch databases seen before the lock was
+// taken. True when the database is there afterwards.
+bool recoverScratch(DbAdo &admin, const QString &name, const QStringList &found = {})
 {
     const QStringList scratch = scratchDatabases(admin, name);
+    for (const QString &db : found)
+        if (!scratch.contains(db))
+            logClearedByOther(QStringLiteral("RecoverServerRestore"), db);
     bool present = !serverDatabaseName(admin, name).isEmpty();
     QStringList olds = scratch.filter(QRegularExpression(QStringLiteral("_old[0-9a-f]{6}$")));
     if (!present && !olds.isEmpty()) {
@@ -857,7 +928,12 @@ bool RecoverServerRestore(const QString &database)
             return false;
         }
         // A restore running on another workstation is left to finish.
-        const bool present = tryRestoreLock(admin, name) ? recoverScratch(admin, name)
+        const QStringList found = scratchDatabases(admin, name);
+        const ClearTurn turn = found.isEmpty() ? ClearTurn::Running : turnToClear(admin, name, found);
+        if (turn == ClearTurn::ClearedByOther)
+            for (const QString &db : found)
+                logClearedByOther(QStringLiteral("RecoverServerRestore"), db);
+        const bool present = turn == ClearTurn::Mine ? recoverScratch(admin, name, found)
                                                          : !serverDatabaseName(admin, name).isEmpty();
         admin.CloseConnection();
         return present;

@@ -30,6 +30,9 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,6 +207,19 @@ private slots:
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY2(WIFSIGNALED(status), "the restore was killed while it loaded");
         QVERIFY(loading());
+        if (admin) {
+            // The server ends a killed client's sessions in its own time (one loading rows ends
+            // with its statement): until then the staging database is in use and its lock held,
+            // and the opening leaves it to the next one.
+            const QString sessions =
+                QStringLiteral("SELECT (SELECT count(*) FROM pg_stat_activity WHERE datname LIKE '%1\\_%') + "
+                               "(SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 7301)")
+                    .arg(name);
+            QDeadlineTimer ended(120000);
+            while (admin->Value(sessions) != QStringLiteral("0") && !ended.hasExpired())
+                QThread::msleep(20);
+            QCOMPARE(admin->Value(sessions), QStringLiteral("0"));
+        }
 
         QVERIFY(DBAdoConnect(gDbAdo));
         QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1", "T2"}));
@@ -243,6 +259,60 @@ private slots:
         QVERIFY(DBAdoConnect(gDbAdo));
         QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1"}));
         QVERIFY(QDir().rmdir(users));
+    }
+
+    // Two workstations open while a killed restore's staging database is on the server: the one
+    // that finds the other clearing it waits for that and logs what it found, whether it is of
+    // the set it opens or of another set.
+    void killedRestoreClearedByAnotherIsLogged_data()
+    {
+        QTest::addColumn<bool>("ownSet");
+        QTest::newRow("the set opened") << true;
+        QTest::newRow("another set") << false;
+    }
+    void killedRestoreClearedByAnotherIsLogged()
+    {
+        QFETCH(bool, ownSet);
+        TESTDB_OPEN(db, TestDb::Server);
+        ErrLogFile::Enable();
+        const QString of = ownSet ? db.AccountName() : db.AccountName() + QStringLiteral("x");
+        const QString staging = of + QStringLiteral("_rst0a1b2c");
+        Admin other; // the other workstation
+        QVERIFY(other.Exec(QStringLiteral("CREATE DATABASE %1").arg(staging)));
+        QVERIFY(other.Exec(QStringLiteral("COMMENT ON DATABASE %1 IS 'spadesk restore of %2'").arg(staging, of)));
+        QVERIFY(other.Exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(of)));
+        gDbAdo->CloseConnection();
+
+        std::atomic<bool> opened{false};
+        std::thread opening([&] {
+            // What an opening runs of the killed restore's leftovers, on a connection of its own.
+            if (ownSet) {
+                RecoverServerRestore(of);
+            } else {
+                if (DbAdoPtr set = db.Connect()) {
+                    ClearRestoreLeftovers(*set);
+                    set->CloseConnection();
+                }
+            }
+            opened = true;
+        });
+        // Once the opening has found the lock held, the other workstation drops the database.
+        const QString waiting = QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                               "AND classid = 7301 AND NOT granted");
+        QDeadlineTimer deadline(120000);
+        while (other.Value(waiting) == QStringLiteral("0") && !opened && !deadline.hasExpired())
+            QThread::msleep(5);
+        const bool waited = !opened;
+        const bool dropped = other.Exec(QStringLiteral("DROP DATABASE %1").arg(staging));
+        other.Exec(QStringLiteral("SELECT pg_advisory_unlock(7301, hashtext('%1'))").arg(of));
+        opening.join();
+        QVERIFY2(waited, "the opening waited for the other workstation");
+        QVERIFY(dropped);
+        const QString log = ErrLogFile::Text();
+        QVERIFY2(log.contains(staging) && log.contains(QStringLiteral("中断的恢复留下的数据库已由另一工作站清除")),
+                 qPrintable(log));
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(other.Databases(of), ownSet ? QStringList{of} : QStringList{});
     }
 
     // Other sessions on the server database are ended only after the user agreed.
