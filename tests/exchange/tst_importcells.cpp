@@ -1,7 +1,8 @@
 // The table import's number cells, on each engine: read by the rule of typed numbers, grouped
 // and full-width digits read right, and a text that is no number in range keeps its row out
 // with its row and column named; its date cells cut to the second, as a number of a date
-// style or as text, from a workbook or a CSV file. Writing rows: tst_importwriter.cpp.
+// style or as text, from a workbook or a CSV file; a date cell that is no date keeps its row out
+// with its row, column and cell named. Writing rows: tst_importwriter.cpp.
 
 #include "FileDialogService.h"
 #include "FlexGrid.h"
@@ -169,6 +170,64 @@ private slots:
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(Vb::DateText(rs->Value(0).toDateTime()), stored);
         QCOMPARE(rs->Value(0).toDateTime().time().msec(), 0);
+    }
+
+    // A date cell that is no date, or a date its column cannot keep, keeps its row out, with
+    // or without the default date for empty cells: the summary names the row, the column and
+    // the cell, and the rows around it are stored. The row is never stored with its date empty.
+    void dateCellsThatAreNoDate_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("defaultDate");
+        for (const auto &engine : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
+            const char *name = engine.first;
+            const int kind = engine.second;
+            if (!TestDb::KindWanted(kind))
+                continue;
+            for (const bool dflt : {false, true}) {
+                auto row = [&](const char *what, const QString &cell) {
+                    QTest::addRow("%s %s%s", name, what, dflt ? " with the default date" : "") << kind << cell << dflt;
+                };
+                row("impossible day", QStringLiteral("2026-02-30"));
+                row("month 13", QStringLiteral("2012-13-45"));
+                row("letters", QStringLiteral("abc"));
+                row("a number", QStringLiteral("45000"));
+                row("year past 9999", QStringLiteral("10026-12-25"));
+                row("hour 25", QStringLiteral("2026-05-01 25:00:00"));
+            }
+        }
+    }
+    void dateCellsThatAreNoDate()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, cell);
+        QFETCH(bool, defaultDate);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        FlexGrid g;
+        FillImportGrid(g, {{"D1", "2026-05-01"}, {"D2", cell}, {"D3", ""}}, {}, {"编码", "生日"});
+        g.SetColKey(1, "Code");
+        g.SetColKey(2, "BDate");
+        ImportWriteOptions o;
+        o.defaultDate = defaultDate;
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.saved, 2);
+        QCOMPARE(r.refused, 1);
+        QCOMPARE(count(db, "Code='D2'"), 0);
+        QCOMPARE(r.problems, QStringList{QStringLiteral("第2行 生日：“") + cell + QStringLiteral("”不是日期")});
+        QVERIFY(ImportSummary(r).contains(r.problems.first()));
+        const RecordsetPtr rs = db.OpenRecordset("Select Code, BDate From T_Imp Order By Code");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(Vb::DateText(rs->Value(1).toDateTime()), QStringLiteral("2026-05-01 00:00:00"));
+        rs->MoveNext();
+        QCOMPARE(Vb::CStr(rs->Value(0)), QStringLiteral("D3"));
+        if (defaultDate)
+            QCOMPARE(rs->Value(1).toDateTime().date(), QDate::currentDate());
+        else
+            QVERIFY(!rs->Value(1).isValid());
     }
 };
 
