@@ -24,6 +24,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QSysInfo>
 #include <QThread>
@@ -89,6 +90,42 @@ private slots:
 
         QCOMPARE(DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo), QString());  // replaced when not appending
         QVERIFY(QFileInfo(file).size() > 3);
+    }
+
+    // A restore that runs out of disk names the disk, not the backup's data, and leaves the
+    // set as it was. The disk is full for the local file by the page limit of its connection,
+    // for the server by a trigger that fails as a full disk fails.
+    void restoreOntoFullDiskNamesTheDisk_data() { TestDb::AddKinds(); }
+    void restoreOntoFullDiskNamesTheDisk()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        QByteArray rows;
+        for (int i = 0; i < 5000; ++i)
+            rows += QByteArray::number(5000 + i) + "\tT" + QByteArray::number(i) + "\t" + QByteArray(100, 'x') + "\n";
+        const QString file = db.Path(QStringLiteral("full.bak"));
+        QVERIFY(writeFile(file, "-- spadesk data backup 1\nCOPY \"sys_info\" (\"id\", \"code\", \"name\") FROM stdin;\n" + rows
+                                    + "\\.\n\n-- end of backup\n"));
+        QSqlQuery q(gDbAdo->Database());
+        if (kind == TestDb::Local) {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(q.value(0).toInt() + 1)));
+        } else {
+            QVERIFY2(q.exec(QStringLiteral(
+                         "CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+                         "'could not extend file \"base/1/2\": No space left on device' USING ERRCODE = 'disk_full'; END $$")),
+                     qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral(
+                "CREATE TRIGGER full_disk BEFORE INSERT ON sys_info FOR EACH ROW EXECUTE FUNCTION full_disk()")));
+        }
+        const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+        QVERIFY2(loaded.error.contains(QStringLiteral("磁盘已满")) && !loaded.error.contains(QStringLiteral("备份文件")),
+                 qPrintable(loaded.error));
+        QVERIFY2(loaded.error.contains(QStringLiteral("Sys_Info"), Qt::CaseInsensitive), qPrintable(loaded.error));
+        if (kind == TestDb::Server)
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER full_disk ON sys_info")));
+        QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("T1")});
     }
 
     // A backup killed while it wrote leaves its temporary file: the next backup into that

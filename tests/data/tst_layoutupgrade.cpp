@@ -2,7 +2,7 @@
 // stored them ('' and 0 where this version ships NULL), follows this version's layout rows at
 // its start, while the row the user changed stays the user's (moved out of a cell this
 // version gives another field). An account set whose backup fails before its upgrade is not
-// opened and not changed.
+// opened and not changed; one whose upgrade runs out of disk is told so and not changed.
 
 #include "Clock.h"
 #include "DbAccessTestUtil.h"
@@ -10,6 +10,7 @@
 #include "SchemaUpgrade.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
+#include "mdlDataMends.h"
 #include "mdlDbSys.h"
 #include "mdlSoftParm.h"
 
@@ -236,6 +237,47 @@ private slots:
                                                      "Where table_schema = 'public' Order By table_name"),
                  tables);
         QCOMPARE(ColumnTexts(old, "Select Count(*) From Sys_Roles Where Code = '1253'"), QStringList("0"));
+    }
+
+    // The upgrade of a set of an earlier version runs out of disk: it is undone whole, the user
+    // is told the set stays as it was and that the disk is full, and not one row or record of
+    // the set changed: no data mend runs and records itself, no PIN is hashed. The disk is full
+    // for the upgrade's records by a trigger that fails as a full disk fails; a mend's record
+    // would still fit.
+    void upgradeOnFullDiskLeavesTheSetAsItWas_data() { TestDb::AddKinds(); }
+    void upgradeOnFullDiskLeavesTheSetAsItWas()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &old = *env.Db();
+        QVERIFY(old.ExecuteSql("Insert Into Member (ID, Code, Name, MemGrade, YHAgio, Pwd) "
+                               "Values (1, 'M1', '会员1', '金卡会员', 1, '1234')"));
+        QVERIFY(old.ExecuteSqlParams("Delete From Sys_Upgrade Where DbKey = ?", {MemberGradeDiscountMendKey()}));
+        // Recorded as laid out by other sources: an earlier version's set.
+        QVERIFY(old.ExecuteSql("Update Sys_Upgrade Set SourceHash = 'earlier' Where DbKey <> 'program'"));
+        if (kind == TestDb::Local) {
+            QVERIFY(old.ExecuteSql("Create Trigger full_disk Before Insert On Sys_Upgrade When NEW.DbKey Not Like 'mend:%' "
+                                   "Begin Select Raise(Abort, 'database or disk is full'); End"));
+        } else {
+            QVERIFY(old.ExecuteSql("CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                                   "EXCEPTION 'could not extend file \"base/1/2\": No space left on device' USING "
+                                   "ERRCODE = 'disk_full'; END $$"));
+            QVERIFY(old.ExecuteSql("CREATE TRIGGER full_disk BEFORE INSERT ON sys_upgrade FOR EACH ROW WHEN "
+                                   "(NEW.dbkey NOT LIKE 'mend:%') EXECUTE FUNCTION full_disk()"));
+        }
+        const char *records = "Select DbKey || ':' || SourceHash From Sys_Upgrade Order By DbKey";
+        const char *member = "Select MemGrade || ':' || YHAgio || ':' || Pwd From Member Where ID = 1";
+        const QStringList recordsBefore = ColumnTexts(old, records);
+        const QStringList memberBefore = ColumnTexts(old, member);
+        QVERIFY(!recordsBefore.isEmpty() && !memberBefore.isEmpty());
+
+        DbAdoPtr opened;
+        QVERIFY(DBAdoConnect(opened));
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("帐套未能升级到本版本，保持原样")) &&
+                     env.msg.LastText().contains(QStringLiteral("磁盘已满")),
+                 qPrintable(env.msg.LastText()));
+        QCOMPARE(ColumnTexts(*opened, records), recordsBefore);
+        QCOMPARE(ColumnTexts(*opened, member), memberBefore);
     }
 };
 
