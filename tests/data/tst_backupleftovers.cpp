@@ -57,6 +57,44 @@ bool writeStaleLock(const QString &path)
                                QSysInfo::machineUniqueId() + "\n");
 }
 
+// How many sessions wait for the server's lock of restores of name (or hold it).
+QString restoreLockWaiters(const QString &name, bool held = false)
+{
+    return QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 7301 AND objsubid = 2 "
+                          "AND objid::bigint = mod(hashtext('%1')::bigint + 4294967296, 4294967296) AND granted = %2")
+        .arg(name, held ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// Takes the lock of restores of name on a session of its own, waiting behind whoever holds it,
+// and lets it go once another session waits for it (or at its end).
+struct LockKeeper {
+    explicit LockKeeper(const QString &name)
+        : thread([this, name] {
+              Admin own;
+              holding = QSqlQuery(own.db.Database()).exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(name));
+              QDeadlineTimer deadline(120000);
+              while (holding && !stop && !deadline.hasExpired() && own.Value(restoreLockWaiters(name)) == QStringLiteral("0"))
+                  QThread::msleep(5);
+              own.db.CloseConnection();
+          }),
+          m_name(name)
+    {
+    }
+    ~LockKeeper()
+    {
+        stop = true;
+        thread.join();
+    }
+    // Whether it waits for the lock.
+    bool Queued(Admin &admin) { return holding || admin.Value(restoreLockWaiters(m_name)) != QStringLiteral("0"); }
+    std::atomic<bool> holding{false};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+  private:
+    QString m_name;
+};
+
 }  // namespace
 
 class TestBackupLeftovers : public QObject
@@ -236,7 +274,21 @@ private slots:
             _exit(0);
         }
         QVERIFY(child > 0);
+        // Other openings on the server (other tests', as other workstations' would) clear a
+        // killed restore's staging database of any set whose restore lock is free: the lock is
+        // taken over from the killed restore the moment it goes, and handed to this opening once
+        // it waits for it.
         QDeadlineTimer deadline(60000);
+        std::unique_ptr<LockKeeper> keeper;
+        if (admin) {
+            // The restore takes the lock first, long before it loads.
+            while (admin->Value(restoreLockWaiters(name, true)) == QStringLiteral("0") && !loading()
+                   && !deadline.hasExpired())
+                QThread::msleep(1);
+            keeper = std::make_unique<LockKeeper>(name);
+            while (!keeper->Queued(*admin) && !deadline.hasExpired())
+                QThread::msleep(1);
+        }
         while (!loading() && !deadline.hasExpired())
             QThread::msleep(1);
         ::kill(child, SIGKILL);
@@ -246,16 +298,15 @@ private slots:
         QVERIFY(loading());
         if (admin) {
             // The server ends a killed client's sessions in its own time (one loading rows ends
-            // with its statement): until then the staging database is in use and its lock held,
-            // and the opening leaves it to the next one.
+            // with its statement): until then the staging database is in use, and the opening
+            // leaves it to the next one.
             const QString sessions =
-                QStringLiteral("SELECT (SELECT count(*) FROM pg_stat_activity WHERE datname LIKE '%1\\_%') + "
-                               "(SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 7301)")
-                    .arg(name);
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname LIKE '%1\\_%'").arg(name);
             QDeadlineTimer ended(120000);
-            while (admin->Value(sessions) != QStringLiteral("0") && !ended.hasExpired())
+            while ((admin->Value(sessions) != QStringLiteral("0") || !keeper->holding) && !ended.hasExpired())
                 QThread::msleep(20);
             QCOMPARE(admin->Value(sessions), QStringLiteral("0"));
+            QVERIFY(keeper->holding);
         }
 
         QVERIFY(DBAdoConnect(gDbAdo));
@@ -265,8 +316,13 @@ private slots:
         QVERIFY(noPartFiles(QFileInfo(name).absolutePath()));
         QVERIFY(!QFileInfo::exists(users));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        keeper.reset();
         const QString log = ErrLogFile::Text();
-        QVERIFY2(log.contains(kind == TestDb::Local ? QStringLiteral("已删除中断的恢复留下的文件") : QStringLiteral("已删除中断的恢复留下的数据库")),
+        // Another opening that waited for the lock too may have come first: this one then logs
+        // that the other cleared it.
+        QVERIFY2(kind == TestDb::Local ? log.contains(QStringLiteral("已删除中断的恢复留下的文件"))
+                                       : log.contains(QStringLiteral("已删除中断的恢复留下的数据库"))
+                                             || log.contains(QStringLiteral("中断的恢复留下的数据库已由另一工作站清除")),
                  qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("已删除中断的备份留下的锁文件")), qPrintable(log));
         if (kind == TestDb::Server)
@@ -314,10 +370,10 @@ private slots:
         ErrLogFile::Enable();
         const QString of = ownSet ? db.AccountName() : db.AccountName() + QStringLiteral("x");
         const QString staging = of + QStringLiteral("_rst0a1b2c");
-        Admin other; // the other workstation
+        Admin other; // the other workstation, holding the lock before any opening can see the database
+        QVERIFY(other.Exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(of)));
         QVERIFY(other.Exec(QStringLiteral("CREATE DATABASE %1").arg(staging)));
         QVERIFY(other.Exec(QStringLiteral("COMMENT ON DATABASE %1 IS 'spadesk restore of %2'").arg(staging, of)));
-        QVERIFY(other.Exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(of)));
         gDbAdo->CloseConnection();
 
         std::atomic<bool> opened{false};
@@ -334,8 +390,7 @@ private slots:
             opened = true;
         });
         // Once the opening has found the lock held, the other workstation drops the database.
-        const QString waiting = QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
-                                               "AND classid = 7301 AND NOT granted");
+        const QString waiting = restoreLockWaiters(of);
         QDeadlineTimer deadline(120000);
         while (other.Value(waiting) == QStringLiteral("0") && !opened && !deadline.hasExpired())
             QThread::msleep(5);
