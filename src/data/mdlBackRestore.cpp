@@ -222,6 +222,10 @@ QString writeBackup(const QString &file, const std::function<QString(const QStri
 QString logged(const QString &proc, const QString &where, const QString &raw, const QString &words)
 {
     WriteErrLog(owner(), proc, where, raw);
+    // A full disk, a file that cannot be written, a broken connection is named: it is what to
+    // mend, not the backup.
+    if (IsDbPlaceFailure(raw))
+        return words + QStringLiteral("：") + UserDbMessage(raw);
     return words + QStringLiteral("（详见错误日志）");
 }
 

@@ -35,6 +35,8 @@
 #include <thread>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +166,81 @@ private slots:
         if (kind == TestDb::Server)
             QVERIFY(q.exec(QStringLiteral("DROP TRIGGER full_disk ON sys_info")));
         QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("T1")});
+    }
+
+    // A local set on a disk that is really full (a small disk of its own, where the system lets
+    // a test make one): its restore names the disk, and the set is as it was.
+    void localRestoreOntoFullDisk()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        QVERIFY(QSqlQuery(gDbAdo->Database())
+                    .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                                         "INSERT INTO sys_log (id, action) SELECT i, 'a longer text of the log, x' FROM n")));
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        // The set itself is small: the rows of the backup do not fit beside it.
+        QVERIFY(QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("DELETE FROM sys_log")));
+        QVERIFY(QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("VACUUM")));
+        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
+        const QString password = gDbAdo->Password();
+        gDbAdo->CloseConnection();
+        const QString set = db.AccountName();
+        const qint64 room = QFileInfo(set).size() * 2 + 512 * 1024;
+        const QString disk = db.Path(QStringLiteral("small-disk"));
+        QVERIFY(QDir().mkpath(disk));
+        int out[2];
+        QVERIFY(::pipe(out) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(out[0]);
+            const auto say = [&](const QByteArray &text) {
+                (void)!::write(out[1], text.constData(), size_t(text.size()));
+                _exit(0);
+            };
+            // A disk of its own: a small memory disk in a mount namespace of this process alone
+            // (in a user namespace of its own where the user may not mount otherwise).
+            const uid_t uid = ::geteuid();
+            const gid_t gid = ::getegid();
+            if (::unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0)
+                say("SKIP no namespace of its own");
+            if (uid != 0) {
+                const auto put = [](const char *path, const QByteArray &text) {
+                    QFile f(QString::fromLatin1(path));
+                    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+                };
+                if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+                    || !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                    say("SKIP no user namespace");
+            }
+            if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0,
+                           ("size=" + QByteArray::number(room)).constData())
+                       != 0)
+                say("SKIP no disk of its own");
+            const QString there = disk + QStringLiteral("/") + QFileInfo(set).fileName();
+            if (!QFile::copy(set, there))
+                say("SKIP the set does not fit");
+            const QString restored = DBRestoreDatabase(file, there);
+            DbAdo after;
+            after.SetDbKind(DbAdo::KindLocal);
+            after.SetDataSource(there);
+            after.SetPassword(password);
+            say(restored.toUtf8() + "\n" + (after.OpenConnection() ? SysInfoCodes(after).join(',').toUtf8() : "?"));
+        }
+        ::close(out[1]);
+        QByteArray said;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            said.append(buf, n);
+        ::close(out[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        if (said.startsWith("SKIP "))
+            QSKIP(said.constData() + 5);
+        const QString text = QString::fromUtf8(said);
+        QVERIFY2(text.contains(QStringLiteral("磁盘已满")) && !text.contains(QStringLiteral("备份文件中")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\nT1,T2")), qPrintable(text));
     }
 
     // A backup killed while it wrote leaves its temporary file: the next backup into that
