@@ -8,6 +8,7 @@
 #include "DbShellHooks.h"
 #include "ErrLogFile.h"
 #include "FakeMainWindow.h"
+#include "RefuseWrites.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "SchemaCatchUp.h"
@@ -152,19 +153,14 @@ private slots:
             QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
             QVERIFY(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(q.value(0).toInt() + 1)));
         } else {
-            QVERIFY2(q.exec(QStringLiteral(
-                         "CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
-                         "'could not extend file \"base/1/2\": No space left on device' USING ERRCODE = 'disk_full'; END $$")),
-                     qPrintable(q.lastError().text()));
-            QVERIFY(q.exec(QStringLiteral(
-                "CREATE TRIGGER full_disk BEFORE INSERT ON sys_info FOR EACH ROW EXECUTE FUNCTION full_disk()")));
+            QVERIFY2(RefuseWrites(*gDbAdo, "sys_info", "INSERT", "true", Refusal::FullDisk), qPrintable(gDbAdo->LastError()));
         }
         const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
         QVERIFY2(loaded.error.contains(QStringLiteral("磁盘已满")) && !loaded.error.contains(QStringLiteral("备份文件")),
                  qPrintable(loaded.error));
         QVERIFY2(loaded.error.contains(QStringLiteral("Sys_Info"), Qt::CaseInsensitive), qPrintable(loaded.error));
         if (kind == TestDb::Server)
-            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER full_disk ON sys_info")));
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse_sys_info_insert ON sys_info")));
         QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("T1")});
     }
 

@@ -6,6 +6,7 @@
 
 #include "Clock.h"
 #include "DbAccessTestUtil.h"
+#include "RefuseWrites.h"
 #include "RunState.h"
 #include "SchemaUpgrade.h"
 #include "TestMain.h"
@@ -255,16 +256,8 @@ private slots:
         QVERIFY(old.ExecuteSqlParams("Delete From Sys_Upgrade Where DbKey = ?", {MemberGradeDiscountMendKey()}));
         // Recorded as laid out by other sources: an earlier version's set.
         QVERIFY(old.ExecuteSql("Update Sys_Upgrade Set SourceHash = 'earlier' Where DbKey <> 'program'"));
-        if (kind == TestDb::Local) {
-            QVERIFY(old.ExecuteSql("Create Trigger full_disk Before Insert On Sys_Upgrade When NEW.DbKey Not Like 'mend:%' "
-                                   "Begin Select Raise(Abort, 'database or disk is full'); End"));
-        } else {
-            QVERIFY(old.ExecuteSql("CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
-                                   "EXCEPTION 'could not extend file \"base/1/2\": No space left on device' USING "
-                                   "ERRCODE = 'disk_full'; END $$"));
-            QVERIFY(old.ExecuteSql("CREATE TRIGGER full_disk BEFORE INSERT ON sys_upgrade FOR EACH ROW WHEN "
-                                   "(NEW.dbkey NOT LIKE 'mend:%') EXECUTE FUNCTION full_disk()"));
-        }
+        QVERIFY2(RefuseWrites(old, "Sys_Upgrade", "INSERT", "NEW.DbKey Not Like 'mend:%'", Refusal::FullDisk),
+                 qPrintable(old.LastError()));
         const char *records = "Select DbKey || ':' || SourceHash From Sys_Upgrade Order By DbKey";
         const char *member = "Select MemGrade || ':' || YHAgio || ':' || Pwd From Member Where ID = 1";
         const QStringList recordsBefore = ColumnTexts(old, records);
