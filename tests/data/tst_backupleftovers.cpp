@@ -12,6 +12,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "SchemaCatchUp.h"
+#include "SmallDisk.h"
 #include "ServerSpans.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
@@ -36,8 +37,6 @@
 #include <thread>
 
 #include <csignal>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,53 +184,17 @@ private slots:
         const qint64 room = QFileInfo(set).size() * 2 + 512 * 1024;
         const QString disk = db.Path(QStringLiteral("small-disk"));
         QVERIFY(QDir().mkpath(disk));
-        int out[2];
-        QVERIFY(::pipe(out) == 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            ::close(out[0]);
-            const auto say = [&](const QByteArray &text) {
-                (void)!::write(out[1], text.constData(), size_t(text.size()));
-                _exit(0);
-            };
-            // A disk of its own: a small memory disk in a mount namespace of this process alone
-            // (in a user namespace of its own where the user may not mount otherwise).
-            const uid_t uid = ::geteuid();
-            const gid_t gid = ::getegid();
-            if (::unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0)
-                say("SKIP no namespace of its own");
-            if (uid != 0) {
-                const auto put = [](const char *path, const QByteArray &text) {
-                    QFile f(QString::fromLatin1(path));
-                    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-                };
-                if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
-                    || !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-                    say("SKIP no user namespace");
-            }
-            if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0,
-                           ("size=" + QByteArray::number(room)).constData())
-                       != 0)
-                say("SKIP no disk of its own");
+        const QByteArray said = OnSmallDisk(disk, room, [&]() -> QByteArray {
             const QString there = disk + QStringLiteral("/") + QFileInfo(set).fileName();
             if (!QFile::copy(set, there))
-                say("SKIP the set does not fit");
+                return "SKIP the set does not fit";
             const QString restored = DBRestoreDatabase(file, there);
             DbAdo after;
             after.SetDbKind(DbAdo::KindLocal);
             after.SetDataSource(there);
             after.SetPassword(password);
-            say(restored.toUtf8() + "\n" + (after.OpenConnection() ? SysInfoCodes(after).join(',').toUtf8() : "?"));
-        }
-        ::close(out[1]);
-        QByteArray said;
-        char buf[4096];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-            said.append(buf, n);
-        ::close(out[0]);
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
+            return restored.toUtf8() + "\n" + (after.OpenConnection() ? SysInfoCodes(after).join(',').toUtf8() : "?");
+        });
         if (said.startsWith("SKIP "))
             QSKIP(said.constData() + 5);
         const QString text = QString::fromUtf8(said);

@@ -9,6 +9,7 @@
 #include "RefuseWrites.h"
 #include "RunState.h"
 #include "SchemaUpgrade.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
 #include "mdlDataMends.h"
@@ -16,6 +17,7 @@
 #include "mdlSoftParm.h"
 
 #include <QLockFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -271,6 +273,51 @@ private slots:
                  qPrintable(env.msg.LastText()));
         QCOMPARE(ColumnTexts(*opened, records), recordsBefore);
         QCOMPARE(ColumnTexts(*opened, member), memberBefore);
+    }
+
+    // The same on a disk that is really full: a set of the previous release on a small disk of
+    // its own, the room for its upgrade missing. The opening says the set stays as it was and
+    // that the disk is full, and the set's file is as it was, table by table and row by row.
+    void upgradeOnRealFullDiskLeavesTheSetAsItWas()
+    {
+        TESTDB_OPEN_MADE_BY(env, TestDb::Local, TestDb::PreviousReleaseFolder());
+        DbAdo &old = *env.Db();
+        const QString set = old.DataSource();
+        const QString password = old.Password();
+        const auto contents = [](DbAdo &db) {
+            QStringList all = ColumnTexts(db, "Select type || ':' || name || ':' || coalesce(sql, '') From sqlite_master "
+                                              "Order By name");
+            for (const QString &table : ColumnTexts(db, "Select name From sqlite_master Where type = 'table'"))
+                all << table + QLatin1Char(':') + ColumnTexts(db, "Select Count(*) From \"" + table + "\"").join(',');
+            return all.join('\n');
+        };
+        const QString before = contents(old);
+        old.CloseConnection();
+        const QString disk = env.DataFolder() + QStringLiteral("/small-disk");
+        QVERIFY(QDir().mkpath(disk));
+        const QByteArray said = OnSmallDisk(disk, QFileInfo(set).size() + 64 * 1024, [&]() -> QByteArray {
+            const QString there = disk + QStringLiteral("/") + QFileInfo(set).fileName();
+            if (!QFile::copy(set, there))
+                return "SKIP the set does not fit";
+            DBSource = there;
+            DbAdoPtr opened;
+            const bool ok = DBAdoConnect(opened);
+            if (opened)
+                opened->CloseConnection();
+            DbAdo after;
+            after.SetDbKind(DbAdo::KindLocal);
+            after.SetDataSource(there);
+            after.SetPassword(password);
+            return QByteArray(ok ? "opened" : "closed") + "\n" + env.msg.LastText().toUtf8() + "\n\x01"
+                   + (after.OpenConnection() ? contents(after).toUtf8() : "?");
+        });
+        if (said.startsWith("SKIP "))
+            QSKIP(said.constData() + 5);
+        const QString text = QString::fromUtf8(said);
+        const QString told = text.section(QChar(1), 0, 0);
+        QVERIFY2(told.contains(QStringLiteral("帐套未能升级到本版本，保持原样")) && told.contains(QStringLiteral("磁盘已满")),
+                 qPrintable(told));
+        QCOMPARE(text.section(QChar(1), 1), before);
     }
 };
 
