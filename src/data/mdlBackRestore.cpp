@@ -72,7 +72,11 @@ namespace
 QString owner() { return BackRestore::owner(); }
 using BackRestore::kAccountDef;
 using BackRestore::loadedProblem;
+using BackRestore::ClearTurn;
+using BackRestore::logClearedByOther;
 using BackRestore::rawExec;
+using BackRestore::tryRestoreLock;
+using BackRestore::turnToClear;
 
 // ---------------------------------------------------------------------------------------
 // Files
@@ -364,19 +368,6 @@ void setServerProbe(DbAdo &probe, const QString &database)
     probe.SetDatabaseName(database);
 }
 
-// Restores of one database hold a lock of the server while they run, on the maintenance
-// database's connection (a lock of the session: a killed restore's goes with it). Whatever
-// finds a restore's scratch databases leaves them alone while their restore holds it.
-const char kRestoreLock[] = "SELECT pg_try_advisory_lock(7301, hashtext(?))";
-
-// Takes the lock of restores of name on admin (the maintenance database); false while
-// another restore of it runs.
-bool tryRestoreLock(DbAdo &admin, const QString &name)
-{
-    QVariantList row;
-    return rawExec(admin, QString::fromLatin1(kRestoreLock), {name}, &row).isEmpty() && row.value(0).toBool();
-}
-
 // Another workstation that clears a killed restore's staging database holds the lock of that
 // set for as long as one drop takes: a restore that finds the lock held waits that long before
 // it says that another restore runs, rather than sending its user away for nothing.
@@ -389,63 +380,6 @@ bool waitRestoreLock(DbAdo &admin, const QString &name)
         QThread::msleep(50);
     }
     return true;
-}
-
-// Whose turn it is to clear what a killed restore of name left in dbs.
-enum class ClearTurn {
-    Mine,           // this one holds the lock of restores of name
-    ClearedByOther, // another workstation cleared them while this one waited
-    Running,        // their restore still runs (or they are in use): left alone
-};
-
-// Takes the lock of restores of name to clear what a killed restore left in dbs. Another
-// workstation's opening may be clearing the same leftovers at this moment, holding that lock
-// while it drops them: this one waits for the lock for as long as a drop is under way (the
-// server's lock of the database shows it), or a few seconds for one about to start, and tells
-// when they went. One a session is connected to is being loaded by its restore, which holds the
-// lock as long as that takes: it is not waited for.
-ClearTurn turnToClear(DbAdo &admin, const QString &name, const QStringList &dbs)
-{
-    const QDeadlineTimer deadline(5000);
-    ClearTurn turn = ClearTurn::Running;
-    while (true) {
-        if (tryRestoreLock(admin, name)) {
-            turn = ClearTurn::Mine;
-            break;
-        }
-        QSqlQuery q(admin.Database());
-        q.prepare(QStringLiteral(
-            "WITH d AS (SELECT oid, datname FROM pg_database WHERE datname = ANY (string_to_array(?, ','))) "
-            "SELECT (SELECT count(*) FROM d), "
-            "(SELECT count(*) FROM pg_stat_activity a JOIN d ON a.datid = d.oid), "
-            "(SELECT count(*) FROM pg_locks l JOIN d ON l.locktype = 'object' AND l.database = 0 "
-            "AND l.classid = 'pg_database'::regclass AND l.objid = d.oid AND l.mode = 'AccessExclusiveLock')"));
-        q.addBindValue(dbs.join(QLatin1Char(',')));
-        if (!q.exec() || !q.next())
-            break;
-        const bool dropping = q.value(2).toInt() > 0;
-        if (q.value(0).toInt() == 0) {
-            turn = ClearTurn::ClearedByOther;
-            break;
-        }
-        if (!dropping && (q.value(1).toInt() > 0 || deadline.hasExpired()))
-            break;
-        // Waits in the server's queue of the lock, a second at a time.
-        if (rawExec(admin, QStringLiteral("SELECT set_config('lock_timeout', '1000', false)")).isEmpty()
-            && rawExec(admin, QStringLiteral("SELECT pg_advisory_lock(7301, hashtext(?))"), {name}).isEmpty())
-            turn = ClearTurn::Mine;
-        rawExec(admin, QStringLiteral("SELECT set_config('lock_timeout', '0', false)"));
-        if (turn == ClearTurn::Mine)
-            break;
-    }
-    return turn;
-}
-
-// What an opening logs of a killed restore's database that another workstation cleared while
-// this one waited to clear it.
-void logClearedByOther(const QString &proc, const QString &db)
-{
-    WriteErrLog(owner(), proc, db, QStringLiteral("中断的恢复留下的数据库已由另一工作站清除"));
 }
 
 // What a restore's staging database is marked with, so that it is known as such when its
