@@ -9,8 +9,8 @@
 #   a source archive made by `git archive` carries it in cmake/source-version.txt, which git
 #   fills as it writes the archive (the file is marked export-subst in .gitattributes);
 #   a checkout reads it from its own repository: the one whose top is the source folder (its
-#   .git folder, or the .git file of a worktree of it), also when the folder belongs to another
-#   user (git would refuse it as not a safe directory).
+#   .git folder, or the .git file of a worktree or a submodule), also when the folder belongs
+#   to another user (git would refuse it as not a safe directory).
 # Sources with neither give an empty stamp: such a program does not know its version, and
 # writes to no account set.
 # usage: cmake -DSOURCE_DIR=<sources> -DOUT=<header> -P source-stamp.cmake
@@ -47,8 +47,9 @@ if(EXISTS "${SOURCE_DIR}/cmake/source-version.txt")
   endif()
 endif()
 # The sources' own repository: a .git folder at their top, or the .git file of a worktree
-# (`git worktree add`) whose repository names this very file back. Any other .git file (a copy
-# of a worktree, a file naming another repository, a submodule's) names a repository the sources
+# (`git worktree add`) whose repository names this very file back, or of a submodule whose
+# repository names this very folder as its work tree. Any other .git file (a copy of a
+# worktree's or a submodule's, a file naming another repository) names a repository the sources
 # merely point at: git would stamp them with its commit. The back-link is compared by file
 # identity, not by its text: the folder may be seen at another path (a bind mount, a link).
 function(spadesk_same_file a b out_var)
@@ -88,6 +89,15 @@ elseif(EXISTS "${dot_git}")
         # git writes the back-link absolute, or relative to the worktree's folder in the repository.
         cmake_path(ABSOLUTE_PATH back BASE_DIRECTORY "${gitdir}" NORMALIZE)
         spadesk_same_file("${back}" "${dot_git}" own_git)
+      endif()
+    elseif(EXISTS "${gitdir}/config")
+      # A submodule's repository names the folder it is checked out in as its work tree.
+      file(STRINGS "${gitdir}/config" tree REGEX "^[ \t]*worktree[ \t]*=" LIMIT_COUNT 1)
+      if(tree MATCHES "=[ \t]*(.+)$")
+        set(tree "${CMAKE_MATCH_1}")
+        string(STRIP "${tree}" tree)
+        cmake_path(ABSOLUTE_PATH tree BASE_DIRECTORY "${gitdir}" NORMALIZE)
+        spadesk_same_file("${tree}" "${SOURCE_DIR}" own_git)
       endif()
     endif()
   endif()

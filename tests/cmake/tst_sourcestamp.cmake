@@ -3,7 +3,7 @@
 # (whose last commit is of 2030) and in one inside none, names HEAD's commit and time; so does
 # the checkout when git takes it for another user's. Sources without a version name none, also
 # inside that other repository, nor beside a .git file naming another repository; a worktree
-# names its own commit.
+# and a submodule name their own commit.
 # usage: cmake -DSOURCE_DIR=<sources> -DWORK=<scratch folder> -P tst_sourcestamp.cmake
 # Prints "SKIP: …" (the test is then skipped) where the sources are no git checkout of their own.
 cmake_minimum_required(VERSION 3.20)
@@ -131,6 +131,28 @@ expect("unstamped sources with a .git file naming another repository" "${got}" "
 file(COPY_FILE "${WORK}/tree/.git" "${WORK}/alone/spadesk/.git")
 stamp_of("${WORK}/alone/spadesk" got)
 expect("unstamped sources with a copy of a worktree's .git file" "${got}" " ")
+# A submodule of the other repository names its own repository's commit; a copy of its .git
+# file, none.
+file(MAKE_DIRECTORY "${WORK}/module")
+set(module ${GIT} -C ${WORK}/module -c user.name=Packager -c user.email=packager@example.invalid)
+must_run(${module} init -q)
+file(WRITE "${WORK}/module/notes.txt" "module\n")
+must_run(${module} add notes.txt)
+must_run(${CMAKE_COMMAND} -E env GIT_AUTHOR_DATE=2031-06-01T12:00:00Z GIT_COMMITTER_DATE=2031-06-01T12:00:00Z
+         ${module} commit -q -m module)
+execute_process(COMMAND ${module} log -1 "--format=%ct %H" OUTPUT_VARIABLE module_head OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^[0-9]+ " module_time "${module_head}")
+string(LENGTH "${module_time}" length)
+string(SUBSTRING "${module_head}" ${length} 10 module_commit)
+must_run(${outer} -c protocol.file.allow=always submodule add -q ${WORK}/module sub)
+stamp_of("${WORK}/outer/sub" got)
+expect("submodule of a repository" "${got}" "${module_time}${module_commit}")
+file(COPY_FILE "${WORK}/outer/sub/.git" "${WORK}/alone/spadesk/.git")
+file(READ "${WORK}/outer/sub/.git" link)
+string(REPLACE "gitdir: " "gitdir: ${WORK}/outer/sub/" link "${link}")
+file(WRITE "${WORK}/alone/spadesk/.git" "${link}")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with a copy of a submodule's .git file" "${got}" " ")
 file(REMOVE "${WORK}/alone/spadesk/.git")
 file(MAKE_DIRECTORY "${WORK}/alone/spadesk/.git")
 stamp_of("${WORK}/alone/spadesk" got)
