@@ -73,7 +73,9 @@ struct LockKeeper {
     explicit LockKeeper(const QString &name)
         : thread([this, name] {
               Admin own;
-              holding = QSqlQuery(own.db.Database()).exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(name));
+              // Never waits for ever, whatever went wrong before.
+              own.Exec(QStringLiteral("SET lock_timeout = '120s'"));
+              holding = own.Exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(name));
               QDeadlineTimer deadline(120000);
               while (holding && !stop && !deadline.hasExpired() && own.Value(restoreLockWaiters(name)) == QStringLiteral("0"))
                   QThread::msleep(5);
