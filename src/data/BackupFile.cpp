@@ -277,6 +277,12 @@ class Loader
         // A refusal of the program's own names what it refused (a value the connection
         // refuses: its table, row, column and value); an engine's text stays in the log.
         const QString words = UserDbMessage(raw, m_db.LastErrorCode());
+        // A full disk, a file that cannot be written, a broken connection: named as such, not
+        // as the backup's data.
+        if (IsDbPlaceFailure(raw, m_db.LastErrorCode())) {
+            m_out.error = QStringLiteral("不能恢复表【%1】的数据：").arg(m_table) + words;
+            return false;
+        }
         m_out.error = QStringLiteral("备份文件中表【%1】的数据不能恢复").arg(m_table)
                       + (words == raw && !raw.isEmpty() ? QStringLiteral("：") + words : QStringLiteral("（详见错误日志）"));
         return false;
