@@ -8,8 +8,9 @@
 # (a packaging repository, a home folder kept in git):
 #   a source archive made by `git archive` carries it in cmake/source-version.txt, which git
 #   fills as it writes the archive (the file is marked export-subst in .gitattributes);
-#   a checkout reads it from its own repository: the one whose top is the source folder, also
-#   when the folder belongs to another user (git would refuse it as not a safe directory).
+#   a checkout reads it from its own repository: the one whose top is the source folder (its
+#   .git folder, or the .git file of a worktree or a submodule), also when the folder belongs
+#   to another user (git would refuse it as not a safe directory).
 # Sources with neither give an empty stamp: such a program does not know its version, and
 # writes to no account set.
 # usage: cmake -DSOURCE_DIR=<sources> -DOUT=<header> -P source-stamp.cmake
@@ -45,7 +46,63 @@ if(EXISTS "${SOURCE_DIR}/cmake/source-version.txt")
     set(from "the source archive")
   endif()
 endif()
-if(commit STREQUAL "")
+# The sources' own repository: a .git folder at their top, or the .git file of a worktree
+# (`git worktree add`) whose repository names this very file back, or of a submodule whose
+# repository names this very folder as its work tree. Any other .git file (a copy of a
+# worktree's or a submodule's, a file naming another repository) names a repository the sources
+# merely point at: git would stamp them with its commit. The back-link is compared by file
+# identity, not by its text: the folder may be seen at another path (a bind mount, a link).
+function(spadesk_same_file a b out_var)
+  set(same FALSE)
+  if(EXISTS "${a}" AND EXISTS "${b}")
+    file(REAL_PATH "${a}" real_a)
+    file(REAL_PATH "${b}" real_b)
+    if(real_a STREQUAL real_b)
+      set(same TRUE)
+    else()
+      find_program(SPADESK_STAT stat)
+      if(SPADESK_STAT)
+        execute_process(COMMAND "${SPADESK_STAT}" -L -c "%d:%i" "${a}" OUTPUT_VARIABLE id_a
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed_a)
+        execute_process(COMMAND "${SPADESK_STAT}" -L -c "%d:%i" "${b}" OUTPUT_VARIABLE id_b
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed_b)
+        if(NOT failed_a AND NOT failed_b AND id_a MATCHES "^[0-9]+:[0-9]+$" AND id_a STREQUAL id_b)
+          set(same TRUE)
+        endif()
+      endif()
+    endif()
+  endif()
+  set(${out_var} ${same} PARENT_SCOPE)
+endfunction()
+set(own_git FALSE)
+set(dot_git "${SOURCE_DIR}/.git")
+if(IS_DIRECTORY "${dot_git}")
+  set(own_git TRUE)
+elseif(EXISTS "${dot_git}")
+  file(STRINGS "${dot_git}" link LIMIT_COUNT 1 REGEX "^gitdir: ")
+  if(link MATCHES "^gitdir: (.+)$")
+    set(gitdir "${CMAKE_MATCH_1}")
+    cmake_path(ABSOLUTE_PATH gitdir BASE_DIRECTORY "${SOURCE_DIR}" NORMALIZE)
+    if(NOT IS_DIRECTORY "${gitdir}/gitdir" AND EXISTS "${gitdir}/gitdir")
+      file(STRINGS "${gitdir}/gitdir" back LIMIT_COUNT 1)
+      if(NOT back STREQUAL "")
+        # git writes the back-link absolute, or relative to the worktree's folder in the repository.
+        cmake_path(ABSOLUTE_PATH back BASE_DIRECTORY "${gitdir}" NORMALIZE)
+        spadesk_same_file("${back}" "${dot_git}" own_git)
+      endif()
+    elseif(EXISTS "${gitdir}/config")
+      # A submodule's repository names the folder it is checked out in as its work tree.
+      file(STRINGS "${gitdir}/config" tree REGEX "^[ \t]*worktree[ \t]*=" LIMIT_COUNT 1)
+      if(tree MATCHES "=[ \t]*(.+)$")
+        set(tree "${CMAKE_MATCH_1}")
+        string(STRIP "${tree}" tree)
+        cmake_path(ABSOLUTE_PATH tree BASE_DIRECTORY "${gitdir}" NORMALIZE)
+        spadesk_same_file("${tree}" "${SOURCE_DIR}" own_git)
+      endif()
+    endif()
+  endif()
+endif()
+if(commit STREQUAL "" AND own_git)
   find_program(SPADESK_GIT git)
   if(SPADESK_GIT)
     # safe.directory given on the command line is honoured: the sources may be another user's.

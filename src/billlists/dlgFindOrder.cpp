@@ -683,6 +683,7 @@ bool dlgFindOrder::LoadRsOrderToGrid()
         return false;
     }
     LoadGridByRs(grdPage, *rs, true, 0, true);
+    m_page->WidenToValues({QStringLiteral("Code")});
     if (mlngMsgID != 0 && mlngRelMode != 1) {
         updateWSFMoney();
         recalcSum();

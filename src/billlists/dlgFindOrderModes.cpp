@@ -85,6 +85,7 @@ void dlgFindOrder::LoadAuditProject(int id)
         return;
     }
     LoadGridByRs(grdPage, *rs, true, 0, true);
+    m_page->WidenToValues({QStringLiteral("Code")});
     m_page->Refresh();
 }
 

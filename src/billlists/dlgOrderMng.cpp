@@ -48,6 +48,7 @@
 namespace
 {
 const QString kName = QStringLiteral("dlgOrderMng");
+const QStringList kBillNumberKeys = {QStringLiteral("BillCode"), QStringLiteral("KDBillCode")};
 
 void warn(const QString &text)
 {
@@ -320,6 +321,7 @@ void dlgOrderMng::LoadGridGroup()
         return;
     }
     LoadGridByRs(grdLeft, *rs, true, 0, true);
+    m_left->WidenToValues(kBillNumberKeys);
     SetGridTotalRow(grdLeft, grdSum);
     m_left->Refresh();
     m_sum->Refresh();
@@ -403,6 +405,7 @@ void dlgOrderMng::loadDetail()
         return;
     }
     LoadGridByRs(grdPage, *rs, true, 0, true);
+    m_page->WidenToValues(kBillNumberKeys);
     m_page->Refresh();
 }
 

@@ -276,6 +276,7 @@ bool dlgRelOrder::loadList(const RelOrderCondition &cond)
         return false;
     }
     LoadGridByRs(grdPage, *rs);
+    m_page->WidenToValues({QStringLiteral("Code")});
     if (grdPage.Rows() > grdPage.FixedRows())
         grdPage.SetRow(grdPage.FixedRows());
     LoadProp();

@@ -508,6 +508,12 @@ bool clsBill::saveOnce(DbAdo &conn)
     if (!storedVersion(Header, conn, version) || !tr.Commit())
         return failed(conn);
     Header.RowVer = version;
+    // A line counted at its book is a count once stored: saved again it keeps what was
+    // stored, whatever the book at the check's time has become.
+    if (stockCheck)
+        for (const clsMtlPtr &m : Lines)
+            if (m)
+                m->BookCounted = false;
     return true;
 }
 

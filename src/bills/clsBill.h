@@ -27,7 +27,9 @@
 // a negative count, it is refused; once its stock rows are claimed every line takes the
 // warehouse's book at the check's own date and time (StockTakeAt) and its difference
 // (counted - book), so that the stock at that moment is what was counted, whatever book a
-// line showed when it was entered, and every later movement moves it on from there.
+// line showed when it was entered, and every later movement moves it on from there. Every
+// goods it counted is stored, a difference of 0 included, and once stored a line taken from
+// the book is a count: saved again, it keeps what was stored.
 
 #include "clsFee.h"
 #include "clsMtl.h"

@@ -74,8 +74,15 @@ bool SaveMtls(const clsOrder &cOrder, QList<clsMtlPtr> &lines, int lngIOType, co
         return fail(db, proc, QStringLiteral("单据类型没有明细表：") + QString::number(type));
     if (const QString why = LinesWithoutGoods(lines); !why.isEmpty())
         return fail(db, proc, why);
-    lines.removeIf([](const clsMtlPtr &m) {
-        return !m || (m->Code.isEmpty() && m->name.isEmpty()) || m->Amount() == 0;
+    // A line of no quantity moves nothing and is not kept, but a stock check's quantity is
+    // its difference: a goods counted at its book is a count all the same, judged again at
+    // every save against the stock at the check's time. (A line left at a book below zero
+    // was never counted: no count is below zero.)
+    const bool keepsCounts = IsStockCheckOrderType(type);
+    lines.removeIf([keepsCounts](const clsMtlPtr &m) {
+        if (!m || (m->Code.isEmpty() && m->name.isEmpty()))
+            return true;
+        return m->Amount() == 0 && !(keepsCounts && !m->Code.isEmpty() && m->AmountExec >= 0);
     });
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
     if (!rs)

@@ -36,9 +36,11 @@ struct AntiCodeRow
 QString LinesWithoutGoods(const QList<clsMtlPtr> &lines, bool newOnly = false);
 
 // Writes the goods lines of the bill: lines without goods code and name, or without
-// quantity, are left out (and dropped from lines); a line without goods (LinesWithoutGoods)
-// fails the write. Each written line gets its position
-// (OrderNo), a new ID, the bill's code, executed quantity 0 and, for bill types above 10,
+// quantity, are left out (and dropped from lines), except that a stock check keeps every
+// goods it counted (none below zero), a difference of 0 included; a line without goods
+// (LinesWithoutGoods) fails the write. Each written line gets its position
+// (OrderNo), a new ID, the bill's code, executed quantity 0 (a stock check's keeps what was
+// counted) and, for bill types above 10,
 // the direction lngIOType and warehouse strCKName. An in-bound line (lngIOType 1) of any
 // bill but a sales return (42) carries its deal price before tax as its cost price. The
 // referenced bills the lines name are added to refs.

@@ -1,11 +1,13 @@
 #pragma once
-// What backing up and restoring (mdlBackRestore.cpp, mdlBackRestoreLoaded.cpp) shares with
+// What backing up and restoring (mdlBackRestore.cpp, mdlBackRestoreLoaded.cpp, the lock of
+// restores and the clearing of killed ones' leftovers in RestoreLeftovers.cpp) shares with
 // compacting a set (mdlCompact.cpp); nothing else includes it.
 
 #include "BackupFile.h"
 #include "DbSchema.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class DbAdo;
@@ -25,4 +27,21 @@ inline constexpr char kAccountDef[] = "tmpzq.sys";
 // ("" when they make one this version restores); mdlBackRestoreLoaded.cpp.
 QString loadedProblem(const BackupFile::Loaded &loaded, const QString &dbDir, const DbSchema::DatabaseDef &def,
                       const QString &file);
+
+// Takes the lock of restores of name on admin (the maintenance database of the server); false
+// while another restore of it runs, or another workstation clears what a killed one left.
+bool tryRestoreLock(DbAdo &admin, const QString &name);
+
+// Whose turn it is to clear what a killed restore of a set left (its scratch databases).
+enum class ClearTurn {
+    Mine,           // this one holds the lock of restores of the set
+    ClearedByOther, // another workstation cleared them while this one waited
+    Running,        // their restore still runs (or they are in use): left alone
+};
+// Takes the lock of restores of name to clear what a killed restore left in dbs: at once when
+// it is free; while another workstation drops them, once it is done (ClearedByOther when they
+// are gone); not while one of dbs is in use (Running).
+ClearTurn turnToClear(DbAdo &admin, const QString &name, const QStringList &dbs);
+// Logs a killed restore's database that another workstation cleared while this one waited.
+void logClearedByOther(const QString &proc, const QString &db);
 } // namespace BackRestore

@@ -93,8 +93,9 @@ namespace
 class Loader
 {
   public:
-    Loader(DbAdo &target, QHash<QString, Table> tables, Loaded &out)
-        : m_db(target), m_tables(std::move(tables)), m_out(out)
+    // With load false the rows are checked as they would be loaded, and nothing is written.
+    Loader(DbAdo &target, QHash<QString, Table> tables, Loaded &out, bool load = true)
+        : m_db(target), m_tables(std::move(tables)), m_out(out), m_load(load)
     {
     }
 
@@ -119,7 +120,7 @@ class Loader
         if (!m_out.tables.contains(key)) {
             m_out.tables.insert(key);
             QSqlQuery del(m_db.Database());
-            if (!del.exec(QStringLiteral("DELETE FROM ") + quoted(t->name)))
+            if (m_load && !del.exec(QStringLiteral("DELETE FROM ") + quoted(t->name)))
                 return fail(del.lastError().text());
         }
         QSet<QString> seen;
@@ -176,9 +177,7 @@ class Loader
             const auto &[index, kind] = m_map.at(c);
             const QVariant &in = values.at(index);
             QVariant v;
-            const QString why = !in.isValid() ? QString()
-                                : line > 0  ? BackupCheck::CheckField(kind, in.toByteArray(), server, &v)
-                                            : BackupCheck::CheckValue(kind, in, false, server, &v);
+            const QString why = !in.isValid() ? QString() : check(kind, in, line > 0, server, &v);
             if (!why.isEmpty()) {
                 m_out.error = BackupCheck::ValuePlace(m_table, rowNo, m_names.at(c), line) + why + QStringLiteral("，不能恢复");
                 return false;
@@ -197,6 +196,8 @@ class Loader
     {
         if (!flush())
             return false;
+        if (!m_load)
+            return true;
         for (const char *t : {"sys_upgrade", "sys_shipped"}) {
             const auto table = m_tables.constFind(QString::fromLatin1(t));
             if (table == m_tables.constEnd() || m_out.tables.contains(QString::fromLatin1(t)))
@@ -218,10 +219,52 @@ class Loader
     }
 
   private:
+    // Why a value of a block of rows (its bytes, when text) or of a local file (typed) cannot
+    // go into a column of kind, as the server checks it; empty when it can, *value then what
+    // is loaded. A server's date column also takes back the server's own dates the program
+    // does not read: an infinite one and one of an era before the first year. A text
+    // column does not take a binary value of a local file as a text.
+    static QString check(BackupCheck::Kind kind, const QVariant &in, bool text, bool server, QVariant *value)
+    {
+        using BackupCheck::Kind;
+        if (!text) {
+            if (kind == Kind::Text && in.typeId() == QMetaType::QByteArray)
+                return blobNotText(in.toByteArray());
+            const QString why = BackupCheck::CheckValue(kind, in, false, server, value);
+            if (why.isEmpty() && !server && kind == Kind::Date && in.typeId() == QMetaType::QString)
+                *value = in;
+            return why;
+        }
+        const QByteArray bytes = in.toByteArray();
+        if (server && kind == Kind::Date) {
+            if (bytes == "infinity" || bytes == "-infinity") {
+                *value = QString::fromLatin1(bytes);
+                return {};
+            }
+            if (bytes.endsWith(" BC")) {
+                const QString why = BackupCheck::CheckField(kind, bytes.chopped(3), server, value);
+                if (why.isEmpty())
+                    *value = QString::fromLatin1(bytes);
+                return why;
+            }
+        }
+        const QString why = BackupCheck::CheckField(kind, bytes, server, value);
+        // A local file keeps a date's text as it was written ("2025/3/4" is not made
+        // "2025-03-04 00:00:00"): the program reads both alike, but it is not the same value.
+        if (why.isEmpty() && !server && kind == Kind::Date)
+            *value = QString::fromUtf8(bytes);
+        return why;
+    }
+
     bool flush()
     {
         if (m_batch.isEmpty())
             return true;
+        if (!m_load) {
+            m_batch.clear();
+            m_batchBytes = 0;
+            return true;
+        }
         const bool ok = m_db.BulkInsert(m_table, m_names, m_batch);
         m_batch.clear();
         m_batchBytes = 0;
@@ -234,6 +277,12 @@ class Loader
         // A refusal of the program's own names what it refused (a value the connection
         // refuses: its table, row, column and value); an engine's text stays in the log.
         const QString words = UserDbMessage(raw, m_db.LastErrorCode());
+        // A full disk, a file that cannot be written, a broken connection: named as such, not
+        // as the backup's data.
+        if (IsDbPlaceFailure(raw, m_db.LastErrorCode())) {
+            m_out.error = QStringLiteral("不能恢复表【%1】的数据：").arg(m_table) + words;
+            return false;
+        }
         m_out.error = QStringLiteral("备份文件中表【%1】的数据不能恢复").arg(m_table)
                       + (words == raw && !raw.isEmpty() ? QStringLiteral("：") + words : QStringLiteral("（详见错误日志）"));
         return false;
@@ -242,6 +291,7 @@ class Loader
     DbAdo &m_db;
     QHash<QString, Table> m_tables;
     Loaded &m_out;
+    const bool m_load;
     QString m_table;
     QStringList m_names;
     int m_columns = 0;
@@ -687,7 +737,11 @@ QString customToText(const QString &file, const QString &text)
 }
 } // namespace
 
-Loaded Load(const QString &file, DbAdo &target, const QString &work)
+namespace
+{
+// Reads file whole as Load does; with load false nothing is written to target (whose tables
+// and engine the values are checked for).
+Loaded read(const QString &file, DbAdo &target, const QString &work, bool load)
 {
     Loaded out;
     // What the file is, by its structure (BackupCheck): nothing is read into the target
@@ -710,15 +764,15 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
             out.knownColumns[it.key()].insert(c.key(), c->name);
     }
     // What the target was built from, before the file's records of its own set replace it.
-    const QHash<QString, QStringList> builtWith = known.contains(QStringLiteral("sys_upgrade"))
+    const QHash<QString, QStringList> builtWith = load && known.contains(QStringLiteral("sys_upgrade"))
                                                        ? sourceRecords(target)
                                                        : QHash<QString, QStringList>();
-    if (!target.BeginTrans()) {
+    if (load && !target.BeginTrans()) {
         logRaw(target.DatabaseName(), target.LastError());
         out.error = QStringLiteral("不能开始恢复（详见错误日志）");
         return out;
     }
-    Loader loader(target, known, out);
+    Loader loader(target, known, out, load);
     bool sawBlock = false;
     QStringList listed;
     switch (source.format) {
@@ -764,12 +818,14 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
     // the program's tables is told apart by the caller: it is not an account set).
     if (err.isEmpty() && out.error.isEmpty() && !sawBlock && source.format != BackupCheck::Format::Sqlite)
         err = QStringLiteral("备份文件无法读取：文件不是本系统的备份文件");
-    if (err.isEmpty() && out.error.isEmpty() && !listed.isEmpty())
+    if (err.isEmpty() && out.error.isEmpty() && !listed.isEmpty() && load)
         err = missingTable(target, known, listed, builtWith, out);
-    if (err.isEmpty() && out.error.isEmpty() && loader.Finish() && known.contains(QStringLiteral("sys_upgrade")))
+    if (err.isEmpty() && out.error.isEmpty() && loader.Finish() && load && known.contains(QStringLiteral("sys_upgrade")))
         out.records = sourceRecords(target);
     if (out.error.isEmpty())
         out.error = err;
+    if (!load)
+        return out;
     if (!out.error.isEmpty()) {
         target.RollbackTrans();
         return out;
@@ -780,4 +836,9 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work)
     }
     return out;
 }
+} // namespace
+
+Loaded Load(const QString &file, DbAdo &target, const QString &work) { return read(file, target, work, true); }
+
+QString Check(const QString &file, DbAdo &db, const QString &work) { return read(file, db, work, false).error; }
 } // namespace BackupFile

@@ -23,7 +23,9 @@
 // one block per table between the list of the blocks and the record of what they hold
 // (BackupCheck::Contents), a row per line, its values separated by tabs, "\N" for NULL and
 // backslash escapes for backslash, tab, line feed and carriage return; a binary value is
-// written as "\x" and its hex digits. A file without its last line was cut short and is
+// written as "\x" and its hex digits, every other value exactly as the engine holds it (a
+// text's bytes, a server's date in its ISO text with its fraction, its era " BC" or as
+// "infinity"), for the restore to take back as it was or to refuse, naming it. A file without its last line was cut short and is
 // refused; the file is written gzip-compressed, and backups of earlier versions, the same text
 // uncompressed, are read as well. What a file is, how it must end and which values it may hold are BackupCheck's:
 // a file is read whole and checked before its load is committed.
@@ -87,4 +89,9 @@ struct Loaded {
 // the rows of every table the file holds, in one transaction; work is a folder for
 // temporary files. Nothing is written when it fails.
 Loaded Load(const QString &file, DbAdo &target, const QString &work);
+
+// Reads file whole through the checks of Load, every value checked for the column of db's
+// table it would go into on db's engine, writing nothing: why its restore would refuse it, or
+// empty. A backup is made only once the file it wrote passes.
+QString Check(const QString &file, DbAdo &db, const QString &work);
 } // namespace BackupFile

@@ -17,6 +17,9 @@ namespace BackupFile::Shared
 void logRaw(const QString &where, const QString &raw);
 // A table's or a column's name as a quoted identifier.
 QString quoted(const QString &name);
+// What is wrong with a blob (its first bytes shown) where a text must stand: a backup's text
+// would give it back as the text of its hex digits.
+QString blobNotText(const QByteArray &bytes);
 // A CRC-32 as the records of a file write it: eight hex digits.
 QByteArray crcText(quint32 crc);
 // A table of a database as a backup reads or writes it: its name and its columns' names and

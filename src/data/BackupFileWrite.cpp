@@ -38,6 +38,12 @@ QString quoted(const QString &name)
 
 QByteArray crcText(quint32 crc) { return QByteArray::number(crc, 16).rightJustified(8, '0'); }
 
+QString blobNotText(const QByteArray &bytes)
+{
+    return QStringLiteral("【\\x%1%2】是二进制数据，不是文字")
+        .arg(QString::fromLatin1(bytes.left(32).toHex()), bytes.size() > 32 ? QStringLiteral("…") : QString());
+}
+
 // The tables of the database db is connected to, in name order.
 QStringList tablesOf(DbAdo &db, QString *error)
 {
@@ -201,6 +207,13 @@ QString suspectTest(const Column &column, bool server)
     // with its whole numbers, DbAdo::RangeRefusal).
     if (server && column.kind == Kind::Date)
         return QStringLiteral("(%1 > '9999-12-31 23:59:59' AND %1 <> 'infinity')").arg(c);
+    // A local file sorts a blob above every text and number, the empty one first: a blob in a
+    // text column, and a number or a text in a blob column, which a backup's text cannot tell
+    // from the other kind.
+    if (!server && column.kind == Kind::Text)
+        return QStringLiteral("(%1 >= x'')").arg(c);
+    if (!server && column.kind == Kind::Blob)
+        return QStringLiteral("(%1 < x'')").arg(c);
     return QString();
 }
 
@@ -226,6 +239,19 @@ bool spanBounds(DbAdo &db, const QString &table, Span span, std::pair<qint64, qi
     const qint64 step = qMax<qint64>(1, q.value(0).toLongLong() / span.of + 1);
     *rows = {span.at == 0 ? -1 : span.at * step, span.at == span.of - 1 ? -1 : (span.at + 1) * step};
     return true;
+}
+
+// Why a local file's value of a column of kind cannot be restored as it is (empty when it can):
+// a backup's text writes a blob as "\x" and its hex digits, which a text column would take as
+// that text, and a text or a number as its characters, which a blob column would take as bytes.
+QString localRefusal(BackupCheck::Kind kind, const QVariant &v, QVariant *loaded)
+{
+    const bool blob = v.typeId() == QMetaType::QByteArray;
+    if (kind == BackupCheck::Kind::Text && blob)
+        return blobNotText(v.toByteArray());
+    if (kind == BackupCheck::Kind::Blob && !blob)
+        return QStringLiteral("【%1】不是二进制数据").arg(v.toString().left(64));
+    return BackupCheck::CheckValue(kind, v, false, false, loaded);
 }
 
 // The first value of table its restore would refuse (in span's rows), as the place (table, the
@@ -270,7 +296,7 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {
             continue;
         QVariant loaded;
         const QString why = server ? BackupCheck::CheckField(columns.at(i)->kind, v.toString().toUtf8(), true, &loaded)
-                                   : BackupCheck::CheckValue(columns.at(i)->kind, v, false, false, &loaded);
+                                   : localRefusal(columns.at(i)->kind, v, &loaded);
         if (!why.isEmpty()) {
             *refusal = DbFieldPlace(table.name, key ? key->name : QString(), q.value(0), columns.at(i)->name) +
                        QStringLiteral("：") + why;

@@ -1,6 +1,7 @@
 #include "FieldConv.h"
 
 #include "NumberInput.h"
+#include "StoredValue.h"
 #include "VbRuntime.h"
 
 #include <utility>
@@ -80,4 +81,18 @@ QDateTime FileDateTime(const QVariant &v, bool *ok)
     if (ok)
         *ok = good;
     return good ? dt : QDateTime();
+}
+
+std::optional<QVariant> DateFieldValue(const QString &text, const QString &caption, QString *message)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    bool ok = false;
+    const QDateTime d = FileDateTime(text, &ok);
+    const QString why = ok ? StoredValueRefusal(QVariant(d)) : QStringLiteral("“%1”不是日期").arg(text.trimmed());
+    if (why.isEmpty())
+        return QVariant(d);
+    if (message)
+        *message = caption + QStringLiteral("：") + why;
+    return std::nullopt;
 }

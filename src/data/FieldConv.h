@@ -28,3 +28,9 @@ std::optional<QVariant> NumberFieldValue(const QString &text, int adoType, const
 // time with fractions the program itself writes is refused at the write. Invalid (*ok false)
 // when it is no date.
 QDateTime FileDateTime(const QVariant &v, bool *ok = nullptr);
+
+// The value a date column stores for a text read from a file being imported: the date as
+// FileDateTime reads it, checked by the one rule of stored values (StoredValueRefusal); an
+// empty text is null. Nothing, with *message naming caption and the text, when the text is no
+// date or a date the column cannot keep: such a cell is never stored empty.
+std::optional<QVariant> DateFieldValue(const QString &text, const QString &caption, QString *message);

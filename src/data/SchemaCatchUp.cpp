@@ -375,7 +375,8 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
     // The backup is made on a thread of its own while the upgrade readies what it takes from
     // its own files; the upgrade reads and changes the set only once the backup is complete.
     BackupBeforeUpgrade backingUp(backup, db);
-    const bool upgraded = upgradeAccount(db, SchemaUpgrade::Rows::AddNew, nullptr, [&backingUp](QString *why) {
+    QString upgradeError;
+    const bool upgraded = upgradeAccount(db, SchemaUpgrade::Rows::AddNew, &upgradeError, [&backingUp](QString *why) {
         *why = backingUp.Wait();
         return why->isEmpty();
     });
@@ -390,9 +391,12 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
         return AccountUpgrade::BackupFailed;
     }
     if (!upgraded) {
+        // The upgrade is one transaction, undone whole; the opening changes nothing else of a
+        // set whose upgrade failed (DBAdoConnect). A full disk or a file that cannot be written
+        // is named: it is what to mend.
         if (notice)
-            *notice =
-                QStringLiteral("帐套未能升级到本版本，保持原样（详见错误日志），升级前的备份：") + backup;
+            *notice = QStringLiteral("帐套未能升级到本版本，保持原样（详见错误日志），升级前的备份：") + backup
+                      + (IsDbPlaceFailure(upgradeError) ? QStringLiteral("\n") + UserDbMessage(upgradeError) : QString());
         return AccountUpgrade::Failed;
     }
     if (notice)

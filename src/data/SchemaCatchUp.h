@@ -39,7 +39,9 @@ enum class AccountUpgrade { Current, Upgraded, Failed, BackupFailed, Newer };
 // A set that records a newer program than this one (ProgramVersion.h) gives Newer, the refusal
 // in *notice: it must not be opened, and nothing of it was written. Openings of one set at
 // once take turns (UpgradeTurn.h): one backs the set up and upgrades it, the others find it
-// Current. A current set this program has not opened before records it.
+// Current. A current set this program has not opened before records it. A failed upgrade is
+// undone whole and gives Failed: the set is as it was ("保持原样" in *notice, with the full disk
+// or the file that cannot be written named), and the opening changes nothing else of it.
 AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice = nullptr);
 // The folder the backups before an upgrade go to: the backup folder of the settings, else
 // "Backup" in the data folder (made when missing).

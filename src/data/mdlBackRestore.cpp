@@ -72,7 +72,11 @@ namespace
 QString owner() { return BackRestore::owner(); }
 using BackRestore::kAccountDef;
 using BackRestore::loadedProblem;
+using BackRestore::ClearTurn;
+using BackRestore::logClearedByOther;
 using BackRestore::rawExec;
+using BackRestore::tryRestoreLock;
+using BackRestore::turnToClear;
 
 // ---------------------------------------------------------------------------------------
 // Files
@@ -222,6 +226,10 @@ QString writeBackup(const QString &file, const std::function<QString(const QStri
 QString logged(const QString &proc, const QString &where, const QString &raw, const QString &words)
 {
     WriteErrLog(owner(), proc, where, raw);
+    // A full disk, a file that cannot be written, a broken connection is named: it is what to
+    // mend, not the backup.
+    if (IsDbPlaceFailure(raw))
+        return words + QStringLiteral("：") + UserDbMessage(raw);
     return words + QStringLiteral("（详见错误日志）");
 }
 
@@ -258,8 +266,22 @@ BackupSource backupSourceOf(DbAdo &db, const QString &database)
             db.Password()};
 }
 
+// Why the restore would refuse the backup just written to part from db, read back whole
+// through the restore's own check: a backup it refuses is not made. Empty when it passes.
+QString readBack(const QString &part, DbAdo &db)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        return QStringLiteral("不能建立临时文件夹：") + work.errorString();
+    const QString refused = BackupFile::Check(part, db, work.path());
+    if (refused.isEmpty())
+        return refused;
+    WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part, refused);
+    return QStringLiteral("备份写完后读回检查时，它的恢复不能接受，所以没有备份：") + refused;
+}
+
 // Writes the rows of every table of source's database to file, read in one snapshot on a
-// connection of its own.
+// connection of its own; the file is kept only once its restore's check reads it back.
 QString dataBackup(const QString &file, const BackupSource &source, bool image = false)
 {
     DbAdo c;
@@ -284,7 +306,8 @@ QString dataBackup(const QString &file, const BackupSource &source, bool image =
         return logged(QStringLiteral("DBBackupDatabase"), file, err, QStringLiteral("不能读取要备份的数据库"));
     }
     err = writeBackup(file, [&](const QString &part) {
-        return image && !server ? BackupFile::WriteImage(c, part) : BackupFile::Write(c, part);
+        const QString why = image && !server ? BackupFile::WriteImage(c, part) : BackupFile::Write(c, part);
+        return why.isEmpty() ? readBack(part, c) : why;
     });
     rawExec(c, QStringLiteral("ROLLBACK"));
     c.CloseConnection();
@@ -360,19 +383,6 @@ void setServerProbe(DbAdo &probe, const QString &database)
     probe.SetDatabaseName(database);
 }
 
-// Restores of one database hold a lock of the server while they run, on the maintenance
-// database's connection (a lock of the session: a killed restore's goes with it). Whatever
-// finds a restore's scratch databases leaves them alone while their restore holds it.
-const char kRestoreLock[] = "SELECT pg_try_advisory_lock(7301, hashtext(?))";
-
-// Takes the lock of restores of name on admin (the maintenance database); false while
-// another restore of it runs.
-bool tryRestoreLock(DbAdo &admin, const QString &name)
-{
-    QVariantList row;
-    return rawExec(admin, QString::fromLatin1(kRestoreLock), {name}, &row).isEmpty() && row.value(0).toBool();
-}
-
 // Another workstation that clears a killed restore's staging database holds the lock of that
 // set for as long as one drop takes: a restore that finds the lock held waits that long before
 // it says that another restore runs, rather than sending its user away for nothing.
@@ -405,8 +415,18 @@ void dropKilledStaging(DbAdo &admin)
         staging.append({q.value(0).toString(), q.value(1).toString()});
     static const QRegularExpression scratch(QStringLiteral("_rst[0-9a-f]{6}\\z"));
     for (const auto &[db, of] : staging) {
-        if (!scratch.match(db).hasMatch() || !tryRestoreLock(admin, of))
-            continue; // its restore is running
+        if (!scratch.match(db).hasMatch())
+            continue;
+        const ClearTurn turn = turnToClear(admin, of, {db});
+        if (turn == ClearTurn::ClearedByOther)
+            logClearedByOther(QStringLiteral("ClearRestoreLeftovers"), db);
+        if (turn != ClearTurn::Mine)
+            continue; // its restore is running, or it is gone
+        if (serverDatabaseName(admin, db) != db) {
+            logClearedByOther(QStringLiteral("ClearRestoreLeftovers"), db);
+            rawExec(admin, QStringLiteral("SELECT pg_advisory_unlock(7301, hashtext(?))"), {of});
+            continue;
+        }
         // One still in use refuses to go and is left alone.
         const QString err = rawExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdent(db)));
         WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), db, err.isEmpty() ? QStringLiteral("已删除中断的恢复留下的数据库") : err);
@@ -415,10 +435,14 @@ void dropKilledStaging(DbAdo &admin)
 }
 
 // Puts name in order after an interrupted restore (see RecoverServerRestore), holding the
-// lock of its restores on admin. True when the database is there afterwards.
-bool recoverScratch(DbAdo &admin, const QString &name)
+// lock of its restores on admin; found are the scratch databases seen before the lock was
+// taken. True when the database is there afterwards.
+bool recoverScratch(DbAdo &admin, const QString &name, const QStringList &found = {})
 {
     const QStringList scratch = scratchDatabases(admin, name);
+    for (const QString &db : found)
+        if (!scratch.contains(db))
+            logClearedByOther(QStringLiteral("RecoverServerRestore"), db);
     bool present = !serverDatabaseName(admin, name).isEmpty();
     QStringList olds = scratch.filter(QRegularExpression(QStringLiteral("_old[0-9a-f]{6}$")));
     if (!present && !olds.isEmpty()) {
@@ -857,7 +881,12 @@ bool RecoverServerRestore(const QString &database)
             return false;
         }
         // A restore running on another workstation is left to finish.
-        const bool present = tryRestoreLock(admin, name) ? recoverScratch(admin, name)
+        const QStringList found = scratchDatabases(admin, name);
+        const ClearTurn turn = found.isEmpty() ? ClearTurn::Running : turnToClear(admin, name, found);
+        if (turn == ClearTurn::ClearedByOther)
+            for (const QString &db : found)
+                logClearedByOther(QStringLiteral("RecoverServerRestore"), db);
+        const bool present = turn == ClearTurn::Mine ? recoverScratch(admin, name, found)
                                                          : !serverDatabaseName(admin, name).isEmpty();
         admin.CloseConnection();
         return present;

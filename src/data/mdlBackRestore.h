@@ -52,9 +52,11 @@ bool ShowBackRestore(int operation, bool modal = true);
 // Backs up database (the connection's own database; ignored for a local file) to file
 // through the connection db. append true never overwrites an existing file (a backup
 // file holds one backup). A value the restore would refuse (a whole number out of its range,
-// a number that is NaN or infinite) refuses the backup, naming its table, row ID and column;
-// a write the system refuses names its cause (disk full, file too large, no right). Empty
-// text on success, else the error text.
+// a number that is NaN or infinite, a blob in a text column) refuses the backup, naming its
+// table, row ID and column; a write the system refuses names its cause (disk full, file too
+// large, no right). The file written is read back through the restore's own check before it
+// takes the place of file: one its restore refuses is not kept (an earlier file stays), and
+// the refusal names the value. Empty text on success, else the error text.
 QString DBBackupDatabase(const QString &file, const QString &database, DbAdo &db, bool append = false);
 // The backup kept before an upgrade, to file (never overwritten): on the server as
 // DBBackupDatabase writes it; a local file's pages as they stand, gzip-compressed (its rows

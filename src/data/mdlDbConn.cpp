@@ -197,10 +197,13 @@ bool DBAdoConnect(DbAdoPtr &db)
                 return false;
             }
             // Sets made before the unique keys and password hashes get them now (logged when
-            // they cannot).
-            EnsureAccountKeys(*db);
-            MendAccountData(*db);
-            UpgradeScrambledPasswords(*db);
+            // they cannot). A set whose upgrade failed stays exactly as it was, as its notice
+            // says: these wait for the opening that brings it to this version.
+            if (upgraded != AccountUpgrade::Failed) {
+                EnsureAccountKeys(*db);
+                MendAccountData(*db);
+                UpgradeScrambledPasswords(*db);
+            }
             if (!notice.isEmpty())
                 MsgBox(notice, MsgService::OKOnly, MsgService::Information);
             return true;

@@ -314,12 +314,15 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                         break;
                     }
                     put(f.name, stored);
-                } else if (f.col >= 1 && GetFieldKind(f.type) == 1) {
-                    // A number cell holds one number in range, or its row stays out and the
-                    // summary names the row and the column.
+                } else if (const int kind = GetFieldKind(f.type); f.col >= 1 && (kind == 1 || kind == 2)) {
+                    // A number cell holds one number in range, a date cell a date the column
+                    // keeps, or its row stays out and the summary names the row, the column and
+                    // the cell: never stored empty or as 0. An empty date cell is today's date
+                    // when the user asked for that.
                     QString why;
-                    const std::optional<QVariant> v = NumberFieldValue(
-                        cell(f.col), f.type, NumberInputCaption(grid.TextMatrix(0, f.col).trimmed(), rowName(row)), &why);
+                    const QString caption = NumberInputCaption(grid.TextMatrix(0, f.col).trimmed(), rowName(row));
+                    const std::optional<QVariant> v = kind == 1 ? NumberFieldValue(cell(f.col), f.type, caption, &why)
+                                                                : DateFieldValue(cell(f.col), caption, &why);
                     if (!v) {
                         ++result.refused;
                         result.skippedRows << rowName(row);
@@ -327,12 +330,9 @@ ImportWriteResult WriteImportRows(DbAdo &db, const QString &table, const FlexGri
                         refusedRow = true;
                         break;
                     }
-                    put(f.name, *v);
+                    put(f.name, kind == 2 && o.defaultDate && !v->isValid() ? QVariant(today) : *v);
                 } else if (f.col >= 1) {
-                    QVariant v = ValueByFieldKind(f.type, cell(f.col));
-                    if (o.defaultDate && !v.isValid() && GetFieldKind(f.type) == 2)
-                        v = today;
-                    put(f.name, v);
+                    put(f.name, ValueByFieldKind(f.type, cell(f.col)));
                 }
             }
             if (skip) {

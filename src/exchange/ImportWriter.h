@@ -4,7 +4,9 @@
 // table itself and every cell value goes to the engine as a value (bound, or the data of a
 // bulk load), so no cell text can change a statement. The run is one transaction; a row the table refuses (a code or name that
 // must be unique and is taken, a value out of range) is undone alone and told in the
-// summary, the other rows are saved. A taken code or name is tried once more with "_" and a
+// summary, the other rows are saved. A cell is stored as read or its row is refused, the
+// summary naming the row, the column and the cell: a number that is no number in range, a
+// date that is no date. A taken code or name is tried once more with "_" and a
 // letter (B, C …) after it. New rows are numbered after the table's largest ID; a number
 // another workstation took meanwhile gives the row, and those after it, the next free ones.
 
@@ -21,7 +23,7 @@ struct ImportWriteOptions
     int groupId = 0;           // the chosen group: ObjID, and GroupID unless grouped by name
     bool merge = false;        // update the row of the same Code instead of adding one
     bool autoGroup = false;    // GroupID from the column keyed "GroupName", by the group's Name
-    bool defaultDate = false;  // an empty or invalid date becomes today
+    bool defaultDate = false;  // an empty date cell becomes today (one that is no date keeps its row out)
     bool askCode = false;      // ask before writing a Code the table holds
     bool askName = false;      // ask before writing a Name the table holds
     QString groupTable;        // the table of the groups (for autoGroup)

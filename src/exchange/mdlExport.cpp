@@ -3,6 +3,7 @@
 #include "FlexGrid.h"
 #include "NumberInput.h"
 #include "SheetValues.h"
+#include "UserFile.h"
 #include "clsExcel.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -210,20 +210,17 @@ namespace
 {
 bool WriteCsvRows(const QList<QStringList> &rows, const QString &path, QString *error)
 {
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        f.write("\xEF\xBB\xBF");
-        for (const QStringList &row : rows) {
-            QStringList fields;
-            for (const QString &t : row)
-                fields.append(CsvField(t));
-            f.write((fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
-        }
-        ok = f.commit();
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QStringList &row : rows) {
+        QStringList fields;
+        for (const QString &t : row)
+            fields.append(CsvField(t));
+        bytes += (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
     }
+    UserFile f(path);
+    const bool ok = f.Write(bytes) && f.Commit();
     if (!ok && error)
-        *error = QStringLiteral("无法写入文件：") + path + QLatin1Char(' ') + f.errorString();
+        *error = QStringLiteral("无法写入文件：") + path + QLatin1Char(' ') + f.Failure();
     return ok;
 }
 }  // namespace

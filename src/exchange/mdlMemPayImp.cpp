@@ -168,16 +168,8 @@ MemPayResult ImportMemberPayments(DbAdo &db, const MemPayImport &req)
                         values.append({f, *v});
                     break;
                 case 2:
-                    if (text.isEmpty()) {
-                        values.append({f, QVariant()});
-                    } else {
-                        bool dateOk = false;
-                        const QDateTime d = FileDateTime(text, &dateOk);
-                        if (dateOk)
-                            values.append({f, d});
-                        else
-                            why = QStringLiteral("%1【%2】不是有效的日期").arg(caption, text);
-                    }
+                    if (const auto v = DateFieldValue(text, caption, &why))
+                        values.append({f, *v});
                     break;
                 case 3:
                     values.append({f, StrToBool(text)});

@@ -114,6 +114,11 @@ private:
     QList<HotelPlaceRow> placeRows() const;
     // False (the cashier told) when a place is given a discount the operator may not give.
     bool discountAllowed() const;
+    // The place's own discount when its row is given one below it (a member's card aside).
+    std::optional<double> rowDiscounted(const HotelPlaceRow &row) const;
+    // Inside the opening's transaction: the rows given a discount below their own, logged on
+    // the bills they opened (codes, in row order) with the operator as authoriser.
+    bool logRowDiscounts(DbAdo &db, const QList<HotelPlaceRow> &rows, const QStringList &codes, QString *error) const;
     // Adding consumption or a take-away: a line charges less than it came in with (a new one
     // below its sale price at the bill's discount or of a negative quantity, a stored one
     // fewer or cheaper than stored), or the bill's discount was typed below its own.
@@ -134,8 +139,15 @@ private:
     // given, or more of one stored at 0). False when a reason is not given (nothing is saved).
     // Fills mReturns and mGifts.
     bool takeLineChanges();
+    // The window's lines take back no more of any goods than the bill holds as stored (a
+    // take-away: than its own lines sell), told before any reason is asked; the save judges
+    // again on the lines stored when it writes.
+    bool returnsHeld() const;
     // The gift in line m, if it is one (stored: its stored quantity and price), into mGifts.
     void takeGift(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored, const OrderLines *entries);
+    // The discount in line m, if it is one (charged above 0 but below the price it came in
+    // with, or, stored, below the price it was stored at), into mDiscounts.
+    void takeDiscount(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored);
     // Inside the save's transaction: the gifts and returns it stores, logged with goods,
     // quantity, money, the operator and the gift's authoriser. False with *error.
     bool logLineChanges(DbAdo &db, const QString &billCode, QString *error) const;
@@ -189,6 +201,14 @@ private:
         QString by;
     };
     QList<GivenLine> mGifts;
+    // The discounts it stores: the quantity, the money charged and the price it came in with.
+    struct DiscountedLine {
+        clsMtlPtr line;
+        double amount = 0;
+        double money = 0;
+        double before = 0;
+    };
+    QList<DiscountedLine> mDiscounts;
     int mSplitHead = 0;  // split: the ID of the bill's main place, as the list was loaded
 };
 

@@ -241,7 +241,28 @@ bool HotelOrderMode::StopTiming(clsMtl &line)
 
 OrderPlaceRowPtr HotelOrderMode::PlaceRow(const QString &code, const QString &table)
 {
-    return HotelPlaceRowByCode(Db(), code, table);
+    OrderPlaceRowPtr row = HotelPlaceRowByCode(Db(), code, table);
+    const auto place = std::dynamic_pointer_cast<HotelPlaceGridRow>(row);
+    // An opening started with no place chosen on the board takes the first one chosen in the
+    // window as its main place: the bill code and the place shown are the ones it is stored
+    // under, with the deposit typed.
+    if (place && Command() == 1162 && mWork && mWork->Code.isEmpty() && mWindow) {
+        mWork->ID = place->Hotel()->ID;
+        mWork->Code = place->Hotel()->Code;
+        mWork->name = place->Hotel()->name;
+        mWork->GroupName = place->Hotel()->GroupName;
+        const QString bill = NewFrontDeskCode(Db(), QStringLiteral("Hotel_BKKD"), mWork->Code);
+        if (!bill.isEmpty())
+            mWork->BillCode = bill;
+        if (ControlItem *field = mWindow->Header().Items().GetItem(QStringLiteral("BillCode"))) {
+            field->SetText(mWork->BillCode);
+            mShown.insert(QStringLiteral("BillCode"), field->Text());
+        }
+        mView.FlagCaption = mView.PlaceWord + QStringLiteral("号：") + mWork->Code;
+        mWindow->FlagLabel()->setText(mView.FlagCaption);
+        mWindow->FlagLabel()->setVisible(mView.FlagVisible);
+    }
+    return row;
 }
 
 QList<HotelPlaceRow> HotelOrderMode::placeRows() const

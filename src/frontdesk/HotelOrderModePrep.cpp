@@ -38,6 +38,20 @@ QString afterToMinute(const QDateTime &now, double days)
     return Vb::DateText(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
 }
 
+// A take-away or an expense is a bill of its own: it starts with none of the figures, guest
+// or payment of the bill open on the place it was started from, only the place itself.
+void StartOwnBill(clsHotel &work)
+{
+    clsHotel fresh;
+    fresh.ID = work.ID;
+    fresh.Code = work.Code;
+    fresh.name = work.name;
+    fresh.GroupName = work.GroupName;
+    fresh.State = work.State;
+    fresh.IsHotel = work.IsHotel;
+    work = fresh;
+}
+
 bool fail(const QString &why, QString *error)
 {
     if (error)
@@ -298,6 +312,7 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
                                {QStringLiteral("AddLike"), QStringLiteral("消费退单"), QString()},
                                {QStringLiteral("Delete"), QStringLiteral("删除"), QString()}};
         view.FlagCaption.clear();
+        StartOwnBill(work);
         if (!needCode(type.TableName, today, work.BillCode))
             return false;
         work.BillDate = Vb::DateText(now);
@@ -306,6 +321,7 @@ bool HotelModePrep::Prepare(int command, const HotelBillType &type, clsHotel &wo
         break;
     case 1194:
         view.LineKind = 2;
+        StartOwnBill(work);
         if (!needCode(type.TableName, today, work.BillCode))
             return false;
         // An expense is paid now, whatever place it was started from (not when its guest came).

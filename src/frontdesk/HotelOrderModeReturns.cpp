@@ -24,6 +24,9 @@ QString LoggedLineText(const clsMtl &m, double amount, double money)
 {
     return m.name + QStringLiteral(" 数量") + Vb::NumToText(amount) + QStringLiteral(" 金额") + Money::Text(money);
 }
+
+// A line at 0 that 消费赠单 gave: more of it is more of a gift, whatever its goods' list holds.
+bool MarkedGiven(const clsMtl &m) { return Money::Round(m.CJPrice()) <= 0 && m.Remark.trimmed() == QStringLiteral("赠"); }
 }  // namespace
 
 QHash<int, std::pair<double, double>> HotelOrderMode::storedLines() const
@@ -59,10 +62,13 @@ bool HotelOrderMode::moreAtLowerPrice(const clsMtl &m, double storedAmount, doub
     // Rooms and returned lines are charged by their own rules.
     if (m.IsRoom != 0 || m.TDFlag != 0 || m.Amount() <= storedAmount + 1e-9)
         return false;
+    // More of a line at a discount of its own below the bill's is more of that discount.
+    if (Money::Round(m.CJPrice()) > 0 && m.Agio() > 0 && m.Agio() < own - 1e-9)
+        return true;
     const double list = listPrice(m, own);
     // Goods no longer listed have no price to judge by: more of a line given for nothing is
-    // still a gift.
-    if (list < 0)
+    // still a gift, and so is more of a given line whatever the list says now.
+    if (list < 0 || MarkedGiven(m))
         return Money::Round(m.CJPrice()) <= 0;
     return list > 0 && Money::Round(m.CJPrice()) < Money::Round(list);
 }
@@ -71,12 +77,14 @@ bool HotelOrderMode::takeLineChanges()
 {
     mReturns.clear();
     mGifts.clear();
+    mDiscounts.clear();
     const QHash<int, std::pair<double, double>> stored = storedLines();
     OrderLineBar *entry = mWindow ? mWindow->LineEntry() : nullptr;
     for (const clsMtlPtr &m : lines()) {
         const auto was = stored.constFind(m->ID);
         const bool isStored = m->ID > 0 && was != stored.constEnd();
         takeGift(m, isStored ? std::optional(*was) : std::nullopt, entry ? &entry->Lines() : nullptr);
+        takeDiscount(m, isStored ? std::optional(*was) : std::nullopt);
         ReturnedLine r;
         r.line = m;
         if (isStored) {
@@ -122,6 +130,9 @@ void HotelOrderMode::takeGift(const clsMtlPtr &m, std::optional<std::pair<double
     GivenLine given;
     given.line = m;
     double before = 0;
+    // A gift whatever its goods' list holds: one authorised here, or more of a stored gift
+    // (given by 消费赠单, or of goods no longer listed); valued at what is known, 0.00 else.
+    bool gift = made != nullptr;
     if (stored && Money::Round(stored->second) > 0) {
         // A stored line given now: all of it, at the price it was charged.
         given.amount = m->Amount();
@@ -130,11 +141,13 @@ void HotelOrderMode::takeGift(const clsMtlPtr &m, std::optional<std::pair<double
         // A new line at 0, or more of one stored at 0: what is new of it, at the price it came
         // in with.
         given.amount = stored ? m->Amount() - stored->first : m->Amount();
-        before = made ? made->priceBefore : (!stored && m->SalePrice > 0 ? m->SalePrice * billAgio() : listPrice(*m, billAgio()));
+        const double list = listPrice(*m, billAgio());
+        before = made ? made->priceBefore : (!stored && m->SalePrice > 0 ? m->SalePrice * billAgio() : list);
+        gift = gift || (stored && (list < 0 || MarkedGiven(*m)));
     }
-    if (given.amount <= 1e-9 || Money::Round(before) <= 0)
+    if (given.amount <= 1e-9 || (Money::Round(before) <= 0 && !gift))
         return;
-    given.money = Money::Round(given.amount * before);
+    given.money = Money::Round(given.amount * qMax(before, 0.0));
     // Who authorised it: the one who saw it, while it is still what he saw; else the operator
     // saving, under his own right (the save is refused to one without it).
     given.by = made && entries->GivenHere(*m) ? made->by : gRun().OperatorName;
@@ -153,6 +166,12 @@ bool HotelOrderMode::logLineChanges(DbAdo &db, const QString &billCode, QString 
         if (!AddLogInfoEx(billCode, AuthorisedOperation(what, g.by), QStringLiteral("赠单"), 1, &db))
             return fail();
     }
+    for (const DiscountedLine &g : mDiscounts) {
+        const QString what = QStringLiteral("折扣") + LoggedLineText(*g.line, g.amount, g.money) + QStringLiteral(" 原金额") +
+                             Money::Text(g.before);
+        if (!AddLogInfoEx(billCode, AuthorisedOperation(what, gRun().OperatorName), QStringLiteral("折扣"), 1, &db))
+            return fail();
+    }
     for (const ReturnedLine &r : mReturns) {
         const QString what =
             QStringLiteral("退单") + LoggedLineText(*r.line, r.amount, r.money) + QStringLiteral(" 原因：") + r.reason;
@@ -160,4 +179,33 @@ bool HotelOrderMode::logLineChanges(DbAdo &db, const QString &billCode, QString 
             return fail();
     }
     return true;
+}
+
+void HotelOrderMode::takeDiscount(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored)
+{
+    if (m->IsRoom != 0 || m->TDFlag != 0 || m->Amount() <= 0 || Money::Round(m->CJPrice()) <= 0)
+        return;
+    const double own = billAgio();
+    DiscountedLine d;
+    d.line = m;
+    if (stored) {
+        // A stored line charged less than stored (all of it), or more of it below its goods' price.
+        if (Money::Round(m->CJPrice()) < Money::Round(stored->second)) {
+            d.amount = m->Amount();
+            d.before = stored->second;
+        } else if (moreAtLowerPrice(*m, stored->first, own)) {
+            d.amount = m->Amount() - stored->first;
+            const double list = listPrice(*m, own);
+            d.before = list > 0 ? list : m->OriginPrice() * own;
+        }
+    } else {
+        // A new line below the price it came in with at the bill's discount.
+        d.amount = m->Amount();
+        d.before = m->SalePrice > 0 ? m->SalePrice * own : listPrice(*m, own);
+    }
+    if (d.amount <= 1e-9 || Money::Round(d.before) <= Money::Round(m->CJPrice()))
+        return;
+    d.money = Money::Round(d.amount * m->CJPrice());
+    d.before = Money::Round(d.amount * d.before);
+    mDiscounts << d;
 }

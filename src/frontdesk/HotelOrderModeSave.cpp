@@ -20,6 +20,7 @@
 #include "OrderLineBar.h"
 #include "OrderLines.h"
 #include "Recordset.h"
+#include "RunValues.h"
 #include "SqlDialect.h"
 #include "SqlName.h"
 #include "VbRuntime.h"
@@ -29,6 +30,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelCheck.h"
 #include "mdlHotelMove.h"
+#include "mdlHotelReturns.h"
 #include "mdlHotelUpkeep.h"
 #include "clsRate.h"
 #include "mdlHotelWrite.h"
@@ -60,8 +62,12 @@ bool HotelOrderMode::writeCommand(QString *error)
     opt.BillMan = mEnv.Operator;
     opt.CKName = mEnv.Warehouse;
     switch (command) {
-    case 1162:
-        return HotelOpen(db, work, *mBoard, placeRows(), ctx, nullptr, error);
+    case 1162: {
+        // A place opened below its own discount is a discount given: logged with the opening.
+        const QList<HotelPlaceRow> rows = placeRows();
+        QStringList codes;
+        return HotelOpen(db, work, *mBoard, rows, ctx, &codes, error) && logRowDiscounts(db, rows, codes, error);
+    }
     case 1163:
         return HotelReserve(db, work, *mBoard, placeRows(), ctx, error);
     case 1164:
@@ -109,13 +115,36 @@ bool HotelOrderMode::discountAllowed() const
         return false;
     }
     for (const HotelPlaceRow &row : placeRows()) {
-        const clsHotelPtr stored = GetHotelByCode(Db(), row.Code, mType.TableGroupEx, QStringLiteral("Code"));
-        const double own = stored && stored->Agio != 0 ? stored->Agio : 1;
-        // A member's card brings his grade's discount to the place he takes.
-        if (row.Code == mWork->Code && isCardDiscount(row.Agio))
-            continue;
-        if (row.Agio < own - 1e-9) {
+        if (rowDiscounted(row)) {
             GiveawayRefused();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<double> HotelOrderMode::rowDiscounted(const HotelPlaceRow &row) const
+{
+    const clsHotelPtr stored = GetHotelByCode(Db(), row.Code, mType.TableGroupEx, QStringLiteral("Code"));
+    const double own = stored && stored->Agio != 0 ? stored->Agio : 1;
+    // A member's card brings his grade's discount to the place he takes.
+    if (row.Code == mWork->Code && isCardDiscount(row.Agio))
+        return std::nullopt;
+    return row.Agio < own - 1e-9 ? std::optional(own) : std::nullopt;
+}
+
+bool HotelOrderMode::logRowDiscounts(DbAdo &db, const QList<HotelPlaceRow> &rows, const QStringList &codes,
+                                     QString *error) const
+{
+    for (int i = 0; i < rows.size() && i < codes.size(); ++i) {
+        const std::optional<double> own = rowDiscounted(rows[i]);
+        if (!own)
+            continue;
+        const QString what = QStringLiteral("折扣") + rows[i].Code + QStringLiteral(" 折扣") + Vb::NumToText(rows[i].Agio) +
+                             QStringLiteral(" 原折扣") + Vb::NumToText(*own);
+        if (!LogAuthorised(db, codes[i], what, QStringLiteral("折扣"), gRun().OperatorName)) {
+            if (error)
+                *error = UserDbMessage(db);
             return false;
         }
     }
@@ -165,6 +194,25 @@ bool HotelOrderMode::linesLowered() const
     return false;
 }
 
+bool HotelOrderMode::returnsHeld() const
+{
+    HeldByGoods before, after;
+    if (Command() == 1164 && mBoard && !ReadHeldGoods(Db(), {mBoard->BillCode}, before))
+        return true;  // the save reads them again and tells what failed
+    for (const clsMtlPtr &m : lines()) {
+        HeldGoods &g = after[m->Code.trimmed().toUpper()];
+        if (g.name.isEmpty())
+            g.name = m->name;
+        g.amount += m->Amount();
+        g.money += Money::Units(m->SumP());
+    }
+    const QString why = ReturnBeyondBill(before, after);
+    if (why.isEmpty())
+        return true;
+    MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);
+    return false;
+}
+
 bool HotelOrderMode::isCardDiscount(double agio) const
 {
     return mCard && mWork && mWork->CustomerCode.compare(mCard->Member, Qt::CaseInsensitive) == 0 &&
@@ -198,7 +246,7 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !takeLineChanges())
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !returnsHeld() || !takeLineChanges())
             return false;
         takeLineTotals();
         break;
@@ -275,7 +323,7 @@ bool HotelOrderMode::SaveOrderEx()
             MsgBox(TakeAwayBelowZeroText(), MsgService::OKOnly, MsgService::Exclamation);
             return false;
         }
-        if (!takeLineChanges())
+        if (!returnsHeld() || !takeLineChanges())
             return false;
         if (!CheckTakeAway(Db(), work))
             return false;
@@ -338,6 +386,7 @@ bool HotelOrderMode::SaveOrderEx()
         entry->Lines().GiftsSaved();
     mReturns.clear();
     mGifts.clear();
+    mDiscounts.clear();
     if (command == 1180 || command == 1194)
         mSavedNew = true;
     if (command == 1164) {
@@ -403,8 +452,10 @@ void HotelOrderMode::afterOk(dlgOrder &window)
         clsHotelPtr place = mWork->Clone();
         place->State = 1;
         place->IsHotel = mRoomFlag;
-        if (command == 1162 && !mBoard->Code.isEmpty()) {
-            clsHotelPtr stored = GetHotelByCode(Db(), mBoard->Code, mType.TableGroupEx, QStringLiteral("Code"));
+        // An opening's follow-up is on its main place as stored (the board's, or the first
+        // chosen in the window when the board had none).
+        if (command == 1162 && !mWork->Code.isEmpty()) {
+            clsHotelPtr stored = GetHotelByCode(Db(), mWork->Code, mType.TableGroupEx, QStringLiteral("Code"));
             if (stored) {
                 stored->IsHotel = mRoomFlag;
                 place = stored;

@@ -1,4 +1,5 @@
 #include "mdlHotel.h"
+#include "mdlHotelReturns.h"
 
 #include "Clock.h"
 #include "DbAdo.h"
@@ -198,6 +199,11 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
     DbTransaction tx(db);
     if (!tx.IsActive())
         return HotelFail(proc, db.LastError(), error);
+    // What the bill holds of each goods as stored, read inside this transaction after the
+    // caller's claim: the returns of this save are judged against it, not the window's copy.
+    HeldByGoods held;
+    if (!ReadHeldGoods(db, {billCode}, held))
+        return HotelFail(proc, db.LastError(), error);
     RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where BillCode=? Order By ID"),
                                              {billCode});
     if (!rs)
@@ -285,6 +291,10 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
                         error);
     }
 
+    // A return takes back no more than the bill holds of its goods, for no more than it was
+    // charged: the bill never comes to less than nothing by returns.
+    if (!CheckReturnsHeld(db, billCode, held, error))
+        return false;
     if (!RecountStock(moved, db))
         return HotelFail(proc, db.LastError(), error);
     if (!CalcHotel(db, billCode, nullptr, error))

@@ -14,6 +14,9 @@
 #include "mdlOrderTotals.h"
 #include "mdlSettle.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace
 {
 const QString kModule = QStringLiteral("mdlHotel");
@@ -265,6 +268,21 @@ bool HotelOpen(DbAdo &db, clsHotel &work, const clsHotel &board, const QList<Hot
     DbTransaction tx(db);
     if (!tx.IsActive())
         return FailDb(db, error);
+    // The main place is the one the window was opened for; when none was chosen on the board
+    // (or its row was taken out), the first row: its bill takes the deposit typed.
+    if (std::none_of(rows.begin(), rows.end(), [&](const HotelPlaceRow &r) { return r.Code == work.Code; })) {
+        const std::optional<SqlName> table = SqlName::Make(ctx.PlaceTable);
+        RecordsetPtr rs = table ? db.OpenRecordsetParams(QStringLiteral("Select ID From ") + table->text() +
+                                                             QStringLiteral(" Where Code=?"), {rows.first().Code})
+                                : nullptr;
+        if (!rs)
+            return FailDb(db, error);
+        if (rs->Eof())
+            return Fail(rows.first().Code + QStringLiteral("已被其他收银台开单或不是可供状态，请刷新后再试！"), error);
+        work.ID = int(Vb::Val(Vb::CStr(rs->Fields(0).Value())));
+        work.Code = rows.first().Code;
+        work.ParentID = 0;
+    }
     const QString now = Vb::DateText(Clock::Now());
     QStringList made;
     // The claims first: every place only while free or reserved, each under its new code.
@@ -522,6 +540,11 @@ bool HotelTakeAway(DbAdo &db, clsHotel &work, const clsHotel &board, const QList
         return FailDb(db, error);
     work.BillMan = opt.BillMan;
     work.BillDate = Vb::DateText(Clock::Now());
+    // Sold and paid at once: the bill is settled as it is written, at the time of the sale,
+    // so that whatever counts settled bills (the reports) counts it, and nothing counts it
+    // among the bills still being consumed.
+    work.RZState = QStringLiteral("已经离店");
+    work.EndDate = work.BillDate;
     QString why;
     // The claim: a new guest bill under a code of its own (the next free one when another
     // till stored the proposed code meanwhile).

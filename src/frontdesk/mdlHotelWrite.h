@@ -78,7 +78,8 @@ clsMtl RoomFeeLine(const QString &code, const QString &name, const QString &bill
                    double agio, double originPrice, double price, const QString &billMan);
 
 // Opening: every row gets a guest bill of its own; the board place (work's Code and ID) is
-// the main place, the others are linked to it. Each place is claimed first, only while free
+// the main place, or the first row when none is of it (work then takes that place's Code and
+// ID), the others are linked to it. Each place is claimed first, only while free
 // or reserved. Room-fee lines when the module and room flag call for them, charged by the
 // hour for an hourly room; the deposit of work (YJMoney) goes to the main place's bill.
 // codes receives the new guest-bill codes in row order.

@@ -75,6 +75,11 @@ bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *to
     if (!rs)
         return HotelFailDb(proc, db, error);
     const double sum = rs->Eof() ? 0 : Money::Round(rs->Fields(0).Value());
+    // A deposit given back is at most what the guest paid in on the bill.
+    if (Money::Units(sum) < 0)
+        return HotelFail(proc, QStringLiteral("退还的押金超过了该账单已收的押金（") + Money::Text(sum - Money::Round(d.Amount)) +
+                                   QStringLiteral("），本次没有保存！"),
+                         error);
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {sum, guestBill}))
         return HotelFailDb(proc, db, error);
     if (!tx.Commit())

@@ -28,7 +28,8 @@ struct HotelDeposit
 // it), then the deposit row, the extension days and the bill's YJMoney as the sum of its
 // deposits, which *total receives. The deposit is always a new row: when another till
 // stored its code meanwhile it takes the next free one, and d.BillCode becomes the code
-// stored. False with *error (nothing written) on any failure.
+// stored. False with *error (nothing written) on any failure, and for a refund beyond the
+// deposits the bill holds.
 bool HotelAddYJ(DbAdo &db, const QString &guestBill, HotelDeposit &d, double *total = nullptr,
                 QString *error = nullptr, bool openOnly = true);
 

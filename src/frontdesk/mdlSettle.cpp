@@ -10,6 +10,7 @@
 #include "clsRate.h"
 #include "mdlDataBase.h"
 #include "mdlHotel.h"
+#include "mdlHotelReturns.h"
 #include "mdlHotelVoid.h"
 #include "mdlHotelWrite.h"
 #include "mdlMember.h"
@@ -292,6 +293,8 @@ struct Settlement
     QString oldMode{};
     double oldPaid = 0;
     double newPaid = 0;            // the money the new payment row takes (given back: negative)
+    qint64 paidIn = 0;             // the deposits the guest paid in on the bills, in money units
+    qint64 refunded = 0;           // the deposit given back by a refund row, in money units
     QMap<QString, std::pair<qint64, qint64>> sums{};  // each bill's money units as settled and at list price
 
     bool Fail(const QString &text) const { return HotelFail(QStringLiteral("SavePropEx"), text, error); }
@@ -467,6 +470,10 @@ bool ClaimBill(Settlement &s)
 // till added to the bills meanwhile. A returned bill's lines go.
 bool PriceLines(Settlement &s)
 {
+    // Lines edited in the settle window take back no more than the bills hold either.
+    HeldByGoods held;
+    if (!ReadHeldGoods(s.db, s.bills, held))
+        return s.FailDb();
     for (const clsMtlPtr &m : s.prep.Lines) {
         if (m->IsSaved)
             continue;
@@ -478,6 +485,14 @@ bool PriceLines(Settlement &s)
     }
     if (!s.db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In ") + s.inBills, s.billParams))
         return s.FailDb();
+    HeldByGoods settled;
+    if (!ReadHeldGoods(s.db, s.bills, settled))
+        return s.FailDb();
+    if (const QString why = ReturnBeyondBill(held, settled); !why.isEmpty()) {
+        if (s.error)
+            *s.error = why;
+        return false;
+    }
     RecordsetPtr rs = s.db.OpenRecordsetParams(
         QStringLiteral("Select BillCode, Sum(SumP), Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In ") + s.inBills +
             QStringLiteral(" Group By BillCode"),
@@ -522,6 +537,34 @@ bool WriteBillTotals(Settlement &s)
     return true;
 }
 
+// What the guest paid in on the bills, read once they are claimed: the most the settlement
+// may give back.
+bool ReadPaidIn(Settlement &s)
+{
+    RecordsetPtr rs = s.db.OpenRecordsetParams(
+        QStringLiteral("Select Coalesce(Sum(YJMoney),0) From Hotel_BKKD Where BillCode In ") + s.inBills, s.billParams);
+    if (!rs || rs->Eof())
+        return s.FailDb();
+    s.paidIn = Money::Units(rs->Fields(0).Value());
+    return true;
+}
+
+// A settlement gives a guest back no more than he paid in: a bill that comes to less than
+// its deposits gives back the difference, one below 0 (or paid by more than it comes to)
+// never pays the till's money out.
+bool KeepMoneyBack(Settlement &s)
+{
+    if (s.payingOnAccount)
+        return true;
+    const qint64 back = s.refunded + std::max<qint64>(0, -Money::Units(s.work.SSMoney()));
+    const QString why = MoneyBackBeyondPaid(back, s.paidIn);
+    if (why.isEmpty())
+        return true;
+    if (s.error)
+        *s.error = why;
+    return false;
+}
+
 // A deposit returned to the guest is a refund row, so the handover does not count it as cash
 // kept; the card pays exactly its part, only while the balance covers it.
 bool TakePayments(Settlement &s)
@@ -537,6 +580,7 @@ bool TakePayments(Settlement &s)
             return s.FailDb();
         if (!HotelAddYJ(s.db, s.board.BillCode, d, nullptr, s.error, false))
             return false;
+        s.refunded = Money::Units(work.YJMoney);
         work.YJMoney = -work.YJMoney;
     }
     return s.cardPart <= 0 || DebitMemberCard(s.db, work.CustomerCode, s.cardPart, s.error);
@@ -655,10 +699,10 @@ bool SettleHotel(DbAdo &db, clsHotel &work, const clsHotel &board, const SettleP
     if (s.wasOpen && !(PriceLines(s) && WriteStock(s) && WriteBillTotals(s)))
         return false;
     Step("lines");
-    if (!TakePayments(s))
+    if (!ReadPaidIn(s) || !TakePayments(s))
         return false;
     Step("card");
-    if (!WritePayment(s))
+    if (!KeepMoneyBack(s) || !WritePayment(s))
         return false;
     Step("payment");
     if (s.wasOpen && !FreePlaces(s))

@@ -100,7 +100,8 @@ public:
     bool BulkInsertStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     bool BulkInsertFinish();
     // Reads every row of table in the text form of a COPY block: a line per row, each value
-    // exactly as AppendCopyValue writes what a query of this connection reads for it. The
+    // exactly as AppendCopyValue writes what a query of this connection reads for it (a
+    // server's date and a text that is no UTF-8 as the engine holds them, see DbAdoCopyOut). The
     // table's column names, in order, go to *columns first; then the lines go to out in
     // pieces of whole lines as they are read (one COPY stream on the server, the file's own
     // statement on a local file; no value passes through a QVariant). False with LastError

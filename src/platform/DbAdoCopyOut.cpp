@@ -1,7 +1,9 @@
 // Rows out of one table (CopyOut) as the text of a COPY block, byte for byte what
 // AppendCopyValue writes for the values a query of the connection reads (the driver gives a
 // local file's REAL and the server's float and numeric columns as doubles, a server boolean
-// as a bool, its dates and times as dates), without a QVariant per value: the file's own
+// as a bool), save what the driver would not give back exactly: a text's bytes that are no
+// UTF-8, a server's date beyond the second, before the first year or infinite, each written as
+// the engine holds it. No QVariant per value: the file's own
 // statement, read on several connections at once for a large table inside a read
 // transaction; on the server a COPY stream of the table, its chunks converted (ServerRows)
 // and packed on helper threads where processors are to spare, or for a large table inside a
@@ -115,18 +117,11 @@ void putSqliteValue(Lines &lines, sqlite3_value *v)
     }
     case SQLITE_NULL: lines.put("\\N", 2); break;
     default: {
+        // A text is written as the bytes it holds, those that are no UTF-8 too (not replaced
+        // by U+FFFD as the driver reads them): its restore refuses it, naming where it stands.
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        if (QByteArrayView(text, n).isValidUtf8()) {
-            lines.done(escapeCopyText(lines.room(2 * qsizetype(n)), text, n));
-        } else {
-            // The driver reads text as UTF-16 (the engine's conversion), and it is written
-            // back as UTF-8.
-            const QByteArray u8 = QString(static_cast<const QChar *>(sqlite3_value_text16(v)),
-                                          sqlite3_value_bytes16(v) / int(sizeof(QChar)))
-                                      .toUtf8();
-            lines.done(escapeCopyText(lines.room(2 * u8.size()), u8.constData(), u8.size()));
-        }
+        lines.done(escapeCopyText(lines.room(2 * qsizetype(n)), text, n));
     }
     }
 }
@@ -194,7 +189,16 @@ bool planSpans(sqlite3 *h, const QByteArray &name, const QStringList &columns, S
     const quint64 range = quint64(spans->last) - quint64(spans->first);
     if (range < 4 * kSpanRows)
         return false;
-    spans->count = int(qMin(range / kSpanRows + 1, kMaxSpans));
+    // The spans follow the rows the table has, not the spread of their rowids: a few rows far
+    // apart (an ID of an earlier release or another program) are read by one statement.
+    const QByteArray countSql = "SELECT count(*) FROM " + name;
+    ok = sqlite3_prepare_v2(h, countSql.constData(), int(countSql.size()), &st, nullptr) == SQLITE_OK
+         && sqlite3_step(st) == SQLITE_ROW;
+    const quint64 rows = ok ? quint64(sqlite3_column_int64(st, 0)) : 0;
+    sqlite3_finalize(st);
+    if (rows < 4 * kSpanRows)
+        return false;
+    spans->count = int(qMin(qMin(range, rows) / kSpanRows + 1, kMaxSpans));
     spans->step = range / quint64(spans->count) + 1;
     spans->readers = qMin(spans->readers, spans->count);
     return true;
@@ -463,6 +467,19 @@ bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
 
 namespace
 {
+// The ISO text of a date or time stamp column c (the server's own in DateStyle ISO), asked of
+// a session of another style: the day, the time with its fraction (trailing zeros dropped), the
+// zone, the era; an infinite one as the server names it.
+QString isoDateText(const QString &c, bool date, bool zoned)
+{
+    const QString era = QStringLiteral("CASE WHEN to_char(%1, 'BC') = 'BC' THEN ' BC' ELSE '' END").arg(c);
+    const QString finite =
+        date ? QStringLiteral("to_char(%1, 'YYYY-MM-DD')").arg(c)
+             : QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS') || rtrim(rtrim(to_char(%1, '.US'), '0'), '.')%2")
+                   .arg(c, zoned ? QStringLiteral(" || to_char(%1, 'OF')").arg(c) : QString());
+    return QStringLiteral("CASE WHEN isfinite(%1) THEN %2 || %3 ELSE %1::text END").arg(c, finite, era);
+}
+
 // A server table as CopyOut reads it.
 struct ServerTable
 {
@@ -473,15 +490,16 @@ struct ServerTable
     bool plain = true;          // every column asked for as it is
     qint64 blocks = -1;         // the table's size in blocks; -1 when not known
 
-    // The driver reads a boolean as a bool (written 1 or 0), dates and times as QDate,
-    // QDateTime and QTime (written to the second), float and numeric columns as doubles
-    // (written as Qt writes them) and a binary value as bytes (written "\x" and hex digits).
-    // The server's text is made so as it comes (serverLines): dates and times in the ISO
-    // style, else the server writes them so itself, as it writes the hex digits.
+    // The driver reads a boolean as a bool (written 1 or 0), float and numeric columns as
+    // doubles (written as Qt writes them) and a binary value as bytes (written "\x" and hex
+    // digits). Dates and times are written exactly as the server holds them, in its ISO text:
+    // a fraction of a second, an era (" BC"), a year past 9999 and "infinity" kept, for the
+    // restore to take back or to refuse by name, never cut to what the driver reads. In
+    // another style of dates the server is asked for the same text (isoDateText).
     void add(const QString &column, const QByteArray &type, bool isoDates, const ColumnStat &stat)
     {
         const QString c = quotedName(column);
-        const bool stamp = type == "timestamp" || type == "timestamptz", date = type == "date", time = type == "time";
+        const bool stamp = type == "timestamp" || type == "timestamptz", date = type == "date";
         columns << column;
         QString form = c;
         ServerColumn kind = ServerColumn::Plain;
@@ -491,12 +509,8 @@ struct ServerTable
             kind = ServerColumn::Bool;
         else if (type == "bytea")
             form = QStringLiteral("E'\\\\x' || encode(%1, 'hex')").arg(c);
-        else if (isoDates && (stamp || date || time))
-            kind = stamp ? ServerColumn::Stamp : date ? ServerColumn::Date : ServerColumn::Time;
-        else if (stamp || date)
-            form = QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(c);
-        else if (time)
-            form = QStringLiteral("to_char(date '2000-01-01' + %1, 'HH24:MI:SS')").arg(c);
+        else if (!isoDates && (stamp || date))
+            form = isoDateText(c, date, type == "timestamptz");
         select << form;
         kinds << kind;
         stats << stat;

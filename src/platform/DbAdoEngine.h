@@ -45,10 +45,10 @@ void appendCopyText(QByteArray &buf, const char *text, qsizetype size);
 // A double as QVariant::toString writes it, at out (room for kDoubleRoom bytes); its length.
 constexpr int kDoubleRoom = 64;
 int doubleText(char *out, double v);
-// How a column of the server's COPY text (dates in the ISO style) becomes what the driver
-// reads: a double in Qt's text of the number, a boolean 1 or 0, a date, a time stamp and a
-// time to the second ("YYYY-MM-DD HH:MM:SS", "HH:MM:SS"; an infinite one NULL).
-enum class ServerColumn : char { Plain, Double, Bool, Stamp, Date, Time };
+// How a column of the server's COPY text becomes what the driver reads: a double in Qt's
+// text of the number, a boolean 1 or 0; any other value (a date among them) as the server
+// wrote it.
+enum class ServerColumn : char { Plain, Double, Bool };
 // Whole lines of the server's COPY text made the same as ours, each column as its kind says
 // (ServerRows.cpp).
 QByteArray serverLines(const QByteArray &chunk, const QList<ServerColumn> &columns);

@@ -388,6 +388,15 @@ QString UserDbMessage(const QString &raw, const QString &code)
     return Words(kind, raw, code);
 }
 
+bool IsDbPlaceFailure(const QString &raw, const QString &code)
+{
+    Kind kind = code.isEmpty() ? KindOfText(raw) : KindOfCode(code);
+    if (kind == Kind::Other)
+        kind = KindOfText(raw);
+    return kind == Kind::Full || kind == Kind::FileAccess || kind == Kind::Rights || kind == Kind::Connection ||
+           kind == Kind::Moved;
+}
+
 QString UserDbMessage(const DbAdo &db) { return UserDbMessage(db.LastError(), db.LastErrorCode()); }
 
 QString UserDbMessage(const QSqlError &error)

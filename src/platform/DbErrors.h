@@ -22,6 +22,12 @@ QString UserDbMessage(const QString &raw, const QString &code = QString());
 QString UserDbMessage(const DbAdo &db);
 QString UserDbMessage(const QSqlError &error);
 
+// A failure of where the data goes, not of the data: the disk is full (or the server's
+// resources are spent), the file or its folder cannot be written, no rights to write, the
+// connection broke, the file was replaced. A message about such a failure names it, never the
+// values that were being written.
+bool IsDbPlaceFailure(const QString &raw, const QString &code = QString());
+
 // A serialization failure, a deadlock or a lock the engine gave up waiting for: the same
 // transaction run again may well succeed.
 bool IsDbConflict(const QString &code);

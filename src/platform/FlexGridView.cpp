@@ -4,10 +4,12 @@
 #include "Twips.h"
 
 #include <QAbstractTableModel>
+#include <cmath>
 #include <utility>
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QIcon>
@@ -269,6 +271,30 @@ QColor FlexGridView::ColorFromBGR(qint64 bgr)
 int FlexGridView::TwipsToPixelsX(int twips) const
 {
     return qRound(Twips::ToPixels(twips, logicalDpiX()));
+}
+
+void FlexGridView::WidenToValues(const QStringList &keys)
+{
+    // The delegate draws a cell's text 2 pixels in from each side, and the grid line takes one.
+    constexpr int kPadding = 5;
+    const QFontMetrics plain(font());
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    for (const QString &key : keys) {
+        const int col = m_grid->ColIndex(key);
+        if (col < 0)
+            continue;
+        int widest = 0;
+        for (int r = 0; r < m_grid->Rows(); ++r) {
+            const QString text = m_grid->DisplayText(r, col);
+            // A caption row may be drawn bold: measured so it is never short.
+            widest = qMax(widest, (r < m_grid->FixedRows() ? bold : plain).horizontalAdvance(text));
+        }
+        const int needed = widest + kPadding;
+        if (TwipsToPixelsX(m_grid->ColWidth(col)) < needed)
+            m_grid->SetColWidth(col, int(std::ceil(PixelsToTwipsX(needed))));
+    }
 }
 
 int FlexGridView::TwipsToPixelsY(int twips) const

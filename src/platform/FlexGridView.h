@@ -42,6 +42,11 @@ public:
     double PixelsToTwipsX(int px) const;
     double PixelsToTwipsY(int px) const;
 
+    // Widens the columns of these keys to their widest shown value, the caption included (a
+    // column is never narrowed): a value that must be read whole, a bill's number, is not cut
+    // however long the numbering has grown.
+    void WidenToValues(const QStringList &keys);
+
     // Grid row and column of a point of the viewport (-1 where there is none).
     void CellAt(const QPoint &viewportPos, int &row, int &col) const;
     // The rectangle of the outline button of a node row in the viewport (empty when none).

@@ -1,8 +1,10 @@
 #include "ReportRenderer.h"
 
 #include "PdfTextLayer.h"
+#include "ReportCellText.h"
 #include "ReportFonts.h"
 #include "ReportSheet.h"
+#include "UserFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,11 +53,20 @@ double ColLeft(const ReportSheet &sheet, int col)
     return x;
 }
 
-double RowsHeight(const ReportSheet &sheet, int first, int last)
+// The height each row prints at (index by row), taller than its own where a text wraps.
+QVector<double> PrintedHeights(const ReportSheet &sheet)
+{
+    QVector<double> heights(sheet.Rows() + 1, 0);
+    for (int r = 1; r <= sheet.Rows(); ++r)
+        heights[r] = ReportCellText::PrintedRowHeight(sheet, r);
+    return heights;
+}
+
+double RowsHeight(const QVector<double> &heights, int first, int last)
 {
     double height = 0;
-    for (int r = qMax(first, 1); r <= last; ++r)
-        height += sheet.RowHeight(r);
+    for (int r = qMax(first, 1); r <= last && r < heights.size(); ++r)
+        height += heights.at(r);
     return height;
 }
 
@@ -75,7 +85,7 @@ int PageFieldRow(const ReportSheet &sheet, int first, int last)
 {
     for (int r = qMin(last, sheet.Rows()); r >= qMax(first, 1); --r)
         for (int c = 1; c <= sheet.Cols(); ++c)
-            if (ReportSheet::PageText(sheet.Cell(r, c).text, 1, 1))
+            if (!sheet.Cell(r, c).literal && ReportSheet::PageText(sheet.Cell(r, c).text, 1, 1))
                 return r;
     return 0;
 }
@@ -119,45 +129,6 @@ void ReportRenderer::DrawText(QPainter &painter, const QPointF &baseline, const 
 
 namespace
 {
-// The smallest a cell's text is made to fit its width: 70% of its size, never below 6 pt.
-int FloorPixels(int pixels)
-{
-    return qMin(pixels, qMax(qRound(6 * SheetDpi / 72.0), qRound(pixels * 0.7)));
-}
-
-// Draws a cell's text whole inside its box, never cut at the cell's edge: a line wider than
-// the box is drawn in a smaller font, down to FloorPixels; wider still, text of several words
-// wraps at that size when its lines fit the box's height; else the font gets smaller until
-// the line fits. A word is never broken: a code or a number reads whole in a PDF's text.
-void DrawCellText(QPainter &painter, const QRectF &box, int flags, const QString &text)
-{
-    QFont font = painter.font();
-    const int pixels = font.pixelSize();
-    const auto width = [&](const QFont &f, int how) { return QFontMetricsF(f).boundingRect(box, how, text).width(); };
-    if ((flags & Qt::TextWordWrap) || pixels <= 1 || width(font, flags) <= box.width()) {
-        ReportRenderer::DrawText(painter, box, flags, text);
-        return;
-    }
-    const int floor = FloorPixels(pixels);
-    int size = pixels - 1;
-    for (; size > floor; --size) {
-        font.setPixelSize(size);
-        if (width(font, flags) <= box.width())
-            break;
-    }
-    font.setPixelSize(size);
-    if (size == floor && width(font, flags) > box.width()) {
-        const QRectF wrapped = QFontMetricsF(font).boundingRect(box, flags | Qt::TextWordWrap, text);
-        if (wrapped.width() <= box.width() && wrapped.height() <= box.height())
-            flags |= Qt::TextWordWrap;
-        else
-            for (; size > 1 && width(font, flags) > box.width(); font.setPixelSize(--size)) {
-            }
-    }
-    painter.setFont(font);
-    ReportRenderer::DrawText(painter, box, flags, text);
-}
-
 QPen LinePen(int style)
 {
     switch (style) {
@@ -193,11 +164,13 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
 {
     const ReportPage &page = sheet.Page();
     const int rows = sheet.Rows();
+    const QVector<double> heights = PrintedHeights(sheet);
+    const auto RowsHeight = [&heights](int first, int last) { return ::RowsHeight(heights, first, last); };
     PagePlan plan;
     // The closing rows, when they leave the page room for the rows above them.
     const auto closes = [&](int closing) {
         return closing > 0 && closing < rows
-            && RowsHeight(sheet, rows - closing + 1, rows) + sheet.RowHeight(rows - closing) < printableHeight;
+            && RowsHeight(rows - closing + 1, rows) + heights.at(rows - closing) < printableHeight;
     };
     int closing = qMax(0, page.footerRows) + qMax(0, page.preFooterRows);
     // A page number belongs on every page: a page-number field among the rows printed once
@@ -213,22 +186,22 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
     double closingHeight = 0;
     int last = rows;
     if (closes(closing)) {
-        closingHeight = RowsHeight(sheet, rows - closing + 1, rows);
+        closingHeight = RowsHeight(rows - closing + 1, rows);
         plan.closingFirst = rows - closing + 1;
         last = rows - closing;
     }
     const double room = printableHeight - closingHeight;
-    if (header > page.headerRows && !(header < last && RowsHeight(sheet, 1, header + 1) < room))
+    if (header > page.headerRows && !(header < last && RowsHeight(1, header + 1) < room))
         header = page.headerRows;
     header = qMin(header, last);
-    const double headerHeight = RowsHeight(sheet, 1, header);
-    if (header > 0 && header < last && headerHeight + sheet.RowHeight(header + 1) < room)
+    const double headerHeight = RowsHeight(1, header);
+    if (header > 0 && header < last && headerHeight + heights.at(header + 1) < room)
         plan.headerRows = header;
     const double base = plan.headerRows ? headerHeight : 0;
     int first = 1, counted = 0;
     double used = 0;
     for (int r = 1; r <= last; ++r) {
-        const int h = sheet.RowHeight(r);
+        const double h = heights.at(r);
         // A row taller than a page still gets a page of its own.
         const bool full = (used > base && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
         if (full && r > first) {
@@ -326,7 +299,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     };
     QVector<double> top(lastRow + 2, 0);
     for (int r = firstRow + 1; r <= lastRow + 1; ++r)
-        top[r] = top[r - 1] + sheet.RowHeight(r - 1);
+        top[r] = top[r - 1] + ReportCellText::PrintedRowHeight(sheet, r - 1);
     const QVector<ReportMerge> merges = sheet.Merges();
 
     painter.save();
@@ -368,10 +341,14 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                 int flags = int(cell.align);
                 if (cell.wrap)
                     flags |= Qt::TextWordWrap;
-                std::optional<QString> pageText = ReportSheet::PageText(cell.text, page, pages);
-                if (!pageText)
-                    pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
-                DrawCellText(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
+                // A value from the data reads as it is, whatever it looks like.
+                std::optional<QString> pageText;
+                if (!cell.literal) {
+                    pageText = ReportSheet::PageText(cell.text, page, pages);
+                    if (!pageText)
+                        pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
+                }
+                ReportCellText::Draw(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
             }
             if (cell.borders || cell.slash) {
                 const QPen pen = LinePen(cell.lineStyle);
@@ -421,6 +398,7 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
     const QPageLayout layout = device.pageLayout();
     const double printable = PrintableHeight(layout);
     const PagePlan plan = Plan(sheet, printable);
+    const QVector<double> heights = PrintedHeights(sheet);
     const QVector<QPair<int, int>> bands = ColumnBands(sheet, PrintableWidth(layout));
     const int titles = TitleCols(sheet, PrintableWidth(layout));
     const int rowPages = int(plan.pages.size());
@@ -449,11 +427,11 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         painter.scale(scale, scale);
         if (rowPage > 0 && plan.headerRows > 0) {
             PaintRows(painter, sheet, 1, plan.headerRows, p + 1, count, first, last, col1, col2, titles);
-            painter.translate(0, RowsHeight(sheet, 1, plan.headerRows));
+            painter.translate(0, RowsHeight(heights, 1, plan.headerRows));
         }
         PaintRows(painter, sheet, first, last, p + 1, count, 0, -1, col1, col2, titles);
         if (plan.closingFirst > 0) {
-            painter.translate(0, RowsHeight(sheet, first, last));
+            painter.translate(0, RowsHeight(heights, first, last));
             PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, first, last, col1, col2, titles);
         }
         painter.restore();
@@ -545,37 +523,24 @@ QByteArray PdfOf(const ReportSheet &sheet, const QPageLayout &layout, int resolu
     return ok && PdfTextLayer::Correct(pdf, *corrections) ? pdf : QByteArray();
 }
 
-// Writes pdf at path through a temporary file beside it that takes the name only once read
-// back whole: the bytes written, its pages and its corrected text. Nothing is left behind
-// when it fails: neither a partial file nor an unchecked one, and a file already at path is
-// kept. *why: the reason in words.
+// Writes pdf at path as the user's own file (UserFile), taking the name only once read back
+// whole: the bytes written, its pages and its corrected text. Nothing is left behind when it
+// fails: neither a partial file nor an unchecked one, and a file already at path is kept.
+// *why: the reason in words.
 bool WriteWholePdf(const QString &path, const QByteArray &pdf, int pages, const QHash<char32_t, char32_t> &corrections,
                    QString *why)
 {
-    const auto fail = [why](const QString &reason) {
-        *why = reason;
+    if (pdf.isEmpty()) {
+        *why = QStringLiteral("PDF文件没有生成");
         return false;
-    };
-    if (pdf.isEmpty())
-        return fail(QStringLiteral("PDF文件没有生成"));
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return fail(file.errorString());
-    if (file.write(pdf) != pdf.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        return fail(file.errorString().isEmpty() ? QStringLiteral("磁盘已满或不能写入") : file.errorString());
-    QFile back(file.fileName());
-    const QByteArray read = back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray();
-    if (read != pdf || PdfTextLayer::PageCount(read) != pages || !PdfTextLayer::IsCorrected(read, corrections))
-        return fail(QStringLiteral("写入的文件读回时不完整"));
-    // The file reads as any file the user makes there, not as a private temporary one.
-    const QFileInfo old(path);
-    file.setPermissions(old.exists() ? old.permissions()
-                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                           | QFileDevice::ReadOther);
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
-    return true;
+    }
+    UserFile file(path);
+    const bool ok = file.Write(pdf) && file.Commit([&](const QByteArray &read) {
+        return read == pdf && PdfTextLayer::PageCount(read) == pages && PdfTextLayer::IsCorrected(read, corrections);
+    });
+    if (!ok)
+        *why = file.Failure();
+    return ok;
 }
 
 int PagesIn(const ReportSheet &sheet, const QPageLayout &layout, const QVector<int> &pages)
@@ -617,6 +582,7 @@ bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString 
     const QByteArray pdf = PdfOf(sheet, printer.pageLayout(), printer.resolution(), pages, printer.docName(), &corrections);
     QString why;
     if (!WriteWholePdf(printer.outputFileName(), pdf, int(pages.size()), corrections, &why))
-        return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入。"));
+        return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入：") + why
+                    + QStringLiteral("。"));
     return true;
 }

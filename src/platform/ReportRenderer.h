@@ -30,6 +30,7 @@ QPageLayout LayoutOf(const ReportPage &page);
 // Header or closing rows that leave no room for a row are printed once, in their place. A
 // page-number field in a row printed once makes it and the rows below it closing rows (or,
 // when they leave no room, it and the rows above it header rows): every page is numbered.
+// Each row takes the height it prints at: taller than its own where a text wraps.
 struct PagePlan
 {
     int headerRows = 0;
@@ -60,9 +61,9 @@ QVector<QPair<int, int>> ColumnBands(const ReportSheet &sheet, double printableW
 // [firstCol, lastCol] only (by default all), preceded by the title columns 1..titleCols
 // when the band starts after them; the first column painted at the origin. A join over
 // columns painted side by side is painted once across them. A cell's text is never cut at
-// its cell's edge: one wider than its cell is drawn in a smaller font (down to 70% of its
-// size, 6 pt at least), then wrapped between words when the cell is tall enough, then
-// smaller still; a word is never broken.
+// its cell's edge nor drawn below 6 pt (ReportCellText): one wider than its cell is drawn in
+// a smaller font, then wrapped, its row as tall as its lines need. A cell holding a value
+// from the data (literal) is drawn as its text reads, never as a page formula.
 void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
                int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1, int titleCols = 0);
 

@@ -18,6 +18,8 @@
 //   (PageText) is left for the print.
 // - a cell's user string names print parameters ("key" or "key1|key2"); the parameters'
 //   values replace the cell's text.
+// - what the data puts into a cell (a field's value, a parameter, a grid cell) is text: a
+//   value that reads "=Page()" or "{main.Code}" prints as it reads.
 
 #include "ReportSheetChart.h"
 #include "ReportSheetSource.h"
@@ -91,6 +93,12 @@ struct ReportCell
     QString picture;       // file of a picture drawn into the cell (relative to the template)
     int backColor = -1;    // Windows BGR numbers; -1: none (white paper, black text)
     int foreColor = -1;
+    // The text is a value from the data (a field, a parameter, a grid cell): it is printed as
+    // it reads, never taken for a formula, a page function or a field name.
+    bool literal = false;
+    // The value is one the data holds as text (a code, a name, a caption): a workbook keeps it
+    // a text even where it reads as a number ("2000" beside "0123" in one code column).
+    bool textValue = false;
 };
 
 // The styles of a cell's lines: the designer's list in its order (its position is the style
@@ -272,6 +280,8 @@ public:
     // (a doubled quote stands for one), Page() or MaxPage() (letter case ignored). Filling
     // leaves it; the print shows its text for each page. None when text is no such formula.
     static std::optional<QString> PageText(const QString &text, int page, int pages);
+    // The page number the designer offers and a sheet built from a grid closes its pages with.
+    static constexpr const char16_t *PageNumberFormula = u"=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\"";
 
     // A page subtotal: =FieldPageCount("@Field",0) (a full-width comma is taken too). Filling
     // leaves it and keeps each sheet row's value of the detail field; the print shows the

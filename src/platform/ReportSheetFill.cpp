@@ -4,6 +4,7 @@
 #include "ReportSheet.h"
 
 #include "Clock.h"
+#include "ReportCellText.h"
 #include "ReportFillLog.h"
 #include "ExprEval.h"
 #include "ReportFonts.h"
@@ -142,6 +143,7 @@ void ReportSheet::ApplyParams(const ReportParams &params)
         if (!names.contains(QLatin1Char('|'))) {
             if (params.Contains(names)) {
                 it->text = ValueText(params.Value(names));
+                it->literal = true;
                 // A money parameter is shown with the cell's decimals, as a field would be.
                 bool isNumber = false;
                 const double d = it->text.toDouble(&isNumber);
@@ -155,6 +157,7 @@ void ReportSheet::ApplyParams(const ReportParams &params)
             if (params.Contains(k))
                 text += ValueText(params.Value(k));
         it->text = text;
+        it->literal = true;
     }
 }
 
@@ -173,6 +176,11 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
     m_cols = qMax(1, int(cols.size()));
     if (grid->Rows() < 1)
         return true;
+    // Below the rows, the page number: it closes every page, as a bill's does.
+    ++m_rows;
+    Join(m_rows, m_rows, 1, m_cols);
+    CellRef(m_rows, 1).text = QString::fromUtf16(PageNumberFormula);
+    CellRef(m_rows, 1).align = Qt::AlignRight | Qt::AlignVCenter;
     // A long or wide grid reads on every page: the title, period and captions head each page,
     // and the columns that name a row (its code and name; else the first) start each band.
     m_page.headerRows = grid->FixedRows() + 2;
@@ -187,6 +195,7 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
     if (!title.isEmpty()) {
         ReportCell &t = CellRef(1, 1);
         t.text = title;
+        t.literal = true;
         t.align = Qt::AlignCenter;
         t.hasFont = true;
         t.font = m_font;
@@ -195,6 +204,7 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
     }
     SetText(2, 1, QStringLiteral("汇总日期 ") + ValueText(params.Value(QStringLiteral("begindate"))) + QStringLiteral("  ")
                       + ValueText(params.Value(QStringLiteral("enddate"))));
+    CellRef(2, 1).literal = true;
     // A code is read whole or not at all: a code column is as wide as its longest value
     // printed (its cell's padding and a pixel to spare), however narrow the grid shows it.
     static const QRegularExpression codeKey(QStringLiteral("code$"), QRegularExpression::CaseInsensitiveOption);
@@ -206,6 +216,8 @@ bool ReportSheet::BuildFromGrid(const FlexGrid *grid, const QString &title, cons
             ReportCell &c = CellRef(r + 3, i + 1);
             // As the grid shows it: money with the column's decimals, not the stored number.
             c.text = grid->DisplayText(r, cols.at(i));
+            c.literal = true;
+            c.textValue = r < grid->FixedRows() || code || grid->ColDataType(cols.at(i)) == FlexGrid::dtString;
             c.borders = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
             if (r < grid->FixedRows())
                 c.align = Qt::AlignCenter;
@@ -426,8 +438,8 @@ bool ReportSheet::Compute(QString *error)
     int band1 = 0, band2 = 0;
     if (m_bound) {
         for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
-            // Sums and counts over the lines do not make a row part of the band.
-            if (!QString(it->text).remove(aggregate).contains(detailRef))
+            // Sums and counts over the lines do not make a row part of the band, nor a value.
+            if (it->literal || !QString(it->text).remove(aggregate).contains(detailRef))
                 continue;
             const int r = int(it.key() >> 32);
             band1 = band1 ? qMin(band1, r) : r;
@@ -497,6 +509,8 @@ bool ReportSheet::Compute(QString *error)
     QList<QPair<quint64, QRegularExpressionMatch>> sums;
     bool ok = true;
     for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
+        if (it->literal)
+            continue;
         const QString text = it->text;
         const int r = int(it.key() >> 32);
         const int drow = r < detailOf.size() ? detailOf.at(r) : -1;
@@ -551,11 +565,19 @@ bool ReportSheet::Compute(QString *error)
                 continue;
             }
             it->text = NumberText(*v, it->decimals);
+            it->literal = true;
         } else if (text.contains(QLatin1Char('{'))) {
             const QString s = Substitute(text, drow, false, nullptr);
+            // A cell that is one field takes the field's kind: a text field stays a text.
+            static const QRegularExpression oneField(QStringLiteral("^\\{([^{}]+)\\}$"));
+            if (const QRegularExpressionMatch m = oneField.match(text.trimmed()); m.hasMatch()) {
+                bool found = false;
+                it->textValue = FieldValue(m.captured(1).trimmed(), drow, &found).typeId() == QMetaType::QString && found;
+            }
             bool isNumber = false;
             const double d = s.toDouble(&isNumber);
             it->text = isNumber && it->decimals >= 0 ? NumberText(d, it->decimals) : s;
+            it->literal = true;
         }
     }
     for (const auto &[key, m] : std::as_const(sums)) {
@@ -575,6 +597,7 @@ bool ReportSheet::Compute(QString *error)
             if (Key(r, col1) != key)
                 v += Cell(r, col1).text.toDouble();
         cell.text = NumberText(v, cell.decimals);
+        cell.literal = true;
     }
     return ok;
 }
@@ -613,7 +636,11 @@ bool ReportSheet::Fill(const ReportTable *main, const ReportTable *detail, const
         break;
     }
     ApplyParams(params);
-    return Compute(error);
+    const bool computed = Compute(error);
+    // Rows as tall as their values need on paper: the preview shows, and the print pages by,
+    // the heights the texts print at.
+    ReportCellText::FitRows(*this);
+    return computed;
 }
 
 std::optional<QString> ReportSheet::PageText(const QString &text, int page, int pages)

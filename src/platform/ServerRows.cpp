@@ -1,6 +1,6 @@
 // The server's COPY text made the same as ours. Most rows need little: a double whose text Qt
-// writes otherwise, a boolean, a date or a time with more than seconds, and the escapes \b,
-// \f and \v (ours escapes only backslash, tab, line feed and return) change. A chunk is
+// writes otherwise, a boolean, and the escapes \b, \f and \v (ours escapes only backslash,
+// tab, line feed and return) change. A chunk is
 // scanned once for its tabs, line feeds and backslashes, sixteen bytes at a time, and what
 // lies between changes is copied whole; a chunk with no change is given back as it came.
 
@@ -87,40 +87,6 @@ class Edits
     QByteArray m_out;
 };
 
-// A date or time of the server's ISO text as the driver reads it, at text (room for
-// kDoubleRoom bytes); its length, or -1 when it is kept as it is: what the server's to_char
-// makes of it ("YYYY-MM-DD HH24:MI:SS", "HH24:MI:SS"), which is what the driver reads of any
-// date of the years 1 to 9999. An infinite date is nothing; what the server writes after the
-// seconds (a fraction, a zone, " BC") goes; midnight at the end of a day, "24:00:00", is
-// midnight.
-int dateText(char *text, const char *field, qsizetype n, ServerColumn kind)
-{
-    if ((n == 8 && std::memcmp(field, "infinity", 8) == 0) || (n == 9 && std::memcmp(field, "-infinity", 9) == 0)) {
-        std::memcpy(text, "\\N", 2);
-        return 2;
-    }
-    if (kind == ServerColumn::Time) {
-        const bool midnight = n == 8 && std::memcmp(field, "24:00:00", 8) == 0;
-        if (n < 8 || (n == 8 && !midnight))
-            return -1;
-        std::memcpy(text, midnight ? "00:00:00" : field, 8);
-        return 8;
-    }
-    const char *space = static_cast<const char *>(std::memchr(field, ' ', size_t(n)));
-    const qsizetype day = space ? space - field : n;
-    if (day + 1 >= kDoubleRoom - 9)
-        return -1;
-    std::memcpy(text, field, size_t(day));
-    if (kind == ServerColumn::Date) {
-        std::memcpy(text + day, " 00:00:00", 9);
-        return int(day + 9);
-    }
-    // A time stamp: the day, then the time to the second.
-    if (n <= day + 9)
-        return -1;
-    std::memcpy(text + day, field + day, 9);
-    return int(day + 9);
-}
 } // namespace
 
 QByteArray serverLines(const QByteArray &chunk, const QList<ServerColumn> &kinds)
@@ -156,7 +122,7 @@ QByteArray serverLines(const QByteArray &chunk, const QList<ServerColumn> &kinds
             text[0] = field[0] == 't' ? '1' : '0';
             made = 1;
             break;
-        default: made = dateText(text, field, n, kind);
+        case ServerColumn::Plain: return;
         }
         if (made >= 0)
             edits.replace(field, at, text, made);

@@ -26,8 +26,12 @@ bool clsExcel::ExportReport(const ReportSheet &sheet, const QString &path, QStri
     for (int r = 1; r <= sheet.Rows(); ++r) {
         for (int c = 1; c <= sheet.Cols(); ++c) {
             const ReportCell &cell = sheet.Cell(r, c);
-            if (!cell.text.isEmpty())
+            // A workbook has no pages to number.
+            if (!cell.text.isEmpty() && (cell.literal || !ReportSheet::PageText(cell.text, 1, 1)))
                 x.SetCell(1, QString::number(r), c, cell.text);
+            // The data's texts stay texts; everything else goes out as what it reads as.
+            if (cell.textValue && !cell.text.isEmpty())
+                x.SetNumberFormat(1, r, c, r, c, QStringLiteral("@"));
             const int align = (cell.align & Qt::AlignHCenter) ? 4 : (cell.align & Qt::AlignRight) ? 3 : 1;
             if (align != 1 || cell.wrap)
                 x.SetCellStateEx(1, r, c, r, c, align, cell.wrap);

@@ -2,6 +2,7 @@
 // set-up and breaks, pictures, and the shapes drawn into one picture.
 
 #include "clsExcel.h"
+#include "UserFile.h"
 
 #include "SheetValues.h"
 
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <cerrno>
 #include <cstdio>
 
 namespace
@@ -113,15 +115,18 @@ lxw_datetime ToLxw(const QDateTime &t)
 
 bool clsExcel::Save(QString *error) const
 {
-    // Written beside the target, then renamed over it: a failed write leaves the old file.
-    const QFileInfo target(m_path);
-    const QString temp = target.absolutePath() + QStringLiteral("/.~") + target.fileName() + QStringLiteral(".part");
-    lxw_workbook *book = workbook_new(QFile::encodeName(temp).constData());
-    if (!book) {
+    // Written as the user's own file (UserFile): a failed write leaves the old file.
+    UserFile out(m_path);
+    const auto failed = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("无法写入文件：") + m_path;
+            *error = QStringLiteral("无法写入文件：") + m_path + (why.isEmpty() ? QString() : QStringLiteral(" ") + why);
         return false;
-    }
+    };
+    if (!out.IsOpen())
+        return failed(out.Failure());
+    lxw_workbook *book = workbook_new(QFile::encodeName(out.TempPath()).constData());
+    if (!book)
+        return failed(QString());
     // Pictures of drawn shapes live until the book is closed (the writer reads them then).
     std::unique_ptr<QTemporaryDir> shapeDir;
     int shapeFiles = 0;
@@ -234,13 +239,12 @@ bool clsExcel::Save(QString *error) const
             workbook_define_name(book, s.nameSpelling.value(it.key(), it.key()).toUtf8().constData(),
                                  SheetRef(s.name, it.value()).toUtf8().constData());
     }
+    // The library tells only that a write failed; the system's error of that moment says why
+    // (the disk full, say).
+    errno = 0;
     const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        QFile::remove(temp);
-        if (error)
-            *error = QStringLiteral("无法写入文件：") + m_path
-                     + (rc != LXW_NO_ERROR ? QStringLiteral(" ") + QString::fromUtf8(lxw_strerror(rc)) : QString());
-        return false;
-    }
-    return true;
+    const int cause = errno;
+    if (rc != LXW_NO_ERROR)
+        return failed(cause ? UserFile::ReasonOf(cause) : QString::fromUtf8(lxw_strerror(rc)));
+    return out.Commit() || failed(out.Failure());
 }

@@ -90,7 +90,7 @@ public:
     bool ConfirmLeave(bool allowCancel);
 
     // The page number and page count, as the print shows them on each page.
-    static constexpr const char16_t *PageFormula = u"=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\"";
+    static constexpr const char16_t *PageFormula = ReportSheet::PageNumberFormula;
 
     // "=Sum(C5:C9)": the column's cells from row1 to row2.
     static QString SumVertFormula(int row1, int row2, int col);

@@ -30,6 +30,12 @@ const QString kLive = QStringLiteral(" And (VoidFlag Is Null Or VoidFlag=0)");
 // memory (three times the query's time).
 const QString kLiveLine = QStringLiteral(" And (VoidFlag Is Null Or VoidFlag=0)");
 
+// A guest bill that is a stay, not a take-away sale: a take-away is settled as it is sold
+// and stored under its payment's own code, naming no settlement (as the void tells them
+// apart); started with a room chosen it carries the room's flag, yet no guest stayed.
+const QString kStay = QStringLiteral(" And (Coalesce(RelBillCode,'')<>'' Or Not Exists (Select 1 From Hotel_SFB P "
+                                     "Where P.BillCode=Hotel_BKKD.BillCode))");
+
 bool Fail(const QString &proc, const QString &sql, const QString &why, QString *error)
 {
     RptLogError(proc, sql, why);
@@ -148,7 +154,7 @@ QString BillGroups(const HotelSpan &s, const QString &keyExpr)
     return QStringLiteral("Select Coalesce(") + keyExpr +
            QStringLiteral(",'') As K, Count(*) As MonFJS, Sum(Coalesce(TotalPrice,0)) As MonSJSR, Sum(Case When EndDate>=") + s.start +
            QStringLiteral(" Then 1 Else 0 End) As DayFJS, Sum(Case When EndDate>=") + s.start +
-           QStringLiteral(" Then Coalesce(TotalPrice,0) Else 0 End) As DaySJSR From Hotel_BKKD Where RZState=") + kSettled + kLive +
+           QStringLiteral(" Then Coalesce(TotalPrice,0) Else 0 End) As DaySJSR From Hotel_BKKD Where RZState=") + kSettled + kLive + kStay +
            QStringLiteral(" And IsHotel=1 And EndDate>=") + s.monthStart + QStringLiteral(" And EndDate<") + s.end + s.cond +
            QStringLiteral(" Group By Coalesce(") + keyExpr + QStringLiteral(",'')");
 }
@@ -245,7 +251,7 @@ QStringList RptHotelCounterSql(const QDateTime &start, const QDateTime &end)
                 count(QStringLiteral("BeginDate>=") + e, "YDWD") + QStringLiteral(" From Hotel_Order"),
             QStringLiteral("Select ") + count(period(QStringLiteral("BeginDate")), "QXYD") + QStringLiteral(", ") +
                 count(QStringLiteral("OrderCaption='预定入住' And ") + billed, "YDRZ") + QStringLiteral(" From Hotel_YDGL"),
-            QStringLiteral("Select ") + guestRooms.join(QStringLiteral(", ")) + QStringLiteral(" From Hotel_BKKD Where IsHotel=1") + kLive};
+            QStringLiteral("Select ") + guestRooms.join(QStringLiteral(", ")) + QStringLiteral(" From Hotel_BKKD Where IsHotel=1") + kLive + kStay};
 }
 
 namespace

@@ -5,6 +5,7 @@
 #include "CmdBars.h"
 #include "MainCommands.h"
 #include "MsgService.h"
+#include "NavMenu.h"
 #include "RunValues.h"
 #include "ShellHooks.h"
 #include "ShellValues.h"
@@ -135,6 +136,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     };
     m_bars = new CmdBars(this, state);
     connect(m_bars, &CmdBars::Execute, this, &frmMain::onExecute);
+    // The base data (members' grades, goods, staff, ...) as the navigator's page 基本资料
+    // holds them, beside the tools.
+    NavMenu::Add(menuBar(), QStringLiteral("基本资料(&B)"), NavMenu::kBaseDataPage, Cmd::PopupTools);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_bars, &CmdBars::UpdateControls);
 
     // Status panels: 1 text (stretching), 2 support line, 3 edition, 4 location, operator,

@@ -1,8 +1,11 @@
 #include "paneDoc.h"
 
+#include "NavCommands.h"
 #include "frmMain.h"
 #include "mdlDbConn.h"
+#include "mdlDeskPage.h"
 #include "mdlFile.h"
+#include "mdlNav.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -30,6 +33,11 @@ paneDoc::paneDoc(QWidget *parent) : QWidget(parent)
             if (column == 0 && !m_inCheck)
                 NodeCheck(item);
         });
+        // A function of the group runs as the navigator's icon of its key does.
+        connect(treeNavigate[i], &QTreeWidget::itemClicked, this, [](QTreeWidgetItem *item, int) {
+            if (const int id = item ? item->data(0, Qt::UserRole).toInt() : 0)
+                mdlNav::WinCmdMsg(id);
+        });
     }
     m_buttons = new QVBoxLayout;
     m_buttons->setSpacing(1);
@@ -40,6 +48,30 @@ paneDoc::paneDoc(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_expand, 0, Qt::AlignRight);
     connect(m_expand, &QToolButton::clicked, this, &paneDoc::showExpandMenu);
     CreateShortcutBar();
+    LoadGroupItems();
+}
+
+void paneDoc::LoadGroupItems()
+{
+    for (const Group &g : std::as_const(m_groups)) {
+        if (g.id < 0 || g.id >= 9)
+            continue;
+        QTreeWidget *tree = treeNavigate[g.id];
+        tree->clear();
+        DeskList page;
+        page.Tag = QStringLiteral("ListViewPos");
+        LoadDeskListPage(page, PanePage(g.id));
+        for (const DeskItem &d : std::as_const(page.items)) {
+            const int id = DeskKeyId(d.key);
+            const NavCommand *c = FindNavCommand(id);
+            if (!c)
+                continue;
+            auto *item = new QTreeWidgetItem(QStringList{d.text});
+            item->setData(0, Qt::UserRole, id);
+            item->setIcon(0, QIcon::fromTheme(c->icon));
+            tree->addTopLevelItem(item);
+        }
+    }
 }
 
 paneDoc::~paneDoc() = default;

@@ -1,7 +1,9 @@
 #pragma once
 // The navigation pane: a shortcut bar of seven module groups (large group buttons above the
 // selected group's tree). Choosing a group opens the module window of the group's module id
-// through the main window's OpenFile. The bar's expand button offers more or fewer large
+// through the main window's OpenFile. Each group's tree lists the functions of its module
+// (its desktop page of the configuration database); a click on one runs it as the
+// navigator's icon of that key does. The bar's expand button offers more or fewer large
 // buttons and the groups that do not fit. Ticking a tree node ticks its parent and gives
 // its direct children its state, with the main window's progress bar.
 
@@ -40,6 +42,10 @@ public:
     ~paneDoc() override;
 
     void CreateShortcutBar();
+    // Fills each group's tree with the functions its module ships (the desktop page
+    // PanePage(id) of the configuration database); a click on one runs its navigator command.
+    void LoadGroupItems();
+    static int PanePage(int groupId) { return 100 + groupId; }
     Q_INVOKABLE void WinCmdMsg(int iMsgID, const QVariant &wParam = QVariant(), const QVariant &lParam = QVariant());
 
     // The bar.

@@ -4,6 +4,7 @@
 #include "../billwindow/DlgOrderFixture.h"
 #include "DbAdo.h"
 #include "FakeMainWindow.h"
+#include "FlexGridView.h"
 #include "FormHosts.h"
 #include "FormPanel.h"
 #include "OrderLines.h"
@@ -192,6 +193,39 @@ private slots:
         QCOMPARE(g.TextMatrix(r, g.ColIndex("ID")), QStringLiteral("7"));
         QCOMPARE(g.TextMatrix(r, g.ColIndex("TotalPrice")), QStringLiteral("120"));
         QCOMPARE(g.TextMatrix(r, g.ColIndex("WSFMoney")), QStringLiteral("100"));
+    }
+
+    // A bill's whole number shows in the list however long the numbering has grown (the
+    // hundredth bill of an operator's day has 18 characters), the column never narrowed.
+    void wholeBillNumbersShow_data() { TestDb::AddKinds(); }
+    void wholeBillNumbersShow()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        const QString code = QStringLiteral("XC2026122590001000");
+        QVERIFY(addBill(db, 7, code, "丙", 120, 20));
+        QVERIFY(addBill(db, 8, "S8", "丁", 10, 0));
+        dlgFindOrder w;
+        w.Init(41);
+        w.SetMsgID(1404);
+        w.Load();
+        QVERIFY(w.LoadRsOrderToGrid());
+        const FlexGrid &g = w.grdPage;
+        FlexGridView *view = nullptr;
+        for (FlexGridView *v : w.findChildren<FlexGridView *>())
+            if (v->Grid() == &g)
+                view = v;
+        QVERIFY(view);
+        const int col = g.ColIndex(QStringLiteral("Code"));
+        QVERIFY(rowOf(g, code) >= 0);
+        const int shown = view->TwipsToPixelsX(g.ColWidth(col));
+        QVERIFY2(shown >= view->fontMetrics().horizontalAdvance(code) + 4, qPrintable(QString::number(shown)));
+        // A short list keeps the width the column had.
+        const int wide = g.ColWidth(col);
+        QVERIFY(db.ExecuteSql(QStringLiteral("Delete From JXC_IOCK Where ID = 7")));
+        QVERIFY(w.LoadRsOrderToGrid());
+        QCOMPARE(g.ColWidth(col), wide);
     }
 
     // Yes to viewing the generated receipt: the open bill window closes first, the receipt

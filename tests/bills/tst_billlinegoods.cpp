@@ -77,7 +77,8 @@ private slots:
 
     // A stock check is judged against its warehouse as it is saved: whatever book its lines
     // showed when they were entered (none, another warehouse's, an older one), the stock left
-    // is what was counted; a line taken from the book and never counted books nothing. Saved
+    // is what was counted; a line taken from the book and never counted books nothing, and is
+    // kept all the same, counted at its book (not below zero: no count is). Saved
     // again with another count, the check counts against the stock without itself.
     void stockCheckJudgedAtSave_data() { TestDb::AddKinds(); }
     void stockCheckJudgedAtSave()
@@ -99,9 +100,14 @@ private slots:
         QCOMPARE(stockOf(db, kCK, "G2"), 51.0);
         QCOMPARE(stockOf(db, kCK, "G3"), 89.0);
         QCOMPARE(stockOf(db, kCK, "G4"), -2.0);
-        QCOMPARE(check.Lines.size(), 2);
+        QCOMPARE(check.Lines.size(), 3);
         QCOMPARE(check.Lines[0]->QMAmount, 45.0);
         QCOMPARE(check.Lines[0]->Amount(), -1.0);
+        QCOMPARE(BillFixtures::value(db, "Select AmountExec From JXC_IOCKCJB Where BillCode = ? And CLCode = 'G3' And Amount = 0",
+                                     {check.Header.Code}),
+                 89.0);
+        QCOMPARE(BillFixtures::value(db, "Select Count(*) From JXC_IOCKCJB Where BillCode = ? And CLCode = 'G4'", {check.Header.Code}),
+                 0.0);
         // Worth its differences as saved: 1 short of G1 and 1 of G2, at 2.
         QCOMPARE(BillFixtures::value(db, "Select TotalPrice From JXC_IOCK Where Code = ?", {check.Header.Code}), -4.0);
 

@@ -149,6 +149,23 @@ inline bool saved(dlgOrder *w, RecordingMsgService &msgs)
     return false;
 }
 
+// 修改: the stored bill written again, and the window says so (its only message).
+inline bool changed(dlgOrder *w, RecordingMsgService &msgs)
+{
+    msgs.Clear();
+    w->Button(QStringLiteral("edit"));
+    if (msgs.calls.size() == 1 && msgs.LastText() == QStringLiteral("保存或修改单据成功！"))
+        return true;
+    qWarning("%s", qPrintable(msgs.LastText()));
+    return false;
+}
+
+inline void closeWindow(dlgOrder *w)
+{
+    w->Logic().mbChanged = false;
+    w->close();
+}
+
 // The grid's line of the goods: book, counted, difference and money as the row shows them.
 struct Shown
 {

@@ -51,23 +51,6 @@ dlgOrder *openedAgain()
     return w->Logic().Order().ID == 0 || w->Logic().mbLocked ? nullptr : w;
 }
 
-// 修改: the stored bill written again, and the window says so (its only message).
-bool changed(dlgOrder *w, RecordingMsgService &msgs)
-{
-    msgs.Clear();
-    w->Button(QStringLiteral("edit"));
-    if (msgs.calls.size() == 1 && msgs.LastText() == QStringLiteral("保存或修改单据成功！"))
-        return true;
-    qWarning("%s", qPrintable(msgs.LastText()));
-    return false;
-}
-
-void closeWindow(dlgOrder *w)
-{
-    w->Logic().mbChanged = false;
-    w->close();
-}
-
 class TestStockCheckStored : public QObject
 {
     Q_OBJECT

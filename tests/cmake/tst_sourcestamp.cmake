@@ -2,7 +2,8 @@
 # by `git archive` of this repository's HEAD, unpacked in a folder inside another repository
 # (whose last commit is of 2030) and in one inside none, names HEAD's commit and time; so does
 # the checkout when git takes it for another user's. Sources without a version name none, also
-# inside that other repository.
+# inside that other repository, nor beside a .git file naming another repository; a worktree
+# and a submodule name their own commit.
 # usage: cmake -DSOURCE_DIR=<sources> -DWORK=<scratch folder> -P tst_sourcestamp.cmake
 # Prints "SKIP: …" (the test is then skipped) where the sources are no git checkout of their own.
 cmake_minimum_required(VERSION 3.20)
@@ -38,6 +39,26 @@ function(stamp_of dir out_var)
   set(${out_var} "${time} ${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
+# The stamp the last commit of the repository of dir makes: "<time> <commit>".
+function(head_of dir out_var)
+  execute_process(COMMAND ${GIT} -c safe.directory=* -C ${dir} log -1 "--format=%ct %H" OUTPUT_VARIABLE head
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX MATCH "^[0-9]+ " time "${head}")
+  string(LENGTH "${time}" length)
+  string(SUBSTRING "${head}" ${length} 10 commit)
+  set(${out_var} "${time}${commit}" PARENT_SCOPE)
+endfunction()
+
+# A repository in dir (made) with one commit of file, dated date.
+function(repository dir file date)
+  file(MAKE_DIRECTORY "${dir}")
+  set(repo ${GIT} -C ${dir} -c user.name=Packager -c user.email=packager@example.invalid)
+  must_run(${repo} init -q)
+  file(WRITE "${dir}/${file}" "${file}\n")
+  must_run(${repo} add ${file})
+  must_run(${CMAKE_COMMAND} -E env GIT_AUTHOR_DATE=${date} GIT_COMMITTER_DATE=${date} ${repo} commit -q -m ${file})
+endfunction()
+
 function(expect what got wanted)
   if(NOT got STREQUAL wanted)
     message(FATAL_ERROR "${what}: the stamp is \"${got}\", not \"${wanted}\"")
@@ -61,23 +82,15 @@ if(failed OR NOT top STREQUAL sources)
   skip("the sources are not a git checkout of their own (a source archive?): there is no HEAD to archive")
   return()
 endif()
-execute_process(COMMAND ${git} log -1 "--format=%ct %H" OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE)
-string(REGEX MATCH "^[0-9]+ " time "${head}")
-string(LENGTH "${time}" length)
-string(SUBSTRING "${head}" ${length} 10 commit)
-set(wanted "${time}${commit}")
+head_of("${SOURCE_DIR}" wanted)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/outer/spadesk" "${WORK}/alone/spadesk")
 must_run(${git} archive --format=tar -o ${WORK}/sources.tar HEAD)
 
 # A repository around the unpacked sources, its last commit of 2030.
-set(outer ${GIT} -C ${WORK}/outer -c user.name=Packager -c user.email=packager@example.invalid)
-must_run(${outer} init -q)
-file(WRITE "${WORK}/outer/packaging.txt" "packaging notes\n")
-must_run(${outer} add packaging.txt)
-must_run(${CMAKE_COMMAND} -E env GIT_AUTHOR_DATE=2030-06-01T12:00:00Z GIT_COMMITTER_DATE=2030-06-01T12:00:00Z
-         ${outer} commit -q -m packaging)
+repository("${WORK}/outer" packaging.txt 2030-06-01T12:00:00Z)
+set(outer ${GIT} -C ${WORK}/outer)
 
 foreach(where outer alone)
   must_run(${CMAKE_COMMAND} -E tar xf ${WORK}/sources.tar WORKING_DIRECTORY ${WORK}/${where}/spadesk)
@@ -110,4 +123,38 @@ foreach(where outer alone)
   stamp_of("${WORK}/${where}/spadesk" got ENV ${other_git})
   expect("unstamped sources in ${where} with another repository's GIT_DIR exported" "${got}" " ")
 endforeach()
+
+# A worktree of the other repository (`git worktree add`) names that repository's commit, also
+# seen through a link; a .git file naming another repository, or a copy of the worktree's .git
+# file, gives none.
+must_run(${outer} worktree add -q --detach ${WORK}/tree)
+head_of("${WORK}/outer" outer_head)
+stamp_of("${WORK}/tree" got)
+expect("worktree of a repository" "${got}" "${outer_head}")
+file(CREATE_LINK "${WORK}/tree" "${WORK}/tree-link" SYMBOLIC)
+stamp_of("${WORK}/tree-link" got)
+expect("worktree seen through a link" "${got}" "${outer_head}")
+file(WRITE "${WORK}/alone/spadesk/.git" "gitdir: ${WORK}/outer/.git\n")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with a .git file naming another repository" "${got}" " ")
+file(COPY_FILE "${WORK}/tree/.git" "${WORK}/alone/spadesk/.git")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with a copy of a worktree's .git file" "${got}" " ")
+# A submodule of the other repository names its own repository's commit; a copy of its .git
+# file, none.
+repository("${WORK}/module" notes.txt 2031-06-01T12:00:00Z)
+head_of("${WORK}/module" module_head)
+must_run(${outer} -c protocol.file.allow=always submodule add -q ${WORK}/module sub)
+stamp_of("${WORK}/outer/sub" got)
+expect("submodule of a repository" "${got}" "${module_head}")
+file(COPY_FILE "${WORK}/outer/sub/.git" "${WORK}/alone/spadesk/.git")
+file(READ "${WORK}/outer/sub/.git" link)
+string(REPLACE "gitdir: " "gitdir: ${WORK}/outer/sub/" link "${link}")
+file(WRITE "${WORK}/alone/spadesk/.git" "${link}")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with a copy of a submodule's .git file" "${got}" " ")
+file(REMOVE "${WORK}/alone/spadesk/.git")
+file(MAKE_DIRECTORY "${WORK}/alone/spadesk/.git")
+stamp_of("${WORK}/alone/spadesk" got)
+expect("unstamped sources with an empty .git folder" "${got}" " ")
 file(REMOVE_RECURSE "${WORK}")

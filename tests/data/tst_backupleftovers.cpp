@@ -8,9 +8,11 @@
 #include "DbShellHooks.h"
 #include "ErrLogFile.h"
 #include "FakeMainWindow.h"
+#include "RefuseWrites.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "SchemaCatchUp.h"
+#include "SmallDisk.h"
 #include "ServerSpans.h"
 #include "SysInfoRows.h"
 #include "TestDb.h"
@@ -24,11 +26,15 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QSysInfo>
 #include <QThread>
 
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -52,6 +58,46 @@ bool writeStaleLock(const QString &path)
     return writeFile(path, QByteArray::number(pid) + "\nspadesk\n" + QSysInfo::machineHostName().toUtf8() + "\n" +
                                QSysInfo::machineUniqueId() + "\n");
 }
+
+// How many sessions wait for the server's lock of restores of name (or hold it).
+QString restoreLockWaiters(const QString &name, bool held = false)
+{
+    return QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 7301 AND objsubid = 2 "
+                          "AND objid::bigint = mod(hashtext('%1')::bigint + 4294967296, 4294967296) AND granted = %2")
+        .arg(name, held ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// Takes the lock of restores of name on a session of its own, waiting behind whoever holds it,
+// and lets it go once another session waits for it (or at its end).
+struct LockKeeper {
+    explicit LockKeeper(const QString &name)
+        : thread([this, name] {
+              Admin own;
+              // Never waits for ever, whatever went wrong before.
+              own.Exec(QStringLiteral("SET lock_timeout = '120s'"));
+              holding = own.Exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(name));
+              QDeadlineTimer deadline(120000);
+              while (holding && !stop && !deadline.hasExpired() && own.Value(restoreLockWaiters(name)) == QStringLiteral("0"))
+                  QThread::msleep(5);
+              own.db.CloseConnection();
+          }),
+          m_name(name)
+    {
+    }
+    ~LockKeeper()
+    {
+        stop = true;
+        thread.join();
+    }
+    // Whether it waits for the lock.
+    bool Queued(Admin &admin) { return holding || admin.Value(restoreLockWaiters(m_name)) != QStringLiteral("0"); }
+    std::atomic<bool> holding{false};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+  private:
+    QString m_name;
+};
 
 }  // namespace
 
@@ -86,6 +132,76 @@ private slots:
 
         QCOMPARE(DBBackupDatabase(file, gDbAdo->DatabaseName(), *gDbAdo), QString());  // replaced when not appending
         QVERIFY(QFileInfo(file).size() > 3);
+    }
+
+    // A restore that runs out of disk names the disk, not the backup's data, and leaves the
+    // set as it was. The disk is full for the local file by the page limit of its connection,
+    // for the server by a trigger that fails as a full disk fails.
+    void restoreOntoFullDiskNamesTheDisk_data() { TestDb::AddKinds(); }
+    void restoreOntoFullDiskNamesTheDisk()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        QByteArray rows;
+        for (int i = 0; i < 5000; ++i)
+            rows += QByteArray::number(5000 + i) + "\tT" + QByteArray::number(i) + "\t" + QByteArray(100, 'x') + "\n";
+        const QString file = db.Path(QStringLiteral("full.bak"));
+        QVERIFY(writeFile(file, "-- spadesk data backup 1\nCOPY \"sys_info\" (\"id\", \"code\", \"name\") FROM stdin;\n" + rows
+                                    + "\\.\n\n-- end of backup\n"));
+        QSqlQuery q(gDbAdo->Database());
+        if (kind == TestDb::Local) {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(q.value(0).toInt() + 1)));
+        } else {
+            QVERIFY2(RefuseWrites(*gDbAdo, "sys_info", "INSERT", "true", Refusal::FullDisk), qPrintable(gDbAdo->LastError()));
+        }
+        const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+        QVERIFY2(loaded.error.contains(QStringLiteral("磁盘已满")) && !loaded.error.contains(QStringLiteral("备份文件")),
+                 qPrintable(loaded.error));
+        QVERIFY2(loaded.error.contains(QStringLiteral("Sys_Info"), Qt::CaseInsensitive), qPrintable(loaded.error));
+        if (kind == TestDb::Server)
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse_sys_info_insert ON sys_info")));
+        QCOMPARE(SysInfoCodes(*gDbAdo), QStringList{QStringLiteral("T1")});
+    }
+
+    // A local set on a disk that is really full (a small disk of its own, where the system lets
+    // a test make one): its restore names the disk, and the set is as it was.
+    void localRestoreOntoFullDisk()
+    {
+        TESTDB_OPEN(db, TestDb::Local);
+        QVERIFY(QSqlQuery(gDbAdo->Database())
+                    .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                                         "INSERT INTO sys_log (id, action) SELECT i, 'a longer text of the log, x' FROM n")));
+        const QString file = db.Path(QStringLiteral("a.bak"));
+        QVERIFY(AddSysInfoCode(*gDbAdo, 1, QStringLiteral("T1")));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        // The set itself is small: the rows of the backup do not fit beside it.
+        QVERIFY(QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("DELETE FROM sys_log")));
+        QVERIFY(QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("VACUUM")));
+        QVERIFY(AddSysInfoCode(*gDbAdo, 2, QStringLiteral("T2")));
+        const QString password = gDbAdo->Password();
+        gDbAdo->CloseConnection();
+        const QString set = db.AccountName();
+        const qint64 room = QFileInfo(set).size() * 2 + 512 * 1024;
+        const QString disk = db.Path(QStringLiteral("small-disk"));
+        QVERIFY(QDir().mkpath(disk));
+        const QByteArray said = OnSmallDisk(disk, room, [&]() -> QByteArray {
+            const QString there = disk + QStringLiteral("/") + QFileInfo(set).fileName();
+            if (!QFile::copy(set, there))
+                return "SKIP the set does not fit";
+            const QString restored = DBRestoreDatabase(file, there);
+            DbAdo after;
+            after.SetDbKind(DbAdo::KindLocal);
+            after.SetDataSource(there);
+            after.SetPassword(password);
+            return restored.toUtf8() + "\n" + (after.OpenConnection() ? SysInfoCodes(after).join(',').toUtf8() : "?");
+        });
+        if (said.startsWith("SKIP "))
+            QSKIP(said.constData() + 5);
+        const QString text = QString::fromUtf8(said);
+        QVERIFY2(text.contains(QStringLiteral("磁盘已满")) && !text.contains(QStringLiteral("备份文件中")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\nT1,T2")), qPrintable(text));
     }
 
     // A backup killed while it wrote leaves its temporary file: the next backup into that
@@ -196,7 +312,21 @@ private slots:
             _exit(0);
         }
         QVERIFY(child > 0);
+        // Other openings on the server (other tests', as other workstations' would) clear a
+        // killed restore's staging database of any set whose restore lock is free: the lock is
+        // taken over from the killed restore the moment it goes, and handed to this opening once
+        // it waits for it.
         QDeadlineTimer deadline(60000);
+        std::unique_ptr<LockKeeper> keeper;
+        if (admin) {
+            // The restore takes the lock first, long before it loads.
+            while (admin->Value(restoreLockWaiters(name, true)) == QStringLiteral("0") && !loading()
+                   && !deadline.hasExpired())
+                QThread::msleep(1);
+            keeper = std::make_unique<LockKeeper>(name);
+            while (!keeper->Queued(*admin) && !deadline.hasExpired())
+                QThread::msleep(1);
+        }
         while (!loading() && !deadline.hasExpired())
             QThread::msleep(1);
         ::kill(child, SIGKILL);
@@ -204,6 +334,18 @@ private slots:
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY2(WIFSIGNALED(status), "the restore was killed while it loaded");
         QVERIFY(loading());
+        if (admin) {
+            // The server ends a killed client's sessions in its own time (one loading rows ends
+            // with its statement): until then the staging database is in use, and the opening
+            // leaves it to the next one.
+            const QString sessions =
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname LIKE '%1\\_%'").arg(name);
+            QDeadlineTimer ended(120000);
+            while ((admin->Value(sessions) != QStringLiteral("0") || !keeper->holding) && !ended.hasExpired())
+                QThread::msleep(20);
+            QCOMPARE(admin->Value(sessions), QStringLiteral("0"));
+            QVERIFY(keeper->holding);
+        }
 
         QVERIFY(DBAdoConnect(gDbAdo));
         QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1", "T2"}));
@@ -212,8 +354,13 @@ private slots:
         QVERIFY(noPartFiles(QFileInfo(name).absolutePath()));
         QVERIFY(!QFileInfo::exists(users));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        keeper.reset();
         const QString log = ErrLogFile::Text();
-        QVERIFY2(log.contains(kind == TestDb::Local ? QStringLiteral("已删除中断的恢复留下的文件") : QStringLiteral("已删除中断的恢复留下的数据库")),
+        // Another opening that waited for the lock too may have come first: this one then logs
+        // that the other cleared it.
+        QVERIFY2(kind == TestDb::Local ? log.contains(QStringLiteral("已删除中断的恢复留下的文件"))
+                                       : log.contains(QStringLiteral("已删除中断的恢复留下的数据库"))
+                                             || log.contains(QStringLiteral("中断的恢复留下的数据库已由另一工作站清除")),
                  qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("已删除中断的备份留下的锁文件")), qPrintable(log));
         if (kind == TestDb::Server)
@@ -243,6 +390,59 @@ private slots:
         QVERIFY(DBAdoConnect(gDbAdo));
         QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1"}));
         QVERIFY(QDir().rmdir(users));
+    }
+
+    // Two workstations open while a killed restore's staging database is on the server: the one
+    // that finds the other clearing it waits for that and logs what it found, whether it is of
+    // the set it opens or of another set.
+    void killedRestoreClearedByAnotherIsLogged_data()
+    {
+        QTest::addColumn<bool>("ownSet");
+        QTest::newRow("the set opened") << true;
+        QTest::newRow("another set") << false;
+    }
+    void killedRestoreClearedByAnotherIsLogged()
+    {
+        QFETCH(bool, ownSet);
+        TESTDB_OPEN(db, TestDb::Server);
+        ErrLogFile::Enable();
+        const QString of = ownSet ? db.AccountName() : db.AccountName() + QStringLiteral("x");
+        const QString staging = of + QStringLiteral("_rst0a1b2c");
+        Admin other; // the other workstation, holding the lock before any opening can see the database
+        QVERIFY(other.Exec(QStringLiteral("SELECT pg_advisory_lock(7301, hashtext('%1'))").arg(of)));
+        QVERIFY(other.Exec(QStringLiteral("CREATE DATABASE %1").arg(staging)));
+        QVERIFY(other.Exec(QStringLiteral("COMMENT ON DATABASE %1 IS 'spadesk restore of %2'").arg(staging, of)));
+        gDbAdo->CloseConnection();
+
+        std::atomic<bool> opened{false};
+        std::thread opening([&] {
+            // What an opening runs of the killed restore's leftovers, on a connection of its own.
+            if (ownSet) {
+                RecoverServerRestore(of);
+            } else {
+                if (DbAdoPtr set = db.Connect()) {
+                    ClearRestoreLeftovers(*set);
+                    set->CloseConnection();
+                }
+            }
+            opened = true;
+        });
+        // Once the opening has found the lock held, the other workstation drops the database.
+        const QString waiting = restoreLockWaiters(of);
+        QDeadlineTimer deadline(120000);
+        while (other.Value(waiting) == QStringLiteral("0") && !opened && !deadline.hasExpired())
+            QThread::msleep(5);
+        const bool waited = !opened;
+        const bool dropped = other.Exec(QStringLiteral("DROP DATABASE %1").arg(staging));
+        other.Exec(QStringLiteral("SELECT pg_advisory_unlock(7301, hashtext('%1'))").arg(of));
+        opening.join();
+        QVERIFY2(waited, "the opening waited for the other workstation");
+        QVERIFY(dropped);
+        const QString log = ErrLogFile::Text();
+        QVERIFY2(log.contains(staging) && log.contains(QStringLiteral("中断的恢复留下的数据库已由另一工作站清除")),
+                 qPrintable(log));
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(other.Databases(of), ownSet ? QStringList{of} : QStringList{});
     }
 
     // Other sessions on the server database are ended only after the user agreed.

@@ -1,5 +1,5 @@
 // The rows a backup writes, on either engine: every kind of value the schema has, and the
-// server's dates, written as the driver reads them; whole numbers the server would refuse,
+// server's dates, written as the server holds them; whole numbers the server would refuse,
 // refused by the restore of a text backup or a local file and by the backup of a local file an
 // earlier release filled so, naming where they stand. Backup and restore through the
 // program's commands are in tst_backrestore.cpp.
@@ -216,11 +216,11 @@ private slots:
         QCOMPARE(before, QByteArray("1\t2147483647\t-32768\n9\t2\t0\n"));
     }
 
-    // The server's dates, times and booleans come in its own text and are written as the
-    // driver reads them: to the second, a date at midnight, "24:00:00" as midnight, an
-    // infinite date as nothing; also when the table is read in ranges on other connections,
+    // The server's dates and times are written exactly as it holds them, in its ISO text:
+    // fractions of a second, zones, eras, years past 9999 and infinite dates kept (its booleans
+    // as the driver reads them); also when the table is read in ranges on other connections,
     // and whatever the style of dates the database gives its sessions.
-    void serverDatesAreWrittenAsTheDriverReadsThem_data()
+    void serverDatesAreWrittenAsTheServerHoldsThem_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("rows");
@@ -229,7 +229,7 @@ private slots:
             QTest::newRow("postgres large") << int(TestDb::Server) << 70000;  // past the size read in ranges
         }
     }
-    void serverDatesAreWrittenAsTheDriverReadsThem()
+    void serverDatesAreWrittenAsTheServerHoldsThem()
     {
         QFETCH(int, kind);
         QFETCH(int, rows);
@@ -253,13 +253,11 @@ private slots:
             "'2000-01-01 00:00:00.000001', '1999-12-31 23:59:59'])[g % 7 + 1]::timestamp, "
             "'2024-02-29 23:59:59.6'::timestamp + g * interval '1 second', g % 3 = 0, repeat('x', 80) "
             "FROM generate_series(1, %1) g").arg(rows)), qPrintable(style.lastError().text()));
-        // The server's own text of each to the second (what the driver reads of dates of the
-        // years 1 to 9999; the others are kept as the server writes them).
+        // The server's own ISO text of each.
         QByteArray expected;
+        QVERIFY(style.exec(QStringLiteral("SET DateStyle TO ISO")));
         QVERIFY(style.exec(QStringLiteral(
-            "SELECT id, to_char(d, 'YYYY-MM-DD HH24:MI:SS'), to_char(date '2000-01-01' + tm, 'HH24:MI:SS'), "
-            "to_char(tz, 'YYYY-MM-DD HH24:MI:SS'), to_char(ts, 'YYYY-MM-DD HH24:MI:SS'), to_char(t0, 'YYYY-MM-DD HH24:MI:SS'), "
-            "b::int, pad FROM zz_dates ORDER BY id")));
+            "SELECT id, d::text, tm::text, tz::text, ts::text, t0::text, b::int, pad FROM zz_dates ORDER BY id")));
         while (style.next()) {
             for (int i = 0; i < 8; ++i) {
                 if (i)
@@ -269,7 +267,8 @@ private slots:
             expected += '\n';
         }
         QCOMPARE(expected.count('\n'), rows);
-        QCOMPARE(expected.left(expected.indexOf('\n')), perCellRows(*gDbAdo, QStringLiteral("zz_dates WHERE id = 1")).chopped(1));
+        QVERIFY(expected.contains("\t0044-03-15 12:00:00 BC\t") && expected.contains("\t-infinity\t")
+                && expected.contains("\t12:34:56.5\t") && expected.contains("\t9999-12-31\t"));
         const QByteArray header = "COPY \"zz_dates\" (\"id\", \"d\", \"tm\", \"tz\", \"ts\", \"t0\", \"b\", \"pad\") FROM stdin;\n";
         DbAdoPtr other = db.Connect();  // a new session takes the database's style
         QVERIFY(other);

@@ -2,18 +2,22 @@
 // stored them ('' and 0 where this version ships NULL), follows this version's layout rows at
 // its start, while the row the user changed stays the user's (moved out of a cell this
 // version gives another field). An account set whose backup fails before its upgrade is not
-// opened and not changed.
+// opened and not changed; one whose upgrade runs out of disk is told so and not changed.
 
 #include "Clock.h"
 #include "DbAccessTestUtil.h"
+#include "RefuseWrites.h"
 #include "RunState.h"
 #include "SchemaUpgrade.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
+#include "mdlDataMends.h"
 #include "mdlDbSys.h"
 #include "mdlSoftParm.h"
 
 #include <QLockFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -236,6 +240,84 @@ private slots:
                                                      "Where table_schema = 'public' Order By table_name"),
                  tables);
         QCOMPARE(ColumnTexts(old, "Select Count(*) From Sys_Roles Where Code = '1253'"), QStringList("0"));
+    }
+
+    // The upgrade of a set of an earlier version runs out of disk: it is undone whole, the user
+    // is told the set stays as it was and that the disk is full, and not one row or record of
+    // the set changed: no data mend runs and records itself, no PIN is hashed. The disk is full
+    // for the upgrade's records by a trigger that fails as a full disk fails; a mend's record
+    // would still fit.
+    void upgradeOnFullDiskLeavesTheSetAsItWas_data() { TestDb::AddKinds(); }
+    void upgradeOnFullDiskLeavesTheSetAsItWas()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &old = *env.Db();
+        QVERIFY(old.ExecuteSql("Insert Into Member (ID, Code, Name, MemGrade, YHAgio, Pwd) "
+                               "Values (1, 'M1', '会员1', '金卡会员', 1, '1234')"));
+        QVERIFY(old.ExecuteSqlParams("Delete From Sys_Upgrade Where DbKey = ?", {MemberGradeDiscountMendKey()}));
+        // Recorded as laid out by other sources: an earlier version's set.
+        QVERIFY(old.ExecuteSql("Update Sys_Upgrade Set SourceHash = 'earlier' Where DbKey <> 'program'"));
+        QVERIFY2(RefuseWrites(old, "Sys_Upgrade", "INSERT", "NEW.DbKey Not Like 'mend:%'", Refusal::FullDisk),
+                 qPrintable(old.LastError()));
+        const char *records = "Select DbKey || ':' || SourceHash From Sys_Upgrade Order By DbKey";
+        const char *member = "Select MemGrade || ':' || YHAgio || ':' || Pwd From Member Where ID = 1";
+        const QStringList recordsBefore = ColumnTexts(old, records);
+        const QStringList memberBefore = ColumnTexts(old, member);
+        QVERIFY(!recordsBefore.isEmpty() && !memberBefore.isEmpty());
+
+        DbAdoPtr opened;
+        QVERIFY(DBAdoConnect(opened));
+        QVERIFY2(env.msg.LastText().contains(QStringLiteral("帐套未能升级到本版本，保持原样")) &&
+                     env.msg.LastText().contains(QStringLiteral("磁盘已满")),
+                 qPrintable(env.msg.LastText()));
+        QCOMPARE(ColumnTexts(*opened, records), recordsBefore);
+        QCOMPARE(ColumnTexts(*opened, member), memberBefore);
+    }
+
+    // The same on a disk that is really full: a set of the previous release on a small disk of
+    // its own, the room for its upgrade missing. The opening says the set stays as it was and
+    // that the disk is full, and the set's file is as it was, table by table and row by row.
+    void upgradeOnRealFullDiskLeavesTheSetAsItWas()
+    {
+        TESTDB_OPEN_MADE_BY(env, TestDb::Local, TestDb::PreviousReleaseFolder());
+        DbAdo &old = *env.Db();
+        const QString set = old.DataSource();
+        const QString password = old.Password();
+        const auto contents = [](DbAdo &db) {
+            QStringList all = ColumnTexts(db, "Select type || ':' || name || ':' || coalesce(sql, '') From sqlite_master "
+                                              "Order By name");
+            for (const QString &table : ColumnTexts(db, "Select name From sqlite_master Where type = 'table'"))
+                all << table + QLatin1Char(':') + ColumnTexts(db, "Select Count(*) From \"" + table + "\"").join(',');
+            return all.join('\n');
+        };
+        const QString before = contents(old);
+        old.CloseConnection();
+        const QString disk = env.DataFolder() + QStringLiteral("/small-disk");
+        QVERIFY(QDir().mkpath(disk));
+        const QByteArray said = OnSmallDisk(disk, QFileInfo(set).size() + 64 * 1024, [&]() -> QByteArray {
+            const QString there = disk + QStringLiteral("/") + QFileInfo(set).fileName();
+            if (!QFile::copy(set, there))
+                return "SKIP the set does not fit";
+            DBSource = there;
+            DbAdoPtr opened;
+            const bool ok = DBAdoConnect(opened);
+            if (opened)
+                opened->CloseConnection();
+            DbAdo after;
+            after.SetDbKind(DbAdo::KindLocal);
+            after.SetDataSource(there);
+            after.SetPassword(password);
+            return QByteArray(ok ? "opened" : "closed") + "\n" + env.msg.LastText().toUtf8() + "\n\x01"
+                   + (after.OpenConnection() ? contents(after).toUtf8() : "?");
+        });
+        if (said.startsWith("SKIP "))
+            QSKIP(said.constData() + 5);
+        const QString text = QString::fromUtf8(said);
+        const QString told = text.section(QChar(1), 0, 0);
+        QVERIFY2(told.contains(QStringLiteral("帐套未能升级到本版本，保持原样")) && told.contains(QStringLiteral("磁盘已满")),
+                 qPrintable(told));
+        QCOMPARE(text.section(QChar(1), 1), before);
     }
 };
 

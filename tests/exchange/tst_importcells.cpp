@@ -1,7 +1,8 @@
 // The table import's number cells, on each engine: read by the rule of typed numbers, grouped
 // and full-width digits read right, and a text that is no number in range keeps its row out
 // with its row and column named; its date cells cut to the second, as a number of a date
-// style or as text, from a workbook or a CSV file. Writing rows: tst_importwriter.cpp.
+// style or as text, from a workbook or a CSV file; a date cell that is no date keeps its row out
+// with its row, column and cell named. Writing rows: tst_importwriter.cpp.
 
 #include "FileDialogService.h"
 #include "FlexGrid.h"
@@ -9,6 +10,7 @@
 #include "ImportWriterTest.h"
 #include "MsgService.h"
 #include "PasswordHash.h"
+#include "SeededCases.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TillRace.h"
@@ -169,6 +171,140 @@ private slots:
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(Vb::DateText(rs->Value(0).toDateTime()), stored);
         QCOMPARE(rs->Value(0).toDateTime().time().msec(), 0);
+    }
+
+    // A date cell that is no date, or a date its column cannot keep, keeps its row out, with
+    // or without the default date for empty cells: the summary names the row, the column and
+    // the cell, and the rows around it are stored. The row is never stored with its date empty.
+    void dateCellsThatAreNoDate_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("defaultDate");
+        for (const auto &engine : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
+            const char *name = engine.first;
+            const int kind = engine.second;
+            if (!TestDb::KindWanted(kind))
+                continue;
+            for (const bool dflt : {false, true}) {
+                auto row = [&](const char *what, const QString &cell) {
+                    QTest::addRow("%s %s%s", name, what, dflt ? " with the default date" : "") << kind << cell << dflt;
+                };
+                row("impossible day", QStringLiteral("2026-02-30"));
+                row("month 13", QStringLiteral("2012-13-45"));
+                row("letters", QStringLiteral("abc"));
+                row("a number", QStringLiteral("45000"));
+                row("year past 9999", QStringLiteral("10026-12-25"));
+                row("hour 25", QStringLiteral("2026-05-01 25:00:00"));
+            }
+        }
+    }
+    void dateCellsThatAreNoDate()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, cell);
+        QFETCH(bool, defaultDate);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        FlexGrid g;
+        FillImportGrid(g, {{"D1", "2026-05-01"}, {"D2", cell}, {"D3", ""}}, {}, {"编码", "生日"});
+        g.SetColKey(1, "Code");
+        g.SetColKey(2, "BDate");
+        ImportWriteOptions o;
+        o.defaultDate = defaultDate;
+        const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), o);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.saved, 2);
+        QCOMPARE(r.refused, 1);
+        QCOMPARE(count(db, "Code='D2'"), 0);
+        QCOMPARE(r.problems, QStringList{QStringLiteral("第2行 生日：“") + cell + QStringLiteral("”不是日期")});
+        QVERIFY(ImportSummary(r).contains(r.problems.first()));
+        const RecordsetPtr rs = db.OpenRecordset("Select Code, BDate From T_Imp Order By Code");
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(Vb::DateText(rs->Value(1).toDateTime()), QStringLiteral("2026-05-01 00:00:00"));
+        rs->MoveNext();
+        QCOMPARE(Vb::CStr(rs->Value(0)), QStringLiteral("D3"));
+        if (defaultDate)
+            QCOMPARE(rs->Value(1).toDateTime().date(), QDate::currentDate());
+        else
+            QVERIFY(!rs->Value(1).isValid());
+    }
+
+    // Over generated date cells (dates real and impossible, times past the clock, fractions,
+    // other separators, years of one to five digits, numbers, letters, blanks), imported a few
+    // rows at a time: each row is stored with its date as the file's reading gives it (an
+    // empty cell null), or refused with its row and its cell named; no row is stored with its
+    // date lost, and every row is one or the other.
+    void generatedDateCells_data() { TestDb::AddKinds(); }
+    void generatedDateCells()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(makeTables(db));
+        SeededCases cases(300);
+        const QStringList junk{"", " ", "abc", "45000", "0", "-1", "１２", "2026", "2026-05", "12:61", "25:00",
+                               "2026-05-01x", "x2026-05-01", "2026--05-01", "十二月", "NaN", "2026-05-01 10:00:00 PM"};
+        const QStringList seps{"-", "/", ".", "年"};
+        for (int c = 0; c < cases.Count(); ++c) {
+            cases.Begin(c);
+            QVERIFY(db.ExecuteSql("Delete From T_Imp"));
+            QList<QStringList> rows;
+            const int n = cases.Int(1, 6);
+            for (int r = 0; r < n; ++r) {
+                QString cell;
+                if (cases.Chance(0.25)) {
+                    cell = cases.Pick(junk);
+                } else {
+                    const int digits = cases.Int(1, 20) == 1 ? cases.Pick(std::vector<int>{1, 2, 3, 5}) : 4;
+                    const qint64 year = digits == 5 ? cases.Int(10000, 99999) : cases.Int(digits == 4 ? 1000 : 0, 9999);
+                    const QString sep = cases.Pick(seps);
+                    cell = QString::number(year).rightJustified(digits, QLatin1Char('0')) + sep
+                           + QString::number(cases.Int(0, 13)) + (sep == QLatin1String("年") ? QStringLiteral("月") : sep)
+                           + QString::number(cases.Int(0, 32)) + (sep == QLatin1String("年") ? QStringLiteral("日") : QString());
+                    if (cases.Chance(0.6)) {
+                        cell += QStringLiteral(" %1:%2").arg(cases.Int(0, 25)).arg(cases.Int(0, 60), 2, 10, QLatin1Char('0'));
+                        if (cases.Chance(0.7))
+                            cell += QStringLiteral(":%1").arg(cases.Int(0, 61), 2, 10, QLatin1Char('0'));
+                        if (cases.Chance(0.3))
+                            cell += QLatin1Char('.') + QString::number(cases.Int(0, 9999));
+                    }
+                }
+                cases.Note(cell);
+                rows << QStringList{QStringLiteral("G%1").arg(r + 1), cell};
+            }
+            FlexGrid g;
+            FillImportGrid(g, rows, {}, {"编码", "日期"});
+            g.SetColKey(1, "Code");
+            g.SetColKey(2, "BDate");
+            const ImportWriteResult result = WriteImportRows(db, "T_Imp", g, dataRows(g), {});
+            QVERIFY2(result.refusal.isEmpty(), cases.Where(result.refusal).constData());
+            QVERIFY2(result.saved + result.refused == n, cases.Where(QStringLiteral("rows lost")).constData());
+            for (int r = 0; r < n; ++r) {
+                cases.Step();
+                const QString cell = rows[r][1];
+                const RecordsetPtr rs = db.OpenRecordsetParams("Select BDate From T_Imp Where Code = ?", {rows[r][0]});
+                QVERIFY(rs);
+                bool read = false;
+                const QDateTime asRead = FileDateTime(cell, &read);
+                if (rs->Eof()) {
+                    // Refused: its row and its cell are named, and the cell is one that cannot be kept.
+                    const QString named = QStringLiteral("第%1行 日期：“%2”").arg(r + 1).arg(cell.trimmed());
+                    QVERIFY2(result.problems.contains(named + QStringLiteral("不是日期")) || (read && result.problems.join('\n').contains(QStringLiteral("第%1行 日期：").arg(r + 1))),
+                             cases.Where(QStringLiteral("row %1 left out unnamed: %2").arg(r + 1).arg(result.problems.join('|'))).constData());
+                    QVERIFY2(!cell.trimmed().isEmpty(), cases.Where(QStringLiteral("an empty cell refused")).constData());
+                } else if (cell.trimmed().isEmpty()) {
+                    QVERIFY2(!rs->Value(0).isValid(), cases.Where(QStringLiteral("an empty cell stored a date")).constData());
+                } else {
+                    QVERIFY2(read && rs->Value(0).toDateTime() == asRead,
+                             cases.Where(QStringLiteral("row %1 stored %2 for %3")
+                                             .arg(r + 1)
+                                             .arg(Vb::DateText(rs->Value(0).toDateTime()), cell))
+                                 .constData());
+                }
+            }
+        }
     }
 };
 

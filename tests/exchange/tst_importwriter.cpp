@@ -59,7 +59,7 @@ private slots:
         QVERIFY(db.ExecuteSql("Insert Into T_Imp (ID, Code, Name) Values (41, 'OLD', 'old')"));
         FlexGrid g;
         fill(g, {"Code", "Name", "Qty", "BDate", "Nope); Drop Table T_Imp; --", "Num"},
-             {{"A1", "O'Brien", "12", "2012-13-45", "x", "12.5"},
+             {{"A1", "O'Brien", "12", "", "x", "12.5"},
               {"A2", "x'); Delete From T_Imp; --", "", "2024-05-06", "y", ""},
               {"A3", "three", "0", "", "z", "-2.5"}});
         ImportWriteOptions o;
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(Vb::CLng(rs->Value(1)), 7);
         QCOMPARE(Vb::CLng(rs->Value(2)), 7);
         QCOMPARE(rs->Value(4).toDouble(), 12.0);
-        QVERIFY(!rs->Value(5).isValid());  // an invalid date without the default: null
+        QVERIFY(!rs->Value(5).isValid());  // an empty date without the default: null
         QCOMPARE(rs->Value(6).toString(), QStringLiteral("12"));  // a whole-number field: rounded half to even
         rs->MoveNext();
         QCOMPARE(Vb::CStr(rs->Value(3)), QStringLiteral("x'); Delete From T_Imp; --"));
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(rs->Value(4).toDouble(), 0.0);
         QCOMPARE(rs->Value(6).toString(), QStringLiteral("-2"));
 
-        // With the date default an empty or invalid date is today.
+        // With the date default an empty date is today (one that is no date: tst_importcells.cpp).
         FlexGrid d;
         fill(d, {"Code", "BDate"}, {{"D1", ""}});
         o.defaultDate = true;

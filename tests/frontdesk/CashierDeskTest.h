@@ -112,6 +112,16 @@ inline int RowOfCode(dlgOrder *w, const QString &code)
     return -1;
 }
 
+// The grid row of the window's new (not yet stored) line of that goods code; -1 without one.
+inline int NewRowOfCode(dlgOrder *w, const QString &code)
+{
+    const FlexGrid &g = w->LineGrid();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (const clsMtlPtr m = w->LineEntry()->Lines().LineAt(r); m && m->Code == code && m->ID == 0)
+            return r;
+    return -1;
+}
+
 // The log rows of an action: who was logged in and what the operation says.
 inline QStringList LogOf(DbAdo &db, const QString &action)
 {

@@ -33,6 +33,7 @@ struct ModeWindow
     std::shared_ptr<HotelOrderMode> mode;
     QMap<QString, QVariant> settings;
     QList<int> followUps;
+    clsHotelPtr followUpPlace;  // the place the last follow-up was asked for
     int reloads = 0;
     QDateTime now = kNow;  // the window's clock
 
@@ -50,7 +51,10 @@ struct ModeWindow
         if (!mode->InitEx(*w, place, GetHotelOrderType(msgId, place->IsHotel, module)))
             return false;
         w->Logic().SetMsgID(msgId);
-        mode->OpenFollowUp = [this](const clsHotelPtr &, int id) { followUps << id; };
+        mode->OpenFollowUp = [this](const clsHotelPtr &p, int id) {
+            followUps << id;
+            followUpPlace = p;
+        };
         mode->ReloadBoard = [this] { ++reloads; };
         w->LoadWindow();
         w->show();
@@ -103,9 +107,9 @@ inline QStringList ListedCodes(const FlexGrid &g)
     return codes;
 }
 
-// Opens every group of the place tree and double-clicks the place of that code; false when
-// the tree does not offer it.
-inline bool ChooseInTree(TreeCtl &tree, const QString &code)
+// Opens every group of the place tree and double-clicks the place of that code (or only
+// selects it, for a move button); false when the tree does not offer it.
+inline bool ChooseInTree(TreeCtl &tree, const QString &code, bool dblClick = true)
 {
     for (int i = 1; i <= tree.Nodes().Count(); ++i)
         if (tree.Nodes().Item(i)->Key().endsWith(QLatin1Char('K')))
@@ -114,7 +118,8 @@ inline bool ChooseInTree(TreeCtl &tree, const QString &code)
         const TreeNodePtr node = tree.Nodes().Item(i);
         if (node->Key().endsWith(QLatin1Char('C')) && node->Tag().toString() == code) {
             tree.SetSelectedItem(node);
-            emit tree.DblClick();
+            if (dblClick)
+                emit tree.DblClick();
             return true;
         }
     }

@@ -93,10 +93,71 @@ private slots:
         CHECK_TOTALS(d);
     }
 
-    // Admin in 增加消费 on the two stored cokes: a new 啤酒 (8.00) typed to −2, one coke fewer,
+    // The two cokes given by Admin's authorisation and stored at 0.00, their goods sold for
+    // nothing by the goods list or not in it: a third one typed in a later 增加消费 is still
+    // more of a gift, whatever the list holds. Refused to 收银甲 with nothing written; saved by
+    // Admin under his own authority, at 0.00, and logged with the save.
+    void raisedGiftWithoutListPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("goods");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            for (const char *goods : {"at 0", "unlisted"}) {
+                QTest::addRow("%s cashier, goods %s", db, goods) << k << false << QString::fromLatin1(goods);
+                QTest::addRow("%s manager, goods %s", db, goods) << k << true << QString::fromLatin1(goods);
+            }
+        }
+    }
+    void raisedGiftWithoutListPrice()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, admin);
+        QFETCH(QString, goods);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        dlgOrder *w = TwoCokesOn101(d, bill);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        GiftAs(d, w, RowOfCode(w, QStringLiteral("Y01")), QStringLiteral("Admin"), QStringLiteral("9"));
+        CONFIRM(d, w, 0);
+        const QString given = QStringLiteral("收银甲 | 赠单可乐 数量2 金额10.00（授权人：Admin）");
+        QCOMPARE(LogOf(db, QStringLiteral("赠单")), QStringList{given});
+        // The cokes came in at 5.00 typed: the goods list has no price of them.
+        QCOMPARE(Scalar(db, "Select Count(*) From Pub_CJB Where Code='Y01'").toInt(), 0);
+        if (goods == QLatin1String("at 0"))
+            QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, MtlType, SalePrice, Price1, Price2, CostPrice) "
+                                  "Values (99001, 'Y01', '可乐', 0, 0, 0, 0, 0)"));
+        if (admin) {
+            RightsFixture::Login(2, QStringLiteral("Admin"));
+            gRun().OperatorName = gUserName;
+        }
+        dlgOrder *later = d.Command("101", 1164, QStringLiteral("consume-101-later"));
+        QVERIFY(later);
+        TypeCell(later, RowOfCode(later, QStringLiteral("Y01")), "Amount", QStringLiteral("3"));
+        const QVariantList code{bill};
+        if (!admin) {
+            OkRefused(d, later);
+            QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code).toDouble(), 2.0);
+            QCOMPARE(LogOf(db, QStringLiteral("赠单")), QStringList{given});
+            return;
+        }
+        CONFIRM(d, later, 0);
+        QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code).toDouble(), 3.0);
+        QCOMPARE(Money(db, "Select SumP From Hotel_XFMX Where BillCode=? And CLCode='Y01'", code), 0.0);
+        QCOMPARE(LogOf(db, QStringLiteral("赠单")),
+                 (QStringList{given, QStringLiteral("Admin | 赠单可乐 数量1 金额0.00（授权人：Admin）")}));
+        CHECK_TOTALS(d);
+    }
+
+    // Admin in 增加消费 on the two stored cokes: a new coke line typed to −2, one coke fewer,
     // or 消费退单 of the cokes is a return: OK asks its reason and the save logs it; without a
     // reason nothing is written and the window stays. A new 啤酒 typed to 0.00 is a gift the
-    // save logs under his own authority.
+    // save logs under his own authority; one typed to half its price, or the cokes typed to
+    // a discount of 0.6, a discount logged the same way.
     void managerLinesAreLogged_data()
     {
         QTest::addColumn<int>("kind");
@@ -108,7 +169,7 @@ private slots:
         for (int k : {0, 1}) {
             const char *db = k ? "postgres" : "sqlite";
             QTest::addRow("%s new line below 0", db) << k << "negative" << "客人退回" << "退单"
-                                                     << "Admin | 退单啤酒 数量2 金额16.00 原因：客人退回" << 16.0;
+                                                     << "Admin | 退单可乐 数量2 金额10.00 原因：客人退回" << 10.0;
             QTest::addRow("%s stored line fewer", db) << k << "fewer" << "点错" << "退单"
                                                       << "Admin | 退单可乐 数量1 金额5.00 原因：点错" << 5.0;
             QTest::addRow("%s 消费退单", db) << k << "return" << "变质" << "退单"
@@ -116,6 +177,10 @@ private slots:
             QTest::addRow("%s no reason", db) << k << "negative" << "" << "退单" << "" << 0.0;
             QTest::addRow("%s new line at 0", db) << k << "free" << "" << "赠单"
                                                   << "Admin | 赠单啤酒 数量1 金额8.00（授权人：Admin）" << 0.0;
+            QTest::addRow("%s new line at half", db) << k << "half" << "" << "折扣"
+                                                     << "Admin | 折扣啤酒 数量1 金额4.00 原金额8.00（授权人：Admin）" << -4.0;
+            QTest::addRow("%s stored line cheaper", db) << k << "cheaper" << "" << "折扣"
+                                                        << "Admin | 折扣可乐 数量2 金额6.00 原金额10.00（授权人：Admin）" << 4.0;
         }
     }
     void managerLinesAreLogged()
@@ -136,11 +201,16 @@ private slots:
         const double total = d.BillTotal(bill);
         const int cola = RowOfCode(w, QStringLiteral("Y01"));
         QVERIFY(cola >= 0);
-        if (how == QLatin1String("negative") || how == QLatin1String("free")) {
+        if (how == QLatin1String("negative")) {
+            w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 1, 5), true);
+            TypeCell(w, NewRowOfCode(w, QStringLiteral("Y01")), "Amount", QStringLiteral("-2"));
+        } else if (how == QLatin1String("free") || how == QLatin1String("half")) {
             w->LineEntry()->Lines().InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
             const bool free = how == QLatin1String("free");
-            TypeCell(w, RowOfCode(w, QStringLiteral("Y02")), free ? "CJPrice" : "Amount",
-                     free ? QStringLiteral("0") : QStringLiteral("-2"));
+            TypeCell(w, RowOfCode(w, QStringLiteral("Y02")), free ? "CJPrice" : "Agio",
+                     free ? QStringLiteral("0") : QStringLiteral("0.5"));
+        } else if (how == QLatin1String("cheaper")) {
+            TypeCell(w, cola, "Agio", QStringLiteral("0.6"));
         } else if (how == QLatin1String("fewer")) {
             TypeCell(w, cola, "Amount", QStringLiteral("1"));
         } else {
@@ -158,6 +228,85 @@ private slots:
         QCOMPARE(BillWindow() == nullptr, !logged.isEmpty());
         QCOMPARE(d.BillTotal(bill), total - lower);
         QCOMPARE(LogOf(db, action), logged.isEmpty() ? QStringList() : QStringList{logged});
+        CHECK_TOTALS(d);
+    }
+
+    // Admin in 增加消费 on room 101 (two cokes at 5.00, stored): a return of more than the bill
+    // holds of its goods, net of what was returned before, is refused at OK naming the goods
+    // before its reason is asked, nothing written and the window kept: a new 啤酒 line at −2
+    // on a bill of one beer, the 消费退单 twin of the cokes typed to −100, the stored cokes
+    // lowered to 1 after both were returned by a line of −2.
+    void returnsBoundedByTheBill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("named");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s two beers back of one", db) << k << "beer" << "[啤酒]的退单数量超过了该账单的消费数量（可退1）";
+            QTest::addRow("%s 消费退单 typed to -100", db) << k << "twin" << "[可乐]的退单数量超过了该账单的消费数量（可退2）";
+            QTest::addRow("%s stored line lowered below the returned", db)
+                << k << "lowered" << "[可乐]的退单数量超过了该账单的消费数量（可退0）";
+        }
+    }
+    void returnsBoundedByTheBill()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, named);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        dlgOrder *w = TwoCokesOn101(d, bill, true);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        OrderLines &entry = w->LineEntry()->Lines();
+        // What the bill holds before the return: one beer more, or both cokes returned.
+        if (how == QLatin1String("beer")) {
+            entry.InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
+            CONFIRM(d, w, 0);
+        } else if (how == QLatin1String("lowered")) {
+            entry.InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 1, 5), true);
+            TypeCell(w, NewRowOfCode(w, QStringLiteral("Y01")), "Amount", QStringLiteral("-2"));
+            env.msg.AnswerInput(QStringLiteral("点错"));
+            CONFIRM(d, w, 1);
+        }
+        if (how != QLatin1String("twin")) {
+            w = d.Command("101", 1164, QStringLiteral("consume-101-return"));
+            QVERIFY(w);
+        }
+        const auto stored = [&] {
+            return QStringList{Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toString(),
+                               Vb::NumToText(d.BillTotal(bill)), Vb::NumToText(d.LinesTotal(bill)),
+                               Scalar(db, "Select Sum(Amount) From JXC_CKCJB Where CLCode In ('Y01','Y02')").toString(),
+                               QString::number(LogOf(db, QStringLiteral("退单")).size())};
+        };
+        const QStringList before = stored();
+        OrderLines &lines = w->LineEntry()->Lines();
+        if (how == QLatin1String("beer")) {
+            lines.InsertMtl(Goods("Y02", QStringLiteral("啤酒"), clsMtl::mtGoods, 1, 8), true);
+            TypeCell(w, NewRowOfCode(w, QStringLiteral("Y02")), "Amount", QStringLiteral("-2"));
+        } else if (how == QLatin1String("twin")) {
+            w->LineGrid().SetRow(RowOfCode(w, QStringLiteral("Y01")));
+            w->findChild<QAction *>("AddLike")->trigger();
+            TypeCell(w, NewRowOfCode(w, QStringLiteral("Y01")), "Amount", QStringLiteral("-100"));
+        } else {
+            const FlexGrid &g = w->LineGrid();
+            int sold = -1;
+            for (int r = g.FixedRows(); r < g.Rows() && sold < 0; ++r)
+                if (const clsMtlPtr l = lines.LineAt(r); l && l->Code == QLatin1String("Y01") && l->Amount() > 0)
+                    sold = r;
+            TypeCell(w, sold, "Amount", QStringLiteral("1"));
+        }
+        env.msg.Clear();
+        env.msg.AnswerInput(QStringLiteral("客人退回"));
+        w->Button("OK");
+        // Told before any reason is asked.
+        QCOMPARE(env.msg.calls.size(), 1);
+        QVERIFY2(env.msg.LastText().startsWith(named), qPrintable(env.msg.LastText()));
+        QCOMPARE(BillWindow(), w);
+        QCOMPARE(stored(), before);
         CHECK_TOTALS(d);
     }
 };

@@ -167,6 +167,60 @@ private slots:
         QCOMPARE(manager.loads, 1);
     }
 
+    // A take-away or an expense is a bill of its own: started from a place whose guest has
+    // a bill open, or after another take-away was sold, its window shows none of that bill's
+    // figures, guest or lines, and the sale stores only what it took.
+    void ownBillOpensEmpty_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        for (int k : {0, 1})
+            for (int command : {1180, 1194})
+                QTest::addRow("%s %d", k ? "postgres" : "sqlite", command) << k << command;
+    }
+    void ownBillOpensEmpty()
+    {
+        QFETCH(int, command);
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        const QString bill = OpenPlace(db, "102");
+        QVERIFY(db.ExecuteSqlParams("Update Hotel_BKKD Set Customer='张三', Remark='住客' Where BillCode=?", {bill}));
+        {
+            ModeWindow add;
+            QVERIFY(add.Open(StoredPlace(db, "102"), 1164));
+            add.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+            add.w->Button("OK");
+            QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        }
+        const clsHotelPtr occupied = StoredPlace(db, "102");
+        QVERIFY(occupied->TotalPrice > 0);
+        QCOMPARE(occupied->Customer, QStringLiteral("张三"));
+        for (int round = 0; round < 2; ++round) {
+            ModeWindow m;
+            QVERIFY(m.Open(round == 0 ? occupied : std::make_shared<clsHotel>(), command));
+            QCOMPARE(Vb::Val(m.Field("TotalPrice")), 0.0);
+            QCOMPARE(m.Field("Remark"), QString());
+            if (command == 1194)
+                continue;
+            QCOMPARE(Vb::Val(m.Field("BKZFMoney")), 0.0);
+            QCOMPARE(m.Field("Customer"), QString());
+            QCOMPARE(ListedCodes(m.w->LineGrid()), QStringList());
+            const clsMtlPtr one = Drink();
+            one->SetAmount(1);
+            one->SalePrice = 1;
+            m.w->LineEntry()->Lines().InsertMtl(one, true);
+            QCOMPARE(m.Field("TotalPrice"), QStringLiteral("1"));
+            const QString sale = m.Field("BillCode");
+            m.SetField("BKZFMoney", "1");
+            m.w->Button("Save");
+            QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+            msgs.Clear();
+            QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB Where BillCode=?", {sale}).toDouble(), 1.0);
+            QCOMPARE(Scalar(db, "Select Coalesce(Customer,'') From Hotel_BKKD Where BillCode=?", {sale}).toString(), QString());
+        }
+    }
+
     // Take-away: the lines entered are charged; a payment short of them is refused and
     // nothing is written; a saved sale is not saved twice.
     void takeAway_data() { TestDb::AddKinds(); }
@@ -262,23 +316,28 @@ private slots:
 
     // A take-away of 啤酒 (8.00) and 可乐 (5.00) whose 可乐 is typed below 0 takes money back:
     // coming to less than 0 (−2.00) it is refused with nothing written, a refund being the
-    // return of a stored bill; coming to more (11.00) it is a sale with a return in it,
-    // whose reason is asked and logged.
+    // return of a stored bill; a coke it sells taken back on it (16.00) is a sale with a
+    // return in it, whose reason is asked and logged; a coke it never sold taken back (11.00)
+    // is a return beyond the bill, refused with nothing written.
     void takeAwayBelowZero_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<double>("beers");
-        QTest::addColumn<bool>("stored");
+        QTest::addColumn<double>("colas");  // sold, beside the one taken back
+        QTest::addColumn<QString>("refused");
         for (int k : {0, 1}) {
             const char *db = k ? "postgres" : "sqlite";
-            QTest::addRow("%s total -2", db) << k << 1.0 << false;
-            QTest::addRow("%s total 11", db) << k << 2.0 << true;
+            QTest::addRow("%s total -2", db) << k << 1.0 << 0.0 << TakeAwayBelowZeroText();
+            QTest::addRow("%s a coke it sold taken back", db) << k << 2.0 << 1.0 << QString();
+            QTest::addRow("%s a coke it never sold taken back", db)
+                << k << 2.0 << 0.0 << QStringLiteral("[可乐]的退单数量超过了该账单的消费数量（可退0）");
         }
     }
     void takeAwayBelowZero()
     {
         QFETCH(double, beers);
-        QFETCH(bool, stored);
+        QFETCH(double, colas);
+        QFETCH(QString, refused);
         WINDOW_TEST_OPEN(env);
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
@@ -291,22 +350,28 @@ private slots:
         beer->SetAmount(beers);
         OrderLines &lines = m.w->LineEntry()->Lines();
         lines.InsertMtl(beer, true);
+        if (colas > 0) {
+            const clsMtlPtr sold = Drink();
+            sold->SetAmount(colas);
+            lines.InsertMtl(sold, true);
+        }
         const clsMtlPtr cola = Drink();
-        cola->SetAmount(stored ? -1 : -2);
+        cola->SetAmount(beers > 1 ? -1 : -2);
         lines.InsertMtl(cola, true);
         m.SetField("BKZFMoney", "20");
         msgs.AnswerInput(QStringLiteral("拿错"));
         msgs.Clear();
         m.w->Button("Save");
-        if (!stored) {
-            QCOMPARE(msgs.calls.size(), 1);
-            QCOMPARE(msgs.LastText(), TakeAwayBelowZeroText());
+        if (!refused.isEmpty()) {
+            QVERIFY2(msgs.LastText().startsWith(refused), qPrintable(msgs.LastText()));
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
             QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Sys_Log Where Action='退单'").toInt(), 0);
             return;
         }
         QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
-        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 11.0);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 16.0);
         QCOMPARE(Scalar(db, "Select Operation From Sys_Log Where Action='退单'").toString(),
                  QStringLiteral("退单可乐 数量1 金额5.00 原因：拿错"));
     }

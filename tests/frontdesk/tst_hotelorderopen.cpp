@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace tst_hotelorderopen
@@ -279,7 +280,7 @@ private slots:
 
     // Opening two places together: the open window's place tree offers the free places, a
     // second one double-clicked joins the bill as a row (a place chosen twice is refused), the
-    // discount typed into its row is what its room line stores, the code cell stays read-only
+    // discount typed into its row is what its room line stores (and is logged), the code cell stays read-only
     // and a price that is no number is refused; one OK opens both, the second linked to the first.
     void openSeveralPlacesFromTree_data() { TestDb::AddKinds(); }
     void openSeveralPlacesFromTree()
@@ -330,7 +331,107 @@ private slots:
         const QString bill = Scalar(db, "Select BillCode From Hotel Where Code='102'").toString();
         QVERIFY(!bill.isEmpty());
         QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), 0.5);
+        // The discount given is logged with the opening, on the bill it opened.
+        QCOMPARE(Scalar(db, "Select Count(*) From Sys_Log Where Action='折扣'").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select Operation From Sys_Log Where Action='折扣' And BillCode=?", {bill}).toString(),
+                 QStringLiteral("折扣102 折扣0.5 原折扣1（授权人：收银员）"));
         QCOMPARE(Scalar(db, "Select Price From Hotel_XFMX Where BillCode=? And IsRoom=1", {bill}).toDouble(), listPrice / 2);
+    }
+
+    // A deposit typed at an opening goes to the bill of the place it was typed for, however
+    // the place was chosen: on the board, double-clicked in the window's tree, or chosen there
+    // and moved in with ">>" while the board had none chosen. The bill and its one deposit row
+    // store it, and the chained 增加消费 shows that bill and saves.
+    void openDepositByEveryWay_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("way");
+        for (int k : {0, 1})
+            for (const char *way : {"board", "tree", "list"})
+                QTest::addRow("%s %s", k ? "postgres" : "sqlite", way) << k << QString::fromLatin1(way);
+    }
+    void openDepositByEveryWay()
+    {
+        QFETCH(QString, way);
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        clsHotelPtr board = std::make_shared<clsHotel>();
+        if (way == QLatin1String("board")) {
+            board = GetHotelByCode(db, QStringLiteral("B01"), QStringLiteral("v_YL_SP"), QStringLiteral("Code"));
+            QVERIFY(board);
+        }
+        ModeWindow m;
+        QVERIFY(m.Open(board, 1162));
+        if (way != QLatin1String("board")) {
+            TreeCtl &tree = m.w->NavPane()->Tree();
+            const bool list = way == QLatin1String("list");
+            QVERIFY(ChooseInTree(tree, "B01", !list));
+            if (list) {
+                // Chosen, then moved in: a second move of the same place is refused.
+                auto *move = m.w->NavPane()->findChild<QPushButton *>("cmdSelect0");
+                QVERIFY(move && move->isVisible());
+                move->click();
+                QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+                move->click();
+                QCOMPARE(msgs.LastText(), QStringLiteral("该手牌已经选择！"));
+                msgs.Clear();
+            }
+        }
+        QCOMPARE(ListedCodes(m.w->LineGrid()), QStringList{"B01"});
+        QCOMPARE(m.w->FlagLabel()->text(), QStringLiteral("手牌号：B01"));
+        const QString shown = m.Field("BillCode");
+        m.SetField("YJMoney", "100");
+        m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(true);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        const QString bill = Scalar(db, "Select BillCode From YL_SP Where Code='B01'").toString();
+        QCOMPARE(bill, shown);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}).toInt(), 1);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_YJGL Where RelBillCode=?", {bill}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL").toInt(), 1);
+
+        QTRY_COMPARE(m.followUps, QList<int>{1164});
+        ModeWindow n;
+        QVERIFY(n.Open(m.followUpPlace, 1164));
+        QCOMPARE(n.Field("BillCode"), bill);
+        QCOMPARE(Vb::Val(n.Field("YJMoney")), 100.0);
+        n.w->LineEntry()->Lines().InsertMtl(Drink(), true);
+        n.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 100.0);
+    }
+
+    // The board's tag moved back out of the opening with "<<" and another chosen in the
+    // tree: the other is opened with the deposit, the board's stays free.
+    void openBoardPlaceMovedOut_data() { TestDb::AddKinds(); }
+    void openBoardPlaceMovedOut()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(GetHotelByCode(db, QStringLiteral("B01"), QStringLiteral("v_YL_SP"), QStringLiteral("Code")), 1162));
+        QVERIFY(ChooseInTree(m.w->NavPane()->Tree(), "B02"));
+        FlexGrid &g = m.w->LineGrid();
+        QCOMPARE(ListedCodes(g), QStringList({"B01", "B02"}));
+        g.SetRow(g.FixedRows());
+        g.SetRowSel(g.FixedRows());
+        m.w->NavPane()->findChild<QPushButton *>("cmdSelect1")->click();
+        QCOMPARE(ListedCodes(g), QStringList{"B02"});
+        m.SetField("YJMoney", "100");
+        m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(true);
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select State From YL_SP Where Code='B01'").toInt(), 0);
+        const QString bill = Scalar(db, "Select BillCode From YL_SP Where Code='B02'").toString();
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {bill}).toDouble(), 100.0);
+        QTRY_COMPARE(m.followUps, QList<int>{1164});
+        QCOMPARE(m.followUpPlace->Code, QStringLiteral("B02"));
+        QCOMPARE(m.followUpPlace->BillCode, bill);
     }
 
     // An opening from the board stores the place as its row shows it: its own day price

@@ -97,6 +97,43 @@ private slots:
         QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), bills);
     }
 
+    // An opening whose rows hold no row of the board's place (none was chosen there, or its
+    // row was taken out) takes its first row as the main place: the deposit on that bill, the
+    // others linked to it, work naming it.
+    void openWithoutBoardPlace_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("board");
+        for (int k : {0, 1}) {
+            QTest::addRow("%s none chosen", k ? "postgres" : "sqlite") << k << QString();
+            QTest::addRow("%s its row taken out", k ? "postgres" : "sqlite") << k << QStringLiteral("201");
+        }
+    }
+    void openWithoutBoardPlace()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, board);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        const clsHotel b = board.isEmpty() ? clsHotel() : Place(db, board);
+        clsHotel work = b;
+        work.YJMoney = 100;
+        QStringList codes;
+        QString error;
+        QVERIFY2(HotelOpen(db, work, b, {Row(Place(db, "102")), Row(Place(db, "202"))}, Ctx(), &codes, &error),
+                 qPrintable(error));
+        QCOMPARE(work.Code, QStringLiteral("102"));
+        QCOMPARE(work.ID, Scalar(db, "Select ID From Hotel Where Code='102'").toInt());
+        QCOMPARE(work.BillCode, codes[0]);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {codes[0]}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {codes[0]}).toDouble(), 100.0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select ParentCode From Hotel Where BillCode=?", {codes[1]}).toString(), QStringLiteral("102"));
+        if (!board.isEmpty())
+            QCOMPARE(Scalar(db, "Select State From Hotel Where Code=?", {board}).toInt(), 0);
+    }
+
     // The main place's guest bill keeps the code its window showed, unless a bill has it or
     // it is not a code of that place; the other places get codes of their own.
     void openKeepsShownCode_data()

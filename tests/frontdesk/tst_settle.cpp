@@ -15,6 +15,7 @@
 #include "mdlHotel.h"
 #include "mdlHotelCheck.h"
 #include "mdlHotelWrite.h"
+#include "mdlMember.h"
 #include "mdlParmSet.h"
 #include "mdlSettle.h"
 
@@ -507,6 +508,118 @@ private slots:
         QVERIFY(!again("储值卡扣除", 5000));
         QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 1000 - due);
         QCOMPARE(Scalar(db, "Select CZKMoney From Hotel_SFB Where BillCode=?", {code}).toDouble(), due);
+    }
+
+    // A settlement gives the guest back no more than he paid in on the bills: a drink edited
+    // in the window to fewer than the bill holds (below 0) is refused as a return beyond the
+    // bill; settled again at a total below the deposit, the difference goes back, and at a
+    // total that would give back more than the deposit (a bill below 0) it is refused, the
+    // earlier settlement standing.
+    void moneyBackNeverBeyondPaidIn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<double>("total");  // the total settled again
+        QTest::addColumn<QString>("refused");  // the start of the message; empty: settled
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s drink edited below 0", db) << k << "edit" << 50.0 << 0.0 << "[D1]的退单数量超过";
+            QTest::addRow("%s again below 0 without deposit", db) << k << "again" << 0.0 << -15.0 << "退还宾客的金额（15.00）";
+            QTest::addRow("%s again below the deposit", db) << k << "again" << 50.0 << 10.0 << "";
+            QTest::addRow("%s again beyond the deposit", db) << k << "again" << 50.0 << -15.0 << "退还宾客的金额（65.00）";
+        }
+    }
+    void moneyBackNeverBeyondPaidIn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        QFETCH(double, deposit);
+        QFETCH(double, total);
+        QFETCH(QString, refused);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        QVERIFY(Stay(db, deposit));
+        Settle s;
+        QString error;
+        QVERIFY2(Prepare(db, "101", s, &error), qPrintable(error));
+        if (how == QLatin1String("edit")) {
+            for (const clsMtlPtr &m : s.prep.Lines)
+                if (m->Code == "D1") {
+                    m->SetAmount(-5);
+                    m->IsSaved = false;
+                }
+            s.work.TotalPrice = 168 + 168 + 100 - 30;
+            s.work.BKZFMoney = s.work.SSMoney();
+            QVERIFY(!SettleHotel(db, s.work, s.board, s.prep, "收银员", &error));
+            QVERIFY2(error.startsWith(refused), qPrintable(error));
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
+            QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD Where RZState='正在消费'").toInt(), 2);
+            QCOMPARE(Scalar(db, "Select Amount From Hotel_XFMX Where CLCode='D1'").toDouble(), 2.0);
+            return;
+        }
+        s.work.BKZFMoney = s.work.SSMoney();
+        QVERIFY2(SettleHotel(db, s.work, s.board, s.prep, "收银员", &error), qPrintable(error));
+        const QString code = s.work.BillCode;
+        const double paid = Scalar(db, "Select SSMoney From Hotel_SFB Where BillCode=?", {code}).toDouble();
+        RecordsetPtr rs = db.OpenRecordsetParams("Select * From Hotel_SFB Where BillCode=?", {code});
+        QVERIFY(rs && !rs->Eof());
+        Settle p;
+        p.board.Serial(true, *rs);
+        p.work = p.board;
+        p.work.FlagF = 3;
+        QVERIFY2(PrepareSettle(db, p.work, 27, "收银员", p.prep, &error) && p.prep.TotalEditable, qPrintable(error));
+        p.work.TotalPrice = total;
+        p.work.SKMode = "现金";
+        p.work.BKZFMoney = 0;
+        const bool done = SettleHotel(db, p.work, p.board, p.prep, "收银员", &error);
+        if (refused.isEmpty()) {
+            QVERIFY2(done, qPrintable(error));
+            QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB Where BillCode=? And Coalesce(VoidFlag,0)=0", {code}).toDouble(),
+                     total - deposit);
+            return;
+        }
+        QVERIFY(!done);
+        QVERIFY2(error.startsWith(refused), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 1);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB Where BillCode=?", {code}).toDouble(), paid);
+    }
+
+    // A deposit given back at the desk is at most what the guest paid in: 100 of a deposit of
+    // 100 leaves none; 150 is refused with nothing written.
+    void depositBackNeverBeyondPaidIn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("back");
+        QTest::addColumn<bool>("refused");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s all of it", db) << k << 100.0 << false;
+            QTest::addRow("%s more than it", db) << k << 150.0 << true;
+        }
+    }
+    void depositBackNeverBeyondPaidIn()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, back);
+        QFETCH(bool, refused);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        QVERIFY(Stay(db, 100));
+        const QString bill = Place(db, "101").BillCode;
+        HotelDeposit d;
+        d.BillCode = "TYJ-1";
+        d.Amount = -back;
+        d.BillMan = "收银员";
+        QString error;
+        const bool done = HotelAddYJ(db, bill, d, nullptr, &error);
+        QCOMPARE(done, !refused);
+        if (refused)
+            QVERIFY2(error.startsWith(QStringLiteral("退还的押金超过了该账单已收的押金（100.00）")), qPrintable(error));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}).toInt(), refused ? 1 : 2);
+        QCOMPARE(Scalar(db, "Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}).toDouble(), refused ? 100.0 : 0.0);
     }
 
     // Two tills settle the same stay: exactly one payment.

@@ -1,7 +1,7 @@
 // Two tills on one guest bill, each with its own connection and the bill's window open,
 // pressing OK together (PostgreSQL) or one after the other (both engines): no line of the bill
-// is lost, a rewrite never undoes another till's lines, and text the database cannot hold is
-// refused. Codes both windows drew: tst_tills.cpp.
+// is lost, a rewrite never undoes another till's lines, the last unit is returned once, and
+// text the database cannot hold is refused. Codes both windows drew: tst_tills.cpp.
 
 #include "Clock.h"
 #include "DbErrors.h"
@@ -70,6 +70,48 @@ private slots:
             QVERIFY2(HotelAddConsume(c, board, board, again, opt[loser], &error[0]), qPrintable(error[0]));
         }
         QCOMPARE(int(Number(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill})), roomLines + 2 * kRounds);
+        QCOMPARE(Number(db, "Select TotalPrice From Hotel_BKKD Where BillCode=?", {bill}),
+                 Number(db, "Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {bill}));
+    }
+
+    // Two tills returning the last beer of a bill, each window holding the bill with its one
+    // beer (the bill's version aside, so that only the lines judge): one return is stored, the
+    // other refused as more than the bill holds, judged on the lines stored when it saves.
+    void lastUnitReturnedOnce_data() { Modes(); }
+    void lastUnitReturnedOnce()
+    {
+        TILLS_OPEN(env, db, c1, c2);
+        const QString bill = OpenPlace(db, "101");
+        QVERIFY(!bill.isEmpty());
+        const clsHotel board = Place(db, QStringLiteral("101"));
+        HotelLinesSave base;
+        base.BillMan = QStringLiteral("收银员");
+        base.ChangeJSState = false;
+        for (int round = 0; round < kRounds / 4; ++round) {
+            QList<clsMtlPtr> stored;
+            HotelLinesSave loaded = base;
+            QString error[3];
+            QVERIFY(ReadHotelBillLines(db, bill, QStringLiteral("Hotel_XFMX"), stored, loaded));
+            stored << Drink(QStringLiteral("啤酒"), 15);
+            QVERIFY2(HotelAddConsume(db, board, board, stored, loaded, &error[0]), qPrintable(error[0]));
+            QList<clsMtlPtr> lines[3];
+            HotelLinesSave opt[3] = {base, base, base};
+            for (int till : {1, 2}) {
+                QVERIFY(ReadHotelBillLines(till == 1 ? *c1 : *c2, bill, QStringLiteral("Hotel_XFMX"), lines[till], opt[till]));
+                opt[till].LoadedVersion.reset();
+                clsMtlPtr back = Drink(QStringLiteral("啤酒"), 15);
+                back->SetAmount(-1);
+                lines[till] << back;
+            }
+            const int saved = Press(env, together, *c1, *c2, [&](DbAdo &c, int till) {
+                return HotelAddConsume(c, board, board, lines[till], opt[till], &error[till]);
+            });
+            QCOMPARE(saved, 1);
+            const int loser = error[1].isEmpty() ? 2 : 1;
+            QVERIFY2(error[loser].startsWith(QStringLiteral("[啤酒]的退单数量超过了该账单的消费数量")), qPrintable(error[loser]));
+            QCOMPARE(Number(db, "Select Sum(Amount) From Hotel_XFMX Where BillCode=? And CLCode=?", {bill, QStringLiteral("啤酒")}),
+                     0.0);
+        }
         QCOMPARE(Number(db, "Select TotalPrice From Hotel_BKKD Where BillCode=?", {bill}),
                  Number(db, "Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {bill}));
     }

@@ -2,6 +2,7 @@
 #include "ReportSheet.h"
 #include "TestMain.h"
 #include "clsExcel.h"
+#include "FlexGrid.h"
 #include "PdfText.h"
 #include "PdfTextLayer.h"
 #include "SheetValues.h"
@@ -145,9 +146,9 @@ private slots:
         QVERIFY2(CrossReferencesHold(path), "the file's cross-reference table does not find its objects");
     }
 
-    // A value wider than its cell prints whole and inside the cell, exported or printed to a
-    // file: a smaller font, words wrapped when the row is tall enough, never a cut and never a
-    // code broken; the text read back is exactly the value, its caption beside it too.
+    // A value wider than its cell prints whole and inside the cell's columns, exported or
+    // printed to a file: a smaller font, never below 6 pt, then lines wrapped and the row
+    // grown; never a cut. The text read back is the value, its caption beside it too.
     void cellValuePrintsWhole_data()
     {
         QTest::addColumn<QString>("text");
@@ -198,7 +199,9 @@ private slots:
                 if (w.text == QStringLiteral("金额"))
                     continue;
                 value << w.text;
-                const QRectF inside = cell.adjusted(-0.5, -1, 0.5, 1);
+                // The row grows downwards as its lines need.
+                const QRectF inside = cell.adjusted(-0.5, -1, 0.5, 200);
+                QVERIFY2(PdfText::PointSize(w) >= 5.95, qPrintable(QStringLiteral("%1 at %2 pt").arg(w.text).arg(PdfText::PointSize(w))));
                 QVERIFY2(inside.contains(w.box),
                          qPrintable(QStringLiteral("%1 at %2,%3-%4,%5 outside %6,%7-%8,%9")
                                         .arg(w.text)
@@ -206,7 +209,8 @@ private slots:
                                         .arg(cell.left()).arg(cell.top()).arg(cell.right()).arg(cell.bottom())));
             }
             QVERIFY2(all.contains(QStringLiteral("金额")), qPrintable(all.join(QLatin1Char('|'))));
-            QCOMPARE(value.join(QLatin1Char(' ')), text);
+            // A line may end where the value had a space.
+            QCOMPARE(value.join(QString()), QString(text).remove(QLatin1Char(' ')));
         }
     }
 
@@ -428,8 +432,8 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(!clsExcel::ExportReport(FilledReceipt(), QStringLiteral("/nonexistent/dir/a.xlsx"), &error));
         QVERIFY(!error.isEmpty());
-        // A file at a name whose temporary neighbour cannot be made (too long a name) is kept
-        // as it was by an export or a print to it that fails, and nothing is left beside it.
+        // A file at a long name (250 bytes) is replaced by an export and by a print to it: the
+        // temporary file beside it has a short name of its own. Nothing is left beside it.
         QTemporaryDir dir;
         const QString path = dir.filePath(QString(82, QChar(0x6253)) + QStringLiteral(".pdf"));
         const QByteArray before("an earlier file");
@@ -437,16 +441,19 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
         old.close();
         error.clear();
-        QVERIFY(!ReportRenderer::ExportPdf(FilledReceipt(), path, &error));
-        QVERIFY(error.startsWith(QStringLiteral("导出PDF文件出错：") + path));
+        QVERIFY2(ReportRenderer::ExportPdf(FilledReceipt(), path, &error), qPrintable(error));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QVERIFY(!ReportRenderer::Print(printer, FilledReceipt(), &error));
-        QCOMPARE(error, QStringLiteral("打印失败：文件") + path + QStringLiteral("不能写入。"));
+        QVERIFY2(ReportRenderer::Print(printer, FilledReceipt(), &error), qPrintable(error));
         QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), before);
+        QVERIFY(old.readAll().startsWith("%PDF"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        // A print to a folder that is not there says why.
+        printer.setOutputFileName(dir.filePath(QStringLiteral("none/a.pdf")));
+        QVERIFY(!ReportRenderer::Print(printer, FilledReceipt(), &error));
+        QCOMPARE(error, QStringLiteral("打印失败：文件") + dir.filePath(QStringLiteral("none/a.pdf"))
+                            + QStringLiteral("不能写入：它所在的文件夹不存在。"));
     }
 
     void xlsxHoldsTheFilledCells()
@@ -458,9 +465,15 @@ private slots:
         old.write("old");
         old.close();
         QString error;
-        QVERIFY2(clsExcel::ExportReport(FilledReceipt(), path, &error), qPrintable(error));
+        // A page number has no page to count in a workbook; a value that reads like one is a value.
+        ReportSheet receipt = FilledReceipt();
+        receipt.SetText(4, 1, QString::fromUtf16(ReportSheet::PageNumberFormula));
+        receipt.CellRef(4, 2).text = QStringLiteral("=Page()");
+        receipt.CellRef(4, 2).literal = true;
+        QVERIFY2(clsExcel::ExportReport(receipt, path, &error), qPrintable(error));
         const QString strings = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
         QVERIFY2(strings.contains(QStringLiteral("消费清单")), qPrintable(strings));
+        QVERIFY2(strings.contains(QStringLiteral("=Page()")) && !strings.contains(QStringLiteral("MaxPage")), qPrintable(strings));
         QVERIFY(strings.contains(QStringLiteral("桑拿门票")));
         const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY(sheet.contains(QStringLiteral("<mergeCell ref=\"A1:C1\"/>")));
@@ -526,6 +539,52 @@ private slots:
         const QString sheet = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/styles.xml")});
         QVERIFY2(sheet.contains(QStringLiteral("formatCode=\"0.00%\"")) || sheet.contains(QStringLiteral("numFmtId=\"10\"")),
                  qPrintable(sheet));
+    }
+
+    // A workbook types a column by the report's: the data's texts (codes with or without a
+    // leading zero, names) stay texts, its numbers numbers, from a grid's analysis and from a
+    // template's fields alike.
+    void xlsxKeepsTheDataTextsTexts()
+    {
+        FlexGrid g;
+        g.SetFixedCols(0);
+        g.SetCols(2);
+        g.SetRows(3);
+        g.SetFixedRows(1);
+        g.SetColKey(0, QStringLiteral("CLCode"));
+        g.SetColDataType(0, FlexGrid::dtString);
+        g.SetColKey(1, QStringLiteral("Amount"));
+        g.SetColDataType(1, FlexGrid::dtDouble);
+        g.SetTextMatrix(0, 0, QStringLiteral("编号"));
+        g.SetTextMatrix(0, 1, QStringLiteral("数量"));
+        g.SetTextMatrix(1, 0, QStringLiteral("2000"));
+        g.SetTextMatrix(1, 1, QStringLiteral("12.5"));
+        g.SetTextMatrix(2, 0, QStringLiteral("0123"));
+        g.SetTextMatrix(2, 1, QStringLiteral("3"));
+        ReportSheet fromGrid;
+        QVERIFY(fromGrid.BuildFromGrid(&g, QStringLiteral("商品购销汇总"), ReportParams()));
+
+        ReportSheet fromTemplate;
+        fromTemplate.SetText(1, 1, QStringLiteral("{detail.Code}"));
+        fromTemplate.SetText(1, 2, QStringLiteral("{detail.Qty}"));
+        ReportTable t;
+        t.fields = {QStringLiteral("Code"), QStringLiteral("Qty")};
+        t.rows.append({QStringLiteral("2000"), 5});
+        t.rows.append({QStringLiteral("0123"), 7});
+        QVERIFY(fromTemplate.Fill(nullptr, &t, ReportParams()));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("汇总.xlsx"));
+        QString error;
+        for (const auto &[sheet, first] : {std::pair{&fromGrid, 4}, std::pair{&fromTemplate, 1}}) {
+            QVERIFY2(clsExcel::ExportReport(*sheet, path, &error), qPrintable(error));
+            clsExcel x;
+            QVERIFY(x.OpenExcelBook(path));
+            QCOMPARE(x.GetCellByColumn(1, first, 1), QVariant(QStringLiteral("2000")));
+            QCOMPARE(x.GetCellByColumn(1, first + 1, 1), QVariant(QStringLiteral("0123")));
+            QCOMPARE(x.GetCellByColumn(1, first, 2).typeId(), QMetaType::Double);
+            QCOMPARE(x.GetCellByColumn(1, first + 1, 2).typeId(), QMetaType::Double);
+        }
     }
 
     void workbookWorksOnItsOwnBook()

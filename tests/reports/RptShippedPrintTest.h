@@ -51,8 +51,9 @@ inline bool exec(DbAdo &db, const QString &sql)
 
 inline QString lit(const QDateTime &dt) { return QLatin1Char('\'') + Vb::DateText(dt) + QLatin1Char('\''); }
 
-// The day: two settled stays (room and goods lines) paid in cash and by card, a third
-// settlement in cash without a mode, one room occupied; the company's name.
+// The day: two settled stays (room and goods lines) paid in cash and by card (each naming
+// its settlement), a third settlement in cash without a mode, one room occupied; the
+// company's name.
 inline bool theDay(DbAdo &db)
 {
     const QString day = lit(kDay);
@@ -61,10 +62,10 @@ inline bool theDay(DbAdo &db)
         QStringLiteral("Insert Into Hotel (ID, Code, Name, GroupName, State) Values (1, 'A01', 'A01', '标间', 0)"),
         QStringLiteral("Insert Into Hotel (ID, Code, Name, GroupName, State) Values (2, 'A02', 'A02', '标间', 4)"),
         QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, CusSource, CusType, TotalPrice, RZState, "
-                       "EndDate, BillDate, IsHotel) Values (1, 'K1', 'A01', '标间', '散客', '散客', 260, '已经离店', %1, %1, 1)")
+                       "EndDate, BillDate, IsHotel, RelBillCode) Values (1, 'K1', 'A01', '标间', '散客', '散客', 260, '已经离店', %1, %1, 1, 'K1')")
             .arg(day),
         QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, CusSource, CusType, TotalPrice, RZState, "
-                       "EndDate, BillDate, IsHotel) Values (2, 'K2', 'A02', '标间', '协议', '散客', 218, '已经离店', %1, %1, 1)")
+                       "EndDate, BillDate, IsHotel, RelBillCode) Values (2, 'K2', 'A02', '标间', '协议', '散客', 218, '已经离店', %1, %1, 1, 'K2')")
             .arg(day),
         QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLName, Amount, OriginPrice, SumP, XFDate, IsRoom) "
                        "Values (1, 'K1', '标准间', 1, 200, 200, %1, 1)").arg(day),

@@ -1,12 +1,16 @@
 // The print window's 打印 and its preview's, through Qt's print dialog: what prints reads as
 // drawn, the dialog's choices are what prints, and a print that gives nothing says why.
 
+#include "FileSizeLimit.h"
 #include "FrmPreviewPrintTest.h"
 #include "MsgService.h"
 #include "TestMain.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSpinBox>
+
+#include <optional>
 
 namespace tst_frmpreview_print
 {
@@ -157,8 +161,8 @@ private slots:
 
     // The window's print and its preview's are one: both open the dialog at the report's pages
     // (1 to 4) and say what the renderer answered when nothing could be printed: a range
-    // holding none of the pages, a file that cannot be written (a name one temporary file's
-    // suffix makes too long for the folder). Nothing is left behind, and a second print from
+    // holding none of the pages, a file that cannot be written (the system refuses its bytes,
+    // as on a full disk), with the reason. Nothing is left behind, and a second print from
     // the same preview writes its file whole (every page, its text as drawn) and closes the
     // preview without a word.
     void printSaysWhyNothingPrinted_data()
@@ -191,11 +195,16 @@ private slots:
         db.msg.calls.clear();
         const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
-        const QString pdf = dir.filePath(outOfRange ? QStringLiteral("打印.pdf") : QString(82, QChar(0x6253)) + QStringLiteral(".pdf"));
+        const QString pdf = dir.filePath(outOfRange ? QStringLiteral("打印.pdf") : QStringLiteral("不能写入.pdf"));
         const QString good = dir.filePath(QStringLiteral("收款方式统计.pdf"));
         int offeredFrom = 0, offeredTo = 0;
         QString why;
+        std::optional<FileSizeLimit> limit;
         const auto choose = [&](QPrintDialog &dialog) {
+            if (!outOfRange && Child<QLineEdit>(dialog, "filename")->text() == pdf)
+                limit.emplace(512);
+            else
+                limit.reset();
             offeredFrom = Child<QSpinBox>(dialog, "from")->value();
             offeredTo = Child<QSpinBox>(dialog, "to")->value();
             if (outOfRange) {
@@ -211,12 +220,13 @@ private slots:
         } else {
             PrintToFile(frm, pdf, &why, choose, viaPreview);
         }
+        limit.reset();
         QVERIFY2(why.isEmpty(), qPrintable(why));
         QCOMPARE(offeredFrom, 1);
         QCOMPARE(offeredTo, 4);
         QCOMPARE(db.msg.calls.size(), 1);
         QCOMPARE(db.msg.LastText(), outOfRange ? QStringLiteral("所选的页码范围内没有可以打印的页。")
-                                               : QStringLiteral("打印失败：文件") + pdf + QStringLiteral("不能写入。"));
+                                               : QStringLiteral("打印失败：文件") + pdf + QStringLiteral("不能写入：文件超过了文件系统允许的大小。"));
         QCOMPARE(frm.LastError(), db.msg.LastText());
         QStringList filesAfter = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(filesAfter.removeAll(QFileInfo(good).fileName()), thenGood ? 1 : 0);

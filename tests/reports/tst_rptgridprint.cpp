@@ -138,8 +138,11 @@ private slots:
         QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
         const ReportSheet &sheet = p->Sheet();
         QCOMPARE(sheet.FilePath(), QDir(dir.path()).filePath(kGeneric));
-        // The title and the period above the grid's rows, as the grid shows them.
-        QCOMPARE(sheet.Rows(), grid.Rows() + 2);
+        // The title and the period above the grid's rows, as the grid shows them, and the
+        // page number below them.
+        QCOMPARE(sheet.Rows(), grid.Rows() + 3);
+        QVERIFY(ReportSheet::PageText(sheet.Text(sheet.Rows(), 1), 1, 1));
+        const int total = sheet.Rows() - 1;
         QCOMPARE(sheet.Text(1, 1), QStringLiteral("无模板分析"));
         QVERIFY(sheet.Text(2, 1).startsWith(QStringLiteral("汇总日期")));
         const int qty = grid.ColIndex(QStringLiteral("Qty"));
@@ -147,14 +150,14 @@ private slots:
         const int col = qty - grid.FixedCols() + 1;
         QCOMPARE(sheet.Text(3, col), QStringLiteral("数量"));
         QCOMPARE(sheet.Text(4, col), grid.TextMatrix(1, qty));
-        QCOMPARE(sheet.Text(sheet.Rows(), col), grid.TextMatrix(grid.Rows() - 1, qty));
-        QCOMPARE(sheet.Text(sheet.Rows(), col).toDouble(), 10.0);
+        QCOMPARE(sheet.Text(total, col), grid.TextMatrix(grid.Rows() - 1, qty));
+        QCOMPARE(sheet.Text(total, col).toDouble(), 10.0);
         // Money prints as the grid shows it, with its two decimals.
         const int amt = grid.ColIndex(QStringLiteral("Amt")) - grid.FixedCols() + 1;
         QCOMPARE(sheet.Text(3, amt), QStringLiteral("金额"));
         QCOMPARE(sheet.Text(4, amt), QStringLiteral("101.00"));
         QCOMPARE(sheet.Text(5, amt), QStringLiteral("-368.00"));
-        QCOMPARE(sheet.Text(sheet.Rows(), amt), QStringLiteral("-266.50"));
+        QCOMPARE(sheet.Text(total, amt), QStringLiteral("-266.50"));
 
         QTemporaryDir out;
         const QString pdf = QDir(out.path()).filePath(QStringLiteral("report.pdf"));
@@ -196,7 +199,7 @@ private slots:
         auto window = runAnalysis();
         QPointer<frmPreview> p = print(*window);
         QVERIFY(p);
-        QCOMPARE(p->Sheet().Rows(), window->grdPage.Rows() + 2);
+        QCOMPARE(p->Sheet().Rows(), window->grdPage.Rows() + 3);
 
         window.reset();
         QCoreApplication::processEvents();

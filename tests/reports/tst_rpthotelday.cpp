@@ -9,6 +9,7 @@
 // it, the card's row the terminal, also when the voided stay had a cash deposit.
 
 #include "Clock.h"
+#include "RptFrontDeskDay.h"
 #include "RunState.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -27,72 +28,11 @@
 
 namespace tst_rpthotelday
 {
+using namespace RptFrontDeskDay;
+
 const QDate kDay(2024, 3, 10);
 
 void At(int h, int m) { Clock::SetFixed(QDateTime(kDay, QTime(h, m))); }
-
-double Money(DbAdo &db, const QString &sql)
-{
-    RecordsetPtr rs = db.OpenRecordset(sql);
-    return rs && !rs->Eof() ? Vb::Round(Vb::Val(rs->Fields(0).Text()), 2) : -1;
-}
-
-clsHotel Place(DbAdo &db, const QString &code, const QString &view = QStringLiteral("v_Hotel"))
-{
-    clsHotelPtr h = GetHotelByCode(db, code, view, QStringLiteral("Code"));
-    return h ? *h : clsHotel();
-}
-
-HotelPlaceRow Row(const clsHotel &h)
-{
-    HotelPlaceRow r;
-    r.Code = h.Code;
-    r.Name = h.name;
-    r.GroupName = h.GroupName;
-    r.OriginPrice = h.PriceDay;
-    r.Price = h.PriceDay;
-    return r;
-}
-
-clsMtlPtr Goods(const char *code, double amount, double price, double agio = 1)
-{
-    clsMtlPtr m = clsMtl::New();
-    m->Code = QString::fromUtf8(code);
-    m->name = QString::fromUtf8(code);
-    m->SetAmount(amount);
-    m->SetOriginPrice(price);
-    m->SetAgio(agio);
-    return m;
-}
-
-// Opens a place (a room, or a hand tag of YL_SP) with its day price and adds the goods.
-bool Open(DbAdo &db, const QString &code, bool room, const QList<clsMtlPtr> &goods, QString *error)
-{
-    const QString view = room ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
-    const clsHotel board = Place(db, code, view);
-    clsHotel work = board;
-    HotelWriteContext ctx;
-    ctx.BillMan = QStringLiteral("收银员");
-    ctx.RoomFlag = room ? 1 : 0;
-    if (!room)
-        ctx.PlaceTable = QStringLiteral("YL_SP");
-    if (!HotelOpen(db, work, board, {Row(board)}, ctx, nullptr, error))
-        return false;
-    const clsHotel open = Place(db, code, view);
-    QList<clsMtlPtr> lines;
-    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where BillCode=?"), {open.BillCode});
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        clsMtlPtr l = clsMtl::New();
-        l->Serial(true, *rs);
-        l->IsSaved = true;
-        lines << l;
-    }
-    lines << goods;
-    HotelLinesSave opt;
-    opt.BillMan = QStringLiteral("收银员");
-    opt.ChangeJSState = true;
-    return HotelAddConsume(db, open, open, lines, opt, error);
-}
 
 // Pays the settlement on account of a guest bill in cash.
 bool PayOnAccount(DbAdo &db, QString *error)
@@ -107,30 +47,6 @@ bool PayOnAccount(DbAdo &db, QString *error)
     if (!PrepareSettle(db, work, 27, QStringLiteral("收银员"), prep, error))
         return false;
     work.SKMode = QStringLiteral("现金");
-    work.BKZFMoney = work.SSMoney();
-    return SettleHotel(db, work, board, prep, QStringLiteral("收银员"), error);
-}
-
-// Settles a place: "cash", "card" (the member M1's stored value), "account", or "member
-// account" (on account of the member M1).
-bool Settle(DbAdo &db, const QString &code, bool room, const QString &how, QString *error)
-{
-    clsHotel board = Place(db, code, room ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP"));
-    clsHotel work = board;
-    SettlePrep prep;
-    if (!PrepareSettle(db, work, 27, QStringLiteral("收银员"), prep, error))
-        return false;
-    if (how == QLatin1String("card")) {
-        work.SKMode = QStringLiteral("储值卡扣除");
-        work.CustomerCode = QStringLiteral("M1");
-    } else if (how.endsWith(QLatin1String("account"))) {
-        if (how.startsWith(QLatin1String("member")))
-            work.CustomerCode = QStringLiteral("M1");
-        clsPayKinds kinds(work);
-        kinds.SetTick(clsPayKinds::GZ, true);   // the whole amount on account
-    } else {
-        work.SKMode = QStringLiteral("现金");
-    }
     work.BKZFMoney = work.SSMoney();
     return SettleHotel(db, work, board, prep, QStringLiteral("收银员"), error);
 }
@@ -236,11 +152,8 @@ private slots:
         }
 
         At(23, 0);
-        RptArgs a;
-        a.db = &db;
-        a.SetDays(kDay, kDay);
         QVariantMap parms;
-        a.params = &parms;
+        RptArgs a = DayArgs(db, kDay, &parms);
         QVERIFY2(AnlyHotel(a, &error), qPrintable(error));
         // The rooms' bills: three settled, their money as the bill rows hold it.
         const double rooms = Money(db, "Select Sum(TotalPrice) From Hotel_BKKD Where RZState='已经离店' And IsHotel=1" + live);

@@ -34,6 +34,8 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
+#include <QHash>
+#include <QSet>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -45,6 +47,9 @@
 namespace tst_rptshippedwide
 {
 using namespace RptShippedPrintTest;
+
+// Goods lines whose summary prints on 12 pages of A4 (its rows on 4, each in 3 bands of columns).
+constexpr int GoodsForTwelvePages = 150;
 
 class TstRptShippedWide : public QObject
 {
@@ -271,6 +276,59 @@ private slots:
             }
         QVERIFY(codes > 0);
         QCOMPARE(shownRates > 0, rates);
+    }
+
+    // 商品购销汇总 of many goods prints on the pages its rows need: a goods named =Page() reads
+    // as its name, once, and 合计 once; a 40-character name prints whole, at 6 pt at least, on
+    // lines of a row grown for it.
+    void goodsNamesPrintAsTheyRead_data() { TestDb::AddKinds(); }
+    void goodsNamesPrintAsTheyRead()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        QTemporaryDir dir;
+        QVERIFY(dayReady(*env.Db(), dir));
+        const QString longName = QStringLiteral("精选特级长白山野生人参灵芝枸杞红枣桂圆莲子百合银耳燕窝养生滋补足浴药包礼盒装特惠");
+        QCOMPARE(longName.size(), 40);
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, BillDate) Values (1, 'P1', 31, %1)")
+                                    .arg(lit(kDay))));
+        QStringList lines;
+        const int goods = GoodsForTwelvePages;
+        for (int i = 1; i <= goods; ++i) {
+            const QString name = i == 7 ? QStringLiteral("=Page()") : i == 9 ? longName : QStringLiteral("商品%1").arg(i);
+            lines << QStringLiteral("(%1, 'P1', 1, '主仓', 'G%2', '%3', '瓶', 1, 2, 2, 2, 2)").arg(i).arg(i, 4, 10, QLatin1Char('0')).arg(name);
+        }
+        QVERIFY(exec(*env.Db(), QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, CLName, Unit, Amount,"
+                                               " CostPrice, Price, CJPrice, SumP) Values ")
+                                    + lines.join(QLatin1Char(','))));
+        auto w = run(65);
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        w->RunCommand(QStringLiteral("printpreview"));
+        frmPreview *p = shownPreview();
+        QVERIFY(p);
+        const QString pdf = dir.filePath(QStringLiteral("goods.pdf"));
+        QString why;
+        QVERIFY2(ReportRenderer::ExportPdf(p->Sheet(), pdf, &why), qPrintable(why));
+        const QStringList pages = PdfText::PagesOf(pdf);
+        QCOMPARE(pages.size(), 12);
+        // As often as a plain name: once in each band of columns that shows the names.
+        QHash<QString, int> times;
+        QString read;
+        QSet<int> rows;
+        for (int page = 1; page <= pages.size(); ++page)
+            for (const PdfText::PlacedWord &word : PdfText::WordsOf(pdf, page)) {
+                ++times[word.text];
+                if (word.text.size() < 3 || !longName.contains(word.text))
+                    continue;
+                read += word.text;
+                rows.insert(qRound(word.box.top()));
+                QVERIFY2(PdfText::PointSize(word) >= 5.95, qPrintable(QStringLiteral("%1 at %2 pt").arg(word.text).arg(PdfText::PointSize(word))));
+            }
+        QVERIFY(times.value(QStringLiteral("商品8")) > 0);
+        QCOMPARE(read, longName.repeated(times.value(QStringLiteral("商品8"))));
+        QVERIFY2(rows.size() >= 2, "the name on one line");
+        QCOMPARE(times.value(QStringLiteral("=Page()")), times.value(QStringLiteral("商品8")));
+        QCOMPARE(times.value(QStringLiteral("合计：")) + times.value(QStringLiteral("合计")), times.value(QStringLiteral("商品8")));
     }
 
     // The room use over a chosen month: the stays that left in it, by the type of their room,

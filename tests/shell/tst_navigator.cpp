@@ -201,15 +201,7 @@ private slots:
                     if (key == QStringLiteral("1248K"))
                         continue;  // the restore asks and may end the run: its own tests
                     db.msg.Clear();
-                    // The administrator, whatever an earlier window read into the rights.
-                    gPermDict.clear();
-                    for (int right : {kRightUserSet, kRightPermNav}) {
-                        auto p = std::make_shared<clsPerm>();
-                        p->UserID = gUserID;
-                        p->MsgID = right;
-                        p->PermString = QStringLiteral("AAAAAAAAAA");
-                        gPermDict.insert(clsPerm::MakeKey(gUserID, right), p);
-                    }
+                    AsNavigatorAdministrator();
                     ShownWindows shown;
                     if (list == nav->lstNav)
                         nav->ClickNavItem(item);

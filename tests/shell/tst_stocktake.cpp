@@ -312,7 +312,7 @@ private slots:
 
     // 自动盘点 of 前台仓 lists cola at its book of 89: that is no count. Counted with the
     // scanner, 44 scans show 44 counted, 45 short, and the saved check leaves 44; beer, listed
-    // and never counted, books nothing.
+    // and never counted, books nothing and is stored as counted at its book.
     void autoCheckThenScans_data() { TestDb::AddKinds(); }
     void autoCheckThenScans()
     {
@@ -362,6 +362,9 @@ private slots:
         QCOMPARE(number(db, "Select Amount From JXC_CKCJB Where CKName = '前台仓' And CLCode = 'KL'"), 44.0);
         QCOMPARE(number(db, "Select Sum(Amount*IOType) From v_cjkc Where CkName = '前台仓' And CLCode = 'KL'"), 44.0);
         QCOMPARE(number(db, "Select Sum(Amount*IOType) From v_cjkc Where CkName = '前台仓' And CLCode = 'PJ'"), 12.0);
+        QCOMPARE(number(db, "Select AmountExec From JXC_IOCKCJB Where BillCode = '" + w->Logic().Order().Code
+                                + "' And CLCode = 'PJ' And Amount = 0"),
+                 12.0);
         w->Logic().mbChanged = false;
         w->close();
     }

@@ -98,16 +98,6 @@ QList<frmDocument *> openLists(frmMain &main)
     return out;
 }
 
-void closeAll(frmMain &main)
-{
-    for (QMdiSubWindow *sub : main.Workspace()->subWindowList())
-        sub->close();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != &main && w->isVisible())
-            w->close();
-    QCoreApplication::processEvents();
-}
-
 class TestWalkNavRights : public QObject
 {
     Q_OBJECT
@@ -171,7 +161,7 @@ private slots:
                     failures << what + QStringLiteral(" refused: ") + QString::number(shown.count) + QStringLiteral(" windows, [")
                                     + db.msg.LastText() + QLatin1Char(']');
             }
-            closeAll(main);
+            CloseAll(main);
 
             QVERIFY(storeRight(a, node, kAllowed));
             // Allowed: a list under another window's right opens without a refusal and its
@@ -190,7 +180,7 @@ private slots:
                     failures << what + QStringLiteral(" works under ") + QString::number(d->Logic().mlngMsgID);
                 openedUnder << c->id;
             }
-            closeAll(main);
+            CloseAll(main);
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         // The lists of the shipped navigator pages opened: members, equipment, personnel.

@@ -1,0 +1,49 @@
+#pragma once
+// How a cell's text goes into its cell on paper: whole, never cut at the cell's edge and never
+// smaller than a size a person reads. A line wider than its cell is drawn in a smaller font,
+// down to FloorPixels; wider still, it wraps at that size (between CJK characters, between
+// words elsewhere, inside a word only when the word alone is wider than the cell), and the
+// row is made as tall as its lines need.
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class ReportSheet;
+
+namespace ReportCellText
+{
+// 6 pt at 96 DPI: the smallest printed text.
+constexpr int MinPixels = 8;
+
+// The smallest a font of this pixel size is made to fit its cell: 70% of its size, never
+// below MinPixels (a font smaller than that stays as it is).
+int FloorPixels(int pixels);
+
+// The text's lines in the font's size or smaller, as drawn into a box width wide.
+struct Fit
+{
+    int pixels = 0;       // the font's pixel size the text is drawn in
+    QStringList lines;    // one entry: drawn as one text, as it stands
+    bool wrapped = false; // broken into lines here (else drawn as the text stands)
+    double height = 0;    // the height the lines take
+};
+// wrap: the cell wraps its text by itself (at its own size).
+Fit FitIn(const QFont &font, double width, const QString &text, bool wrap);
+
+// The height a box needs for the text, its padding of a pixel above and below included; 0
+// when the text stands on one line (the row keeps its height whatever its font).
+double NeededHeight(const QFont &font, double width, const QString &text, bool wrap);
+
+// Draws the text in box by the fit (the painter's font the cell's font at its own size).
+void Draw(QPainter &painter, const QRectF &box, int flags, const QString &text);
+
+// The height row prints at: its own, or what a cell of it needs for its text's lines (a join
+// over several rows asks it of its last row); a page number measured as of a long print.
+double PrintedRowHeight(const ReportSheet &sheet, int row);
+
+// Sets every row's height to the height it prints at: what a filled sheet shows and pages by.
+void FitRows(ReportSheet &sheet);
+}  // namespace ReportCellText

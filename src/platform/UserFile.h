@@ -1,0 +1,59 @@
+#pragma once
+// A file written where the user asked (an exported PDF or workbook, a print to a file), as
+// the user's own file: a name that is a symbolic link is written through to the file it names
+// (the link stays), an existing file the user may not write is refused by name and kept, a
+// new file takes the user's umask and an existing one keeps its permissions. The bytes go to
+// a short-named temporary file in the target's folder, which takes the name only once written
+// whole (and read back, where the writer checks it); on every failure it is removed and the
+// file already there is kept. Failures say why in the user's words: the disk is full, no right
+// to write there, the name is too long.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class UserFile
+{
+  public:
+    // Prepares the write of path: follows its links and makes the temporary file. IsOpen
+    // false with Failure when the file cannot be written there.
+    explicit UserFile(const QString &path);
+    ~UserFile();
+    UserFile(const UserFile &) = delete;
+    UserFile &operator=(const UserFile &) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The temporary file, for a writer that writes it by its name (it is there, empty, and
+    // may be truncated and written again).
+    QString TempPath() const { return m_temp; }
+    // The file the bytes end in: the name asked for, its links followed.
+    QString Target() const { return m_target; }
+    // Writes bytes at the end of the temporary file; false with Failure when the system cuts
+    // the write short (the disk full, a file too large).
+    bool Write(const QByteArray &bytes);
+    // Makes the temporary file the target: on disk, read back through readBack when given
+    // (false from it: the written file is not whole), with the permissions the user's file
+    // takes, then renamed over the target. False with Failure, the temporary file removed.
+    bool Commit(const std::function<bool(const QByteArray &written)> &readBack = {});
+    // Why the write failed, in the user's words (without the file's name).
+    QString Failure() const { return m_failure; }
+
+    // The reason of a system error number as a file writer tells the user.
+    static QString ReasonOf(int error);
+
+  private:
+    bool Fail(const QString &why);
+    bool FailErrno(int error) { return Fail(ReasonOf(error)); }
+    void Discard();
+
+    QString m_target;
+    QString m_temp;
+    QString m_failure;
+    int m_fd = -1;
+    bool m_committed = false;
+    bool m_existed = false;
+    unsigned m_mode = 0;
+    unsigned m_uid = 0;
+    unsigned m_gid = 0;
+};

@@ -1,0 +1,385 @@
+// Generated values in every column of every table of the set, written past the program's
+// checks as an earlier release or another program could write them: a backup either refuses
+// the set, naming the table and column of a value written, or is made, and its restore gives
+// back every row of every table exactly as the set held it. SPADESK_CASES sets the rounds (a
+// row in every table each), SPADESK_SEED replays one.
+
+#include "BackupCheck.h"
+#include "BackupFile.h"
+#include "BackupTestUtil.h"
+#include "RunState.h"
+#include "SeededCases.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "mdlBackRestore.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <QtTest>
+
+#include <cmath>
+#include <optional>
+#include <limits>
+
+namespace tst_backupgenerated
+{
+using namespace BackupTest;
+
+namespace
+{
+enum class Kind { Int16, Int32, Int64, Real, Text, Date, Blob, Other };
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Other;
+    bool notNull = false;
+    int maxLength = 0; // a server text's limit, 0 for none
+};
+struct Table {
+    QString name;
+    QList<Column> columns;
+};
+
+// The kind of a column by its declared type, as a backup judges it.
+Kind kindOf(const QString &declared, bool server)
+{
+    switch (BackupCheck::KindOfColumn(declared, server)) {
+    case BackupCheck::Kind::Int16:
+    case BackupCheck::Kind::Bool: return Kind::Int16;
+    case BackupCheck::Kind::Int32: return Kind::Int32;
+    case BackupCheck::Kind::Int64: return Kind::Int64;
+    case BackupCheck::Kind::Number:
+    case BackupCheck::Kind::Decimal: return Kind::Real;
+    case BackupCheck::Kind::Date: return Kind::Date;
+    case BackupCheck::Kind::Blob: return Kind::Blob;
+    case BackupCheck::Kind::Text: return Kind::Text;
+    case BackupCheck::Kind::Any: return Kind::Other;
+    }
+    return Kind::Other;
+}
+
+// The tables of the set with their columns, as the engine declares them.
+QList<Table> tablesOf(DbAdo &db)
+{
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    QList<Table> tables;
+    QSqlQuery q(db.Database());
+    if (server) {
+        q.exec(QStringLiteral(
+            "SELECT c.table_name, c.column_name, c.data_type, c.is_nullable = 'NO', coalesce(c.character_maximum_length, 0) "
+            "FROM information_schema.columns c JOIN information_schema.tables t ON t.table_schema = c.table_schema "
+            "AND t.table_name = c.table_name WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE' "
+            "AND lower(c.table_name) <> 'dbado_pwd' ORDER BY c.table_name, c.ordinal_position"));
+        while (q.next()) {
+            if (tables.isEmpty() || tables.last().name != q.value(0).toString())
+                tables.append({q.value(0).toString(), {}});
+            tables.last().columns.append({q.value(1).toString(), kindOf(q.value(2).toString(), true), q.value(3).toBool(),
+                                          q.value(4).toInt()});
+        }
+        return tables;
+    }
+    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                          "AND lower(name) <> 'dbado_pwd' ORDER BY name"));
+    while (q.next())
+        tables.append({q.value(0).toString(), {}});
+    for (Table &t : tables) {
+        QSqlQuery info(db.Database());
+        info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.name));
+        while (info.next())
+            t.columns.append({info.value(1).toString(), kindOf(info.value(2).toString(), false), info.value(3).toBool(), 0});
+    }
+    return tables;
+}
+
+QString sqlText(const QString &s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+// Texts every engine holds: empty, escapes a backup's text must undo, a byte-order mark,
+// characters past the first plane, a long one.
+QString tameText(SeededCases &g, int maxLength)
+{
+    static const QStringList texts{QString(), QStringLiteral("\\N"), QStringLiteral("\\x41"), QStringLiteral("tab\there"),
+                                   QStringLiteral("line\nfeed\r\nend\r"), QStringLiteral("back\\slash\\"),
+                                   QString(QChar(0xFEFF)) + QStringLiteral("bom"), QStringLiteral("中文 ☃ ") + QString::fromUcs4(U"\U0001F600"),
+                                   QStringLiteral("\x01\x1f\x7f"), QStringLiteral(" trailing "), QStringLiteral("'quote\"")};
+    QString t = g.Chance(0.02) ? QString(g.Int(1000, 20000), QChar(u'长')) : g.Pick(texts);
+    if (g.Chance(0.3))
+        t += QString::number(g.Int64(0, std::numeric_limits<qint64>::max()));
+    return maxLength > 0 ? t.left(maxLength) : t;
+}
+
+QString realText(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("'NaN'");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("'Infinity'") : QStringLiteral("'-Infinity'");
+    return QString::number(v, 'g', 17);
+}
+
+double tameReal(SeededCases &g)
+{
+    static const QList<double> edges{0.0, -0.0, 5e-324, -5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                                     -1.7976931348623157e308, 0.1, 1.0 / 3, 123456789012345678.0, 9007199254740993.0, -2.5};
+    return g.Chance(0.5) ? g.Pick(edges) : g.Real(-1e12, 1e12);
+}
+
+qint64 tameWhole(SeededCases &g, Kind kind)
+{
+    const qint64 lo = kind == Kind::Int16 ? std::numeric_limits<qint16>::min()
+                      : kind == Kind::Int32 ? std::numeric_limits<qint32>::min()
+                                            : std::numeric_limits<qint64>::min();
+    const qint64 hi = kind == Kind::Int16 ? std::numeric_limits<qint16>::max()
+                      : kind == Kind::Int32 ? std::numeric_limits<qint32>::max()
+                                            : std::numeric_limits<qint64>::max();
+    switch (g.Int(0, 4)) {
+    case 0: return lo;
+    case 1: return hi;
+    case 2: return g.Int(-1, 1);
+    default: return g.Int64(lo, hi);
+    }
+}
+
+QString tameDate(SeededCases &g)
+{
+    static const QStringList dates{QStringLiteral("0001-01-01 00:00:00"), QStringLiteral("9999-12-31 23:59:59"),
+                                   QStringLiteral("2024-02-29 00:00:00"), QStringLiteral("1899-12-30 00:00:00"),
+                                   QStringLiteral("1970-01-01 00:00:00"), QStringLiteral("2026-12-25 23:59:59")};
+    if (g.Chance(0.5))
+        return g.Pick(dates);
+    return QDateTime(QDate(g.Int(1, 9999), g.Int(1, 12), g.Int(1, 28)), QTime(g.Int(0, 23), g.Int(0, 59), g.Int(0, 59)))
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString blobLiteral(const QByteArray &bytes, bool server)
+{
+    return server ? QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(bytes.toHex()))
+                  : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
+
+QByteArray someBytes(SeededCases &g)
+{
+    QByteArray b(g.Chance(0.2) ? 0 : g.Int(1, g.Chance(0.1) ? 100000 : 64), Qt::Uninitialized);
+    for (char &c : b)
+        c = char(g.Int(0, 255));
+    return b;
+}
+
+// A value of the column's own kind (the edges of what it keeps) or, now and then, one a
+// column of that engine holds though no writer of the program's would give it (an infinity,
+// an era, a text in a number column of a local file, bytes that are no UTF-8 ...), as SQL.
+QString draw(SeededCases &g, const Column &c, bool server, double hostileRate)
+{
+    bool hostile = g.Chance(hostileRate);
+    if (!c.notNull && g.Chance(0.08))
+        return QStringLiteral("NULL");
+    if (hostile) {
+        if (server) {
+            switch (c.kind) {
+            case Kind::Real: return g.Pick(QStringList{QStringLiteral("'NaN'"), QStringLiteral("'Infinity'"), QStringLiteral("'-Infinity'")});
+            case Kind::Date:
+                return g.Pick(QStringList{QStringLiteral("'infinity'"), QStringLiteral("'-infinity'"),
+                                          QStringLiteral("'0044-03-15 12:00:00 BC'"), QStringLiteral("'4713-01-01 00:00:00 BC'"),
+                                          QStringLiteral("'10026-12-25 00:00:00'"), QStringLiteral("'1990-05-01 10:00:00.5'")});
+            default: hostile = false; break; // the server's types keep nothing else
+            }
+        } else {
+            const QStringList any{QStringLiteral("CAST(X'ff41' AS TEXT)"), QStringLiteral("CAST(X'610062' AS TEXT)"),
+                                  QStringLiteral("X'ff41'"), QStringLiteral("'abc'"), QStringLiteral("''"),
+                                  QStringLiteral("9e999"), QStringLiteral("-9e999"), QStringLiteral("9223372036854775807"),
+                                  QStringLiteral("2147483648"), QStringLiteral("1.5"), QStringLiteral("45000"),
+                                  QStringLiteral("'2026-02-30 00:00:00'"), QStringLiteral("'1990-05-01 10:00:00.500'"),
+                                  QStringLiteral("'10026-12-25 00:00:00'"), QStringLiteral("'\\x41'"),
+                                  QStringLiteral("'2025/3/4'"), QStringLiteral("'2025-03-04T05:06:07'"),
+                                  QStringLiteral("' 2025-03-04 05:06:07 '"), QStringLiteral("'05:06:07'")};
+            return g.Pick(any);
+        }
+    }
+    switch (c.kind) {
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Int64: return QString::number(tameWhole(g, c.kind));
+    case Kind::Real: return realText(tameReal(g));
+    case Kind::Date: return sqlText(tameDate(g));
+    case Kind::Blob: return blobLiteral(someBytes(g), server);
+    case Kind::Text:
+    case Kind::Other: return sqlText(tameText(g, c.maxLength));
+    }
+    return QStringLiteral("NULL");
+}
+
+// Every row of every table, each value exactly (its storage class and bytes on a local
+// file, the server's own text on the server), sorted: what a restore must give back.
+QStringList everyRow(DbAdo &db, const QList<Table> &tables)
+{
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    QStringList all;
+    for (const Table &t : tables) {
+        QStringList rows;
+        QSqlQuery q(db.Database());
+        q.setForwardOnly(true);
+        if (server) {
+            if (!q.exec(QStringLiteral("SELECT x::text FROM \"%1\" x").arg(t.name)))
+                return {QStringLiteral("failed: ") + q.lastError().text()};
+            while (q.next())
+                rows << t.name + QLatin1Char(':') + q.value(0).toString();
+        } else {
+            QStringList select;
+            for (const Column &c : t.columns)
+                select << QStringLiteral("typeof(\"%1\"), CASE WHEN typeof(\"%1\") IN ('text', 'blob') THEN hex(\"%1\") END, "
+                                         "CASE WHEN typeof(\"%1\") IN ('integer', 'real') THEN \"%1\" END")
+                              .arg(c.name);
+            if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\"").arg(select.join(QStringLiteral(", ")), t.name)))
+                return {QStringLiteral("failed: ") + q.lastError().text()};
+            while (q.next()) {
+                QString row = t.name + QLatin1Char(':');
+                for (int i = 0; i < q.record().count(); i += 3) {
+                    const QVariant n = q.value(i + 2);
+                    row += q.value(i).toString() + QLatin1Char('=') +
+                           (n.typeId() == QMetaType::Double ? QString::number(n.toDouble(), 'g', 17) : n.toString()) +
+                           q.value(i + 1).toString() + QLatin1Char('|');
+                }
+                rows << row;
+            }
+        }
+        rows.sort();
+        all << rows;
+    }
+    return all;
+}
+// A plain connection to a local file, past the program's checks, as an earlier release wrote.
+struct PlainFile {
+    explicit PlainFile(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generated"));
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~PlainFile()
+    {
+        QSqlDatabase::database(QStringLiteral("generated")).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("generated"));
+    }
+    static QSqlDatabase Db() { return QSqlDatabase::database(QStringLiteral("generated")); }
+};
+} // namespace
+
+class TestBackupGenerated : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetRunState(); }
+
+    void everyValueIsKeptOrRefusedByName_data() { TestDb::AddKinds(); }
+    void everyValueIsKeptOrRefusedByName()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const bool server = kind == TestDb::Server;
+        const QList<Table> tables = tablesOf(*gDbAdo);
+        std::optional<PlainFile> plain;
+        if (!server)
+            plain.emplace(gDbAdo->DataSource());
+        const auto raw = [&] { return QSqlQuery(server ? gDbAdo->Database() : PlainFile::Db()); };
+        QVERIFY(tables.size() > 50);
+        SeededCases cases(server ? 4 : 6);
+        const QString file = db.Path(QStringLiteral("generated.bak"));
+        QSet<QString> covered;
+        qint64 values = 0, refusals = 0, made = 0;
+        QElapsedTimer clock;
+        qint64 writing = 0, backingUp = 0, restoring = 0;
+        for (int round = 0; round < cases.Count(); ++round) {
+            cases.Begin(round);
+            // A row in every table, its values drawn for each column; the few hostile ones
+            // spread so that a backup is refused a few times a round.
+            QHash<QString, QString> rowKeys; // table (lower case) -> the condition of its row drawn
+            int columnsThisRound = 0;
+            for (const Table &t : tables)
+                columnsThisRound += int(t.columns.size());
+            const double hostileRate = 4.0 / qMax(1, columnsThisRound);
+            clock.start();
+            for (const Table &t : tables) {
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    QStringList names, literals;
+                    const qint64 id = 1500000000 + qint64(round) * 1000 + attempt;
+                    QString key;
+                    for (const Column &c : t.columns) {
+                        names << QLatin1Char('"') + c.name + QLatin1Char('"');
+                        if (c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) {
+                            literals << QString::number(id);
+                            key = QStringLiteral("\"%1\" = %2").arg(c.name).arg(id);
+                            continue;
+                        }
+                        literals << draw(cases, c, server, attempt == 0 ? hostileRate : 0.0);
+                    }
+                    if (key.isEmpty() && !server) { // a table without IDs: its row by its row number
+                        names << QStringLiteral("rowid");
+                        literals << QString::number(id);
+                        key = QStringLiteral("rowid = %1").arg(id);
+                    }
+                    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                            .arg(t.name, names.join(QStringLiteral(", ")), literals.join(QStringLiteral(", ")));
+                    QSqlQuery q = raw();
+                    const bool stored = server ? q.exec(sql + QStringLiteral(" RETURNING ctid::text")) && q.next() : q.exec(sql);
+                    if (stored && key.isEmpty())
+                        key = QStringLiteral("ctid = '%1'").arg(q.value(0).toString());
+                    if (!stored)
+                        continue; // a constraint of the table (a unique code, a length): drawn again
+                    cases.Note(t.name);
+                    values += t.columns.size();
+                    for (const Column &c : t.columns)
+                        covered.insert(t.name + QLatin1Char('.') + c.name);
+                    rowKeys[t.name.toLower()] = key;
+                    break;
+                }
+            }
+            writing += clock.restart();
+            // Backups until one is made: each refusal names a table and a column given a
+            // value, whose row then goes.
+            for (int tries = 0;; ++tries) {
+                cases.Step();
+                QVERIFY2(tries < 40, cases.Where(QStringLiteral("the backup is still refused")).constData());
+                const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
+                if (err.isEmpty())
+                    break;
+                ++refusals;
+                const Table *named = nullptr;
+                for (const Table &t : tables)
+                    if (err.contains(QStringLiteral("【%1】").arg(t.name), Qt::CaseInsensitive) && rowKeys.contains(t.name.toLower()))
+                        named = &t;
+                QVERIFY2(named, cases.Where(QStringLiteral("refused without naming a table written: ") + err).constData());
+                bool columnNamed = false;
+                for (const Column &c : named->columns)
+                    columnNamed = columnNamed || err.contains(QStringLiteral("【%1】").arg(c.name), Qt::CaseInsensitive);
+                QVERIFY2(columnNamed, cases.Where(QStringLiteral("refused without naming a column: ") + err).constData());
+                const QString drop = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(named->name, rowKeys.take(named->name.toLower()));
+                QVERIFY2(raw().exec(drop),
+                         cases.Where(QStringLiteral("cannot drop the refused row of ") + named->name).constData());
+            }
+            ++made;
+            backingUp += clock.restart();
+            const QStringList before = everyRow(*gDbAdo, tables);
+            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+            QVERIFY2(loaded.error.isEmpty(), cases.Where(QStringLiteral("the backup made is refused: ") + loaded.error).constData());
+            const QStringList after = everyRow(*gDbAdo, tables);
+            if (after != before) {
+                for (qsizetype i = 0; i < qMin(before.size(), after.size()); ++i)
+                    QVERIFY2(before.at(i) == after.at(i),
+                             cases.Where(QStringLiteral("restored\n  %1\nwas\n  %2").arg(after.at(i).left(400), before.at(i).left(400)))
+                                 .constData());
+                QCOMPARE(after.size(), before.size());
+            }
+            restoring += clock.restart();
+        }
+        qInfo("%s: %lld columns of %lld tables covered, %lld values written, %lld backups refused by name, %lld made "
+              "and restored equal (ms: %lld writing, %lld backing up, %lld restoring and comparing)",
+              server ? "postgres" : "sqlite", qint64(covered.size()), qint64(tables.size()), values, refusals, made, writing,
+              backingUp, restoring);
+    }
+};
+
+SPADESK_TEST_MAIN(TestBackupGenerated)
+} // namespace tst_backupgenerated
+#include "tst_backupgenerated.moc"

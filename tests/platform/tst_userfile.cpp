@@ -1,0 +1,272 @@
+#include "FileSizeLimit.h"
+#include "OrdinaryUser.h"
+#include "ReportRenderer.h"
+#include "ReportSheet.h"
+#include "TestMain.h"
+#include "UserFile.h"
+#include "clsExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tst_userfile
+{
+ReportSheet Sheet()
+{
+    ReportSheet s;
+    s.SetText(1, 1, QStringLiteral("消费清单"));
+    s.SetText(2, 1, QStringLiteral("桑拿门票"));
+    s.SetColWidth(1, 160);
+    return s;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void Put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+}
+
+// What a folder holds, hidden files included: a failed or finished write leaves no temporary
+// file beside its target.
+QStringList Entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(07777);
+}
+
+// The three ways a sheet reaches a file: 导出PDF, a print to a file, a workbook.
+enum Way { Pdf, PrintToFile, Workbook };
+
+bool WriteBy(int way, const QString &path, QString *error)
+{
+    switch (way) {
+    case Pdf: return ReportRenderer::ExportPdf(Sheet(), path, error);
+    case PrintToFile: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(ReportRenderer::LayoutOf(Sheet().Page()));
+        return ReportRenderer::Print(printer, Sheet(), error);
+    }
+    default: return clsExcel::ExportReport(Sheet(), path, error);
+    }
+}
+
+bool WrittenBy(int way, const QByteArray &bytes)
+{
+    return way == Workbook ? bytes.startsWith("PK") : bytes.startsWith("%PDF");
+}
+
+void AddWays()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("导出PDF") << int(Pdf);
+    QTest::newRow("打印到文件") << int(PrintToFile);
+    QTest::newRow("导出Excel") << int(Workbook);
+}
+
+class TestUserFile : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    // A file made read-only is refused by name, for an ordinary user and for the system
+    // administrator alike, and stays as it was with nothing beside it.
+    void protectedFileIsRefused_data() { AddWays(); }
+    void protectedFileIsRefused()
+    {
+        QFETCH(int, way);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(way == Workbook ? QStringLiteral("old.xlsx") : QStringLiteral("old.pdf"));
+        Put(path, "an earlier file");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        for (const bool ordinary : {false, true}) {
+            std::optional<OrdinaryUser> as;
+            if (ordinary)
+                as.emplace();
+            QString error;
+            QVERIFY(!WriteBy(way, path, &error));
+            QVERIFY2(error.contains(path) && error.contains(QStringLiteral("只读")), qPrintable(error));
+            QCOMPARE(ReadAll(path), QByteArray("an earlier file"));
+            QCOMPARE(ModeOf(path), mode_t(0444));
+            QCOMPARE(Entries(dir.path()), QStringList{QFileInfo(path).fileName()});
+        }
+    }
+
+    // A name that is a link is written through to the file it names, the link kept: a link
+    // by an absolute or relative name, a chain of links, a link to a file not yet made.
+    void linksAreWrittenThrough_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("linkTo");   // what out/link names
+        QTest::addColumn<QString>("real");     // the file written, under the test folder
+        QTest::addColumn<bool>("realExists");
+        for (const auto &[name, way] : {std::pair{"pdf", Pdf}, std::pair{"print", PrintToFile}, std::pair{"xlsx", Workbook}}) {
+            const QString ext = way == Workbook ? QStringLiteral(".xlsx") : QStringLiteral(".pdf");
+            QTest::addRow("%s absolute", name) << int(way) << QStringLiteral("@/shared/real") + ext
+                                               << QStringLiteral("shared/real") + ext << true;
+            QTest::addRow("%s relative", name) << int(way) << QStringLiteral("../shared/real") + ext
+                                               << QStringLiteral("shared/real") + ext << true;
+            QTest::addRow("%s chain", name) << int(way) << QStringLiteral("hop") + ext
+                                            << QStringLiteral("shared/real") + ext << true;
+            QTest::addRow("%s not yet made", name) << int(way) << QStringLiteral("../shared/new") + ext
+                                                   << QStringLiteral("shared/new") + ext << false;
+        }
+    }
+    void linksAreWrittenThrough()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, linkTo);
+        QFETCH(QString, real);
+        QFETCH(bool, realExists);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")) && QDir(dir.path()).mkpath(QStringLiteral("shared")));
+        const QString ext = way == Workbook ? QStringLiteral(".xlsx") : QStringLiteral(".pdf");
+        if (realExists) {
+            Put(dir.filePath(real), "shared");
+            QVERIFY(QFile::setPermissions(dir.filePath(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        }
+        linkTo.replace(QLatin1Char('@'), dir.path());
+        if (linkTo.startsWith(QLatin1String("hop")))
+            QVERIFY(QFile::link(QStringLiteral("../shared/real") + ext, dir.filePath(QStringLiteral("out/") + linkTo)));
+        const QString link = dir.filePath(QStringLiteral("out/link") + ext);
+        QVERIFY(::symlink(QFile::encodeName(linkTo).constData(), QFile::encodeName(link).constData()) == 0);
+        QString error;
+        QVERIFY2(WriteBy(way, link, &error), qPrintable(error));
+        char named[4096] = {};
+        QVERIFY(::readlink(QFile::encodeName(link).constData(), named, sizeof named - 1) > 0);
+        QCOMPARE(QFile::decodeName(named), linkTo);
+        QVERIFY(WrittenBy(way, ReadAll(dir.filePath(real))));
+        if (realExists)
+            QCOMPARE(ModeOf(dir.filePath(real)), mode_t(0640));
+        QCOMPARE(Entries(dir.filePath(QStringLiteral("shared"))), QStringList{QFileInfo(real).fileName()});
+    }
+
+    // A new file takes the user's umask, as any file they make there; one it replaces keeps
+    // its own permissions.
+    void permissionsAreTheUsers_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("existing");  // the mode of a file already there, 0: none
+        QTest::addColumn<int>("expected");
+        for (const auto &[name, way] : {std::pair{"pdf", Pdf}, std::pair{"print", PrintToFile}, std::pair{"xlsx", Workbook}}) {
+            QTest::addRow("%s umask 022", name) << int(way) << 022 << 0 << 0644;
+            QTest::addRow("%s umask 027", name) << int(way) << 027 << 0 << 0640;
+            QTest::addRow("%s umask 002", name) << int(way) << 002 << 0 << 0664;
+            QTest::addRow("%s kept 0600", name) << int(way) << 002 << 0600 << 0600;
+            QTest::addRow("%s kept 0664", name) << int(way) << 077 << 0664 << 0664;
+        }
+    }
+    void permissionsAreTheUsers()
+    {
+        QFETCH(int, way);
+        QFETCH(int, mask);
+        QFETCH(int, existing);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(way == Workbook ? QStringLiteral("a.xlsx") : QStringLiteral("a.pdf"));
+        if (existing) {
+            Put(path, "old");
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(existing)) == 0);
+        }
+        const mode_t was = ::umask(mode_t(mask));
+        QString error;
+        const bool ok = WriteBy(way, path, &error);
+        ::umask(was);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(ModeOf(path), mode_t(expected));
+    }
+
+    // The temporary file's name is short whatever the target's: a name of 254 bytes, which
+    // the folder takes, is written; one past what the folder takes is refused saying so.
+    void namesAtTheLimit_data() { AddWays(); }
+    void namesAtTheLimit()
+    {
+        QFETCH(int, way);
+        QTemporaryDir dir;
+        const QString ext = way == Workbook ? QStringLiteral(".xlsx") : QStringLiteral(".pdf");
+        // 3-byte characters: 83 of them and the suffix make 253 or 254 bytes.
+        QString longest = QString(83, QChar(0x6253)) + ext;
+        while (QFile::encodeName(longest).size() < 254)
+            longest.prepend(QLatin1Char('a'));
+        QCOMPARE(QFile::encodeName(longest).size(), 254);
+        QString error;
+        QVERIFY2(WriteBy(way, dir.filePath(longest), &error), qPrintable(error));
+        QVERIFY(WrittenBy(way, ReadAll(dir.filePath(longest))));
+        const QString tooLong = QStringLiteral("aa") + longest;
+        QVERIFY(!WriteBy(way, dir.filePath(tooLong), &error));
+        QVERIFY2(error.contains(QStringLiteral("文件名太长")), qPrintable(error));
+        QCOMPARE(Entries(dir.path()), QStringList{longest});
+    }
+
+    // A write the system cuts short (here a limit on this process's file sizes, as a full
+    // disk would) says why, keeps the file there and leaves nothing beside it.
+    void cutWriteSaysWhy_data() { AddWays(); }
+    void cutWriteSaysWhy()
+    {
+        QFETCH(int, way);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(way == Workbook ? QStringLiteral("a.xlsx") : QStringLiteral("a.pdf"));
+        Put(path, "an earlier file");
+        QString error;
+        bool ok = true;
+        {
+            const FileSizeLimit limit(512);
+            QVERIFY(limit.IsSet());
+            ok = WriteBy(way, path, &error);
+        }
+        QVERIFY(!ok);
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("文件超过了文件系统允许的大小")), qPrintable(error));
+        QCOMPARE(ReadAll(path), QByteArray("an earlier file"));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("a") + (way == Workbook ? ".xlsx" : ".pdf")});
+    }
+
+    // Reasons for a name that cannot be written: a folder not there, a folder in the file's
+    // place, a link that loops, a folder the user may not write.
+    void unwritableNamesSayWhy()
+    {
+        QTemporaryDir dir;
+        const auto reasonFor = [](const QString &path) {
+            UserFile f(path);
+            return f.IsOpen() ? QString() : f.Failure();
+        };
+        QCOMPARE(reasonFor(dir.filePath(QStringLiteral("none/a.pdf"))), QStringLiteral("它所在的文件夹不存在"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("f.pdf")));
+        QCOMPARE(reasonFor(dir.filePath(QStringLiteral("f.pdf"))), QStringLiteral("同名的是一个文件夹"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("b.pdf")), dir.filePath(QStringLiteral("a.pdf"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.pdf")), dir.filePath(QStringLiteral("b.pdf"))));
+        QCOMPARE(reasonFor(dir.filePath(QStringLiteral("a.pdf"))), QStringLiteral("它的符号链接绕成了环"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner));
+        {
+            const OrdinaryUser as;
+            QCOMPARE(reasonFor(dir.filePath(QStringLiteral("ro/a.pdf"))), QStringLiteral("没有写入的权限"));
+        }
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(Entries(dir.filePath(QStringLiteral("ro"))), QStringList{});
+    }
+};
+
+SPADESK_TEST_MAIN(TestUserFile)
+}  // namespace tst_userfile
+#include "tst_userfile.moc"
