@@ -1,20 +1,10 @@
 #include "BackupCheck.h"
 
-#include "DbErrors.h"
-#include "ImportLimits.h"
 #include "StoredValue.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 #include "Gzip.h"
-
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 
 namespace BackupCheck
 {
@@ -58,100 +48,6 @@ bool signatureLine(QByteArray line, QByteArray *version)
 
 bool blank(const QByteArray &line) { return line.trimmed().isEmpty(); }
 
-// A decimal number as the server reads one: digits with a point, an exponent.
-bool decimalSyntax(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("\\A\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*\\z"));
-    return number.match(text).hasMatch();
-}
-
-bool truthText(const QString &text)
-{
-    static const QStringList words{QStringLiteral("t"),   QStringLiteral("true"), QStringLiteral("y"),
-                                   QStringLiteral("yes"), QStringLiteral("on"),   QStringLiteral("1"),
-                                   QStringLiteral("f"),   QStringLiteral("false"), QStringLiteral("n"),
-                                   QStringLiteral("no"),  QStringLiteral("off"),  QStringLiteral("0")};
-    return words.contains(text.trimmed().toLower());
-}
-
-QString shown(const QString &text) { return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text; }
-
-QString integerRange(Kind kind, qint64 v)
-{
-    const qint64 lo = kind == Kind::Int16 ? -32768 : kind == Kind::Int32 ? qint64(INT_MIN) : std::numeric_limits<qint64>::min();
-    const qint64 hi = kind == Kind::Int16 ? 32767 : kind == Kind::Int32 ? qint64(INT_MAX) : std::numeric_limits<qint64>::max();
-    if (v < lo || v > hi)
-        return QStringLiteral("整数【%1】超出范围（%2 到 %3）").arg(v).arg(lo).arg(hi);
-    return {};
-}
-
-// A value given as text (of a block of rows, or a local file's text) for a column of kind.
-QString checkText(Kind kind, const QString &text, bool server, QVariant *value)
-{
-    switch (kind) {
-    case Kind::Any:
-    case Kind::Text: {
-        const QString why = UnstorableText(text);
-        if (!why.isEmpty())
-            return QStringLiteral("文字") + why;
-        *value = text;
-        return {};
-    }
-    case Kind::Int16:
-    case Kind::Int32:
-    case Kind::Int64: {
-        qint64 v = 0;
-        switch (ReadWholeNumberText(text, &v)) {
-        case WholeText::Whole: break;
-        case WholeText::Past64Bits: return QStringLiteral("整数【%1】超出范围").arg(shown(text));
-        case WholeText::NotWhole: return NotWholeNumberText(text);
-        }
-        if (const QString why = integerRange(kind, v); !why.isEmpty())
-            return why;
-        *value = v;
-        return {};
-    }
-    case Kind::Number:
-    case Kind::Decimal: {
-        if (!decimalSyntax(text))
-            return QStringLiteral("【%1】不是有限的数值").arg(shown(text));
-        if (kind == Kind::Decimal) { // the server's numeric keeps any number of digits
-            *value = text.trimmed();
-            return {};
-        }
-        const QByteArray latin = text.trimmed().toLatin1();
-        errno = 0;
-        const double d = std::strtod(latin.constData(), nullptr);
-        if (!std::isfinite(d) || (errno == ERANGE && (d == 0 || std::fabs(d) >= HUGE_VAL)))
-            return QStringLiteral("数值【%1】超出范围").arg(shown(text));
-        *value = d;
-        return {};
-    }
-    case Kind::Date: {
-        QDate date;
-        QTime time;
-        if (!ParseStoredDateTime(text.toUtf8(), &date, &time))
-            return QStringLiteral("【%1】不是有效的日期时间").arg(shown(text));
-        if (time.msec() != 0)
-            return QStringLiteral("日期时间【%1】含有毫秒，数据库只保存到秒").arg(shown(text));
-        *value = QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return {};
-    }
-    case Kind::Bool:
-        if (!truthText(text))
-            return QStringLiteral("【%1】不是是否值").arg(shown(text));
-        *value = text.trimmed();
-        return {};
-    case Kind::Blob: {
-        static const QRegularExpression hex(QStringLiteral("\\A\\\\x(?:[0-9A-Fa-f]{2})*\\z"));
-        if (!hex.match(text).hasMatch())
-            return QStringLiteral("二进制数据【%1】不是 \\x 加成对的十六进制数字").arg(shown(text));
-        *value = server ? QVariant(text) : QVariant(QByteArray::fromHex(text.mid(2).toLatin1()));
-        return {};
-    }
-    }
-    return {};
-}
 } // namespace
 
 Source Open(const QString &path)
@@ -359,7 +255,7 @@ QString Contents::Next(TextStructure::Line kind, const QByteArray &line, qint64 
             return badLine(lineNo, QStringLiteral("不是正确的备份记录"));
         const QString key = name.toLower();
         if (m_listedKeys.contains(key))
-            return badLine(lineNo, QStringLiteral("列出的表【%1】在备份开头列了两次").arg(shown(name)));
+            return badLine(lineNo, QStringLiteral("列出的表【%1】在备份开头列了两次").arg(ShownStoredText(name)));
         m_listedKeys.insert(key);
         m_listed << name;
         return {};
@@ -396,7 +292,7 @@ QString Contents::header(const QString &table, qint64 lineNo)
     for (qsizetype i = next; i < m_listed.size(); ++i)
         if (table.compare(m_listed.at(i), Qt::CaseInsensitive) == 0)
             return Incomplete() + QStringLiteral("缺少表【%1】的数据").arg(m_listed.at(next));
-    return badLine(lineNo, QStringLiteral("的表【%1】不在备份开头所列的表中").arg(shown(table)));
+    return badLine(lineNo, QStringLiteral("的表【%1】不在备份开头所列的表中").arg(ShownStoredText(table)));
 }
 
 // A row of the closing record: compared at once with the block it stands for.
@@ -435,121 +331,20 @@ QString Contents::record(const QList<QByteArray> &values, qint64 lineNo)
 
 QString Contents::Finish() const { return m_checked && !m_closed ? Incomplete() : QString(); }
 
-Kind KindOfColumn(const QString &type, bool server)
-{
-    const QString t = type.trimmed().toLower();
-    if (server) {
-        if (t == QLatin1String("smallint"))
-            return Kind::Int16;
-        if (t == QLatin1String("integer"))
-            return Kind::Int32;
-        if (t == QLatin1String("bigint"))
-            return Kind::Int64;
-        if (t == QLatin1String("double precision") || t == QLatin1String("real"))
-            return Kind::Number;
-        if (t == QLatin1String("numeric"))
-            return Kind::Decimal;
-        if (t.startsWith(QLatin1String("timestamp")) || t == QLatin1String("date"))
-            return Kind::Date;
-        if (t == QLatin1String("boolean"))
-            return Kind::Bool;
-        if (t == QLatin1String("bytea"))
-            return Kind::Blob;
-        return Kind::Text;
-    }
-    // A local file's column takes the kind its declared type gives it (SQLite's affinity
-    // rules); a column without a type keeps whatever it is given.
-    if (t.isEmpty())
-        return Kind::Any;
-    // The whole-number columns keep the server's ranges (DbAdoRanges.cpp): a 32-bit integer,
-    // a yes/no field's smallint, BIGINT.
-    if (qint64 lo = 0, hi = 0; DeclaredIntegerRange(t, &lo, &hi))
-        return hi == std::numeric_limits<qint16>::max() ? Kind::Int16 : hi == std::numeric_limits<qint32>::max() ? Kind::Int32 : Kind::Int64;
-    if (t.contains(QLatin1String("int")))
-        return Kind::Int64;
-    if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("clob")) || t.contains(QLatin1String("text")))
-        return Kind::Text;
-    if (t.contains(QLatin1String("blob")))
-        return Kind::Blob;
-    if (t.contains(QLatin1String("date")) || t.contains(QLatin1String("time")))
-        return Kind::Date;
-    if (t.contains(QLatin1String("real")) || t.contains(QLatin1String("floa")) || t.contains(QLatin1String("doub")))
-        return Kind::Number;
-    return Kind::Any;
-}
+Kind KindOfColumn(const QString &type, bool server) { return StoredKindOfColumn(type, server); }
 
-bool Utf8Text(const QByteArray &bytes, QString *text)
-{
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    *text = decode(bytes);
-    return !decode.hasError();
-}
+bool Utf8Text(const QByteArray &bytes, QString *text) { return Utf8TextExact(bytes, text); }
 
 QString CheckField(Kind kind, const QByteArray &bytes, bool server, QVariant *value)
 {
-    QString text;
-    if (!Utf8Text(bytes, &text))
-        return QStringLiteral("不是有效的 UTF-8 文字");
-    return checkText(kind, text, server, value);
+    return ColumnTextRefusal(kind, bytes, server, value);
 }
 
 QString CheckValue(Kind kind, const QVariant &in, bool badText, bool server, QVariant *value)
 {
     if (badText)
         return QStringLiteral("不是有效的 UTF-8 文字");
-    if (!in.isValid() || in.isNull()) {
-        *value = QVariant();
-        return {};
-    }
-    const bool whole = in.typeId() == QMetaType::LongLong;
-    const bool real = in.typeId() == QMetaType::Double;
-    if (in.typeId() == QMetaType::QString) {
-        if (kind == Kind::Blob) { // the text of a binary column: its bytes
-            *value = server ? QVariant(QStringLiteral("\\x") + QString::fromLatin1(in.toString().toUtf8().toHex()))
-                            : QVariant(in.toString().toUtf8());
-            return {};
-        }
-        return checkText(kind, in.toString(), server, value);
-    }
-    if (in.typeId() == QMetaType::QByteArray) {
-        if (kind == Kind::Blob || kind == Kind::Any) {
-            *value = server ? QVariant(QStringLiteral("\\x") + QString::fromLatin1(in.toByteArray().toHex())) : in;
-            return {};
-        }
-        return CheckField(kind, in.toByteArray(), server, value);
-    }
-    switch (kind) {
-    case Kind::Any:
-    case Kind::Text:
-        *value = in.toString();
-        return {};
-    case Kind::Int16:
-    case Kind::Int32:
-    case Kind::Int64: {
-        if (real) {
-            const double d = in.toDouble();
-            if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18)
-                return QStringLiteral("【%1】不是整数").arg(in.toString());
-        }
-        const qint64 v = whole ? in.toLongLong() : qint64(in.toDouble());
-        if (const QString why = integerRange(kind, v); !why.isEmpty())
-            return why;
-        *value = v;
-        return {};
-    }
-    case Kind::Number:
-    case Kind::Decimal:
-        if (real && !std::isfinite(in.toDouble()))
-            return QStringLiteral("数值【%1】不是有限的数值").arg(in.toString());
-        *value = in;
-        return {};
-    case Kind::Bool:
-        *value = in.toString();
-        return truthText(in.toString()) ? QString() : QStringLiteral("【%1】不是是否值").arg(in.toString());
-    case Kind::Date: return QStringLiteral("【%1】不是有效的日期时间").arg(in.toString());
-    case Kind::Blob: return QStringLiteral("【%1】不是二进制数据").arg(in.toString());
-    }
-    return {};
+    return ColumnValueRefusal(kind, in, server, value);
 }
 
 QString ValuePlace(const QString &table, qint64 row, const QString &column, qint64 line)

@@ -32,11 +32,12 @@
 // Everything else is refused, naming what is wrong and on which line.
 //
 // Every value is checked as the server checks it for its column's type: a whole number in
-// the range of its integer type, a finite number, a real date and time of whole seconds (all
-// a date column of the program keeps), a binary value written as "\x" and pairs of hex
+// the range of its integer type, a finite number, a real date and time of whole seconds of the
+// years 1 to 9999 (all a date column of the program keeps), a binary value written as "\x" and pairs of hex
 // digits, a truth value; every text valid UTF-8 and storable exactly (ImportLimits'
-// UnstorableText, the rule of imports and of every save). A refusal names the table, the row
-// and the column.
+// UnstorableText, the rule of imports and of every save). This is the judgement every writer
+// of the program makes and the check before a backup (ColumnValueRefusal, StoredValue.h). A
+// refusal names the table, the row and the column.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -45,6 +46,8 @@
 #include <QStringList>
 #include <QString>
 #include <QVariant>
+
+#include "StoredValue.h"
 
 #include <memory>
 
@@ -140,9 +143,11 @@ class Contents
 };
 
 // The kind of value a column takes, from its type as the engine names it.
-enum class Kind { Any, Text, Int16, Int32, Int64, Number, Decimal, Date, Bool, Blob };
+using Kind = StoredKind;
 Kind KindOfColumn(const QString &type, bool server);
 
+// The checks below are the program's one judgement of a value against its column
+// (ColumnValueRefusal, StoredValue.h), which every writer makes too.
 // Checks one value of a block of rows (its bytes, escapes undone) for a column of kind;
 // *value is what is loaded (a local file is given a binary value's bytes). Empty text when it
 // is right, else what is wrong with it.

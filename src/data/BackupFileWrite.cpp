@@ -203,6 +203,10 @@ QString suspectTest(const Column &column, bool server)
         return QStringLiteral("(%1 >= 'Infinity' OR %1 <= '-Infinity')").arg(c);
     if (!server && column.kind == Kind::Number)
         return QStringLiteral("(%1 >= 9e999 OR %1 <= -9e999)").arg(c);
+    // A server's date past the years a date column keeps (a local file's dates are judged
+    // with its whole numbers, DbAdo::RangeRefusal).
+    if (server && column.kind == Kind::Date)
+        return QStringLiteral("(%1 > '9999-12-31 23:59:59' AND %1 <> 'infinity')").arg(c);
     // A local file sorts a blob above every text and number, the empty one first: a blob in a
     // text column, and a number or a text in a blob column, which a backup's text cannot tell
     // from the other kind.
@@ -325,7 +329,7 @@ Found outOfRange(DbAdo &db, const QStringList &tables, Span span = {})
         }
         if (!refusal.isEmpty())
             return {i, refusal + QStringLiteral("。这个值是早期版本存入的，备份恢复时不能存入，所以没有备份。"
-                                                "请把它改为范围内的整数（或删除这一行）后再备份！")};
+                                                "请把它改为能保存的值（或删除这一行）后再备份！")};
     }
     return {tables.size(), QString()};
 }

@@ -4,6 +4,7 @@
 #include "DbAdo.h"
 #include "VbRuntime.h"
 #include "MainWindowService.h"
+#include "StoredValue.h"
 #include "WindowOpeners.h"
 #include "mdlDbConn.h"
 #include "mdlEquipStat.h"
@@ -106,7 +107,15 @@ bool UpdatJHAllByID(DbAdo &db, const QString &name, const QDateTime &done, int p
     if (rs->Eof() || rs->Value(0).toInt() == 0)
         return true;
     if (rs->Value(1).toInt() == 0) {
-        const QDateTime next = StepOn(done, rs->Value(3).toString().trimmed(), int(Vb::Round(rs->Value(2).toDouble())));
+        const QString unit = rs->Value(3).toString().trimmed();
+        const double period = rs->Value(2).toDouble();
+        const QDateTime next = StepOn(done, unit, int(qBound(-1e9, Vb::Round(period), 1e9)));
+        // A date the plan cannot keep is refused with its reason, the plan left as it was.
+        if (const QString why = next.isValid() ? StoredValueRefusal(next) : QString(); !why.isEmpty()) {
+            db.SetLastError(QStringLiteral("计划的周期【%1%2】算出的下次日期：%3，请改正计划的周期！")
+                                .arg(rs->Value(2).toString(), unit, why));
+            return Fail(db, "UpdatJHAllByID");
+        }
         if (next.isValid() &&
             !db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set DateL=?, DateN=? Where ID=?"),
                                  {done, next, planId}))

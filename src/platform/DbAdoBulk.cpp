@@ -309,9 +309,12 @@ bool DbAdo::BulkInsertStart(const QString &table, const QStringList &columns, co
         }
     }
     for (const QVariantList &row : rows)
-        for (const QVariant &v : row)
-            if (const QString why = StoredValueRefusal(v); !why.isEmpty())
-                return d->refuseValue(why);
+        for (qsizetype c = 0; c < row.size(); ++c)
+            if (const QString why = StoredValueRefusal(row.at(c)); !why.isEmpty())
+                return d->refuseValue(QStringLiteral("表【%1】字段【%2】的").arg(table, columns.at(c)) + why);
+    if (d->isServer())
+        if (const QString why = d->serverBulkDates(name, columns, rows); !why.isEmpty())
+            return d->refuseValue(why);
     d->rowsAffected = 0;
     if (rows.isEmpty())
         return true;

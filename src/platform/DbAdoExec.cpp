@@ -453,8 +453,16 @@ QString DbAdo::Private::textRefusal(const QString &sql, const QVariantList *para
                         || head.compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
     for (qsizetype i = 0; why.isEmpty() && i < params->size(); ++i) {
         const int type = params->at(i).typeId();
-        if (type == QMetaType::QString || (writes && (type == QMetaType::QDateTime || type == QMetaType::QTime)))
-            why = StoredValueRefusal(params->at(i));
+        if (type == QMetaType::QString
+            || (writes && (type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime
+                           || type == QMetaType::Double || type == QMetaType::Float)))
+            if (!(why = StoredValueRefusal(params->at(i))).isEmpty()) {
+                // Named by its field where the statement writes it as a plain value.
+                if (const QString place = DbAdoRangeText::ParamField(sql, int(i) + 1); !place.isEmpty())
+                    why = place + QStringLiteral("：") + why;
+                else if (params->size() > 1)
+                    why = QStringLiteral("第 %1 个值").arg(i + 1) + why;
+            }
     }
     return why;
 }
@@ -621,6 +629,13 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
     // statement's failure would pass unseen: such texts run one statement at a time, whole
     // or not at all.
     const QStringList parts = DbAdoText::SplitStatements(sql);
+    if (parts.size() <= 1)
+        if (const QString why = serverDateTexts(sql, params); !why.isEmpty())
+            return refuseValue(why);
+    // A table made, changed or dropped: its date columns are read again.
+    if (const QString head = sql.trimmed().left(6).toUpper(); head == QLatin1String("CREATE") || head.startsWith(QLatin1String("ALTER"))
+        || head.startsWith(QLatin1String("DROP")))
+        serverDateTables.clear();
     if (parts.size() > 1) {
         if (rs || params) {
             lastError = QStringLiteral("一次只能执行一条语句");

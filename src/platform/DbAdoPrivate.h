@@ -3,6 +3,7 @@
 // includes this header.
 
 #include "DbAdo.h"
+#include "StoredValue.h"
 #include "FileUsers.h"
 #include "Recordset.h"
 
@@ -121,11 +122,20 @@ struct DbAdo::Private
     // that is a whole-number column (DbAdoRangeText.cpp): its refusal, or empty. statement is
     // one statement of the local file's dialect; params its values (null when none).
     QString statementRanges(const QByteArray &statement, const QVariantList *params) const;
+    // On the server: a text of a date past the year 9999 that an insert's row or an update's
+    // field writes to a date column, refused naming the field (DbAdoRangeText.cpp); or empty.
+    QString serverDateTexts(const QString &sql, const QVariantList *params);
+    // The same for the rows of a bulk insert on the server.
+    QString serverBulkDates(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     struct RangeColumn
     {
         QString name;
         qint64 lo = 0, hi = 0;
-        int position = 0;  // in the table's columns
+        int position = 0;    // in the table's columns
+        // A column of dates, numbers or text (lo and hi unused), whose values are judged as
+        // the restore judges them (ColumnValueRefusal); Any for a whole-number column.
+        StoredKind judged = StoredKind::Any;
+        bool Judged() const { return judged != StoredKind::Any; }
     };
     struct RangeTable
     {
@@ -142,6 +152,9 @@ struct DbAdo::Private
     qint64 rangeTemp = -1;
     QHash<QString, QString> rangeTriggers;    // by trigger name
     QHash<QString, RangeTable> rangeTables;   // those read (the written), by lower-case name
+    QHash<QString, RangeTable> serverDateTables;  // the server's date columns, by lower-case name
+    // The server table's date columns (read once for the connection); null when not read.
+    const RangeTable *serverDateTable(const QString &table);
     QSet<QString> rangeWanted;                // tables written on the connection, lower case
     QSet<QString> rangeBuilt;                 // the wanted whose triggers rangeTriggers holds
     QStringList rangeWrites;                  // tables the statement last prepared writes
@@ -284,3 +297,10 @@ QStringList SplitStatements(const QString &sql);
 // when the text reads several tables, groups, joins or unions.
 QString SourceTableOf(const QString &sql);
 }
+
+namespace DbAdoRangeText
+{
+// Where the statement (an insert with named columns or an update) writes its parameter number
+// param (1 for the first) as a plain value: "表【t】，字段【c】"; empty when it is not read so.
+QString ParamField(const QString &sql, int param);
+}  // namespace DbAdoRangeText

@@ -10,9 +10,18 @@
 // ('+12', ' 12 ') is one on both engines.
 //
 // Only a statement holding such a text, as a literal or a value, is read at all.
+//
+// On the server the same reading finds a text of a date past the year 9999 (which the server
+// keeps and no backup's restore takes back) written to a date column, and refuses it as every
+// writer refuses such a date (ColumnValueRefusal).
 
 #include "DbAdoPrivate.h"
 #include "DbErrors.h"
+#include "StoredValue.h"
+
+#include <QSqlQuery>
+
+#include <functional>
 
 namespace DbAdoRangeText
 {
@@ -225,9 +234,53 @@ struct Written
 };
 }  // namespace DbAdoRangeText
 
-QString DbAdo::Private::statementRanges(const QByteArray &statement, const QVariantList *params) const
+namespace DbAdoRangeText
 {
-    using namespace DbAdoRangeText;
+// A text a server's date column takes that no backup keeps: a date of a year past 9999.
+bool yearPast9999(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    const qsizetype from = i;
+    while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+        ++i;
+    return i - from >= 5 && i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('/'));
+}
+
+using RangeTable = DbAdo::Private::RangeTable;
+using RangeColumn = DbAdo::Private::RangeColumn;
+
+// The table an insert or an update writes, and the place of the token after its name; -1 for
+// another statement, or a table of another schema than the file's own.
+qsizetype writtenTable(const QVector<Token> &t, bool *insert, QString *table)
+{
+    *insert = isWord(t, 0, "insert") || isWord(t, 0, "replace");
+    if (!*insert && !isWord(t, 0, "update"))
+        return -1;
+    qsizetype i = 1;
+    if (isWord(t, i, "or"))
+        i += 2;
+    if (*insert && !isWord(t, i++, "into"))
+        return -1;
+    if (!isName(t, i))
+        return -1;
+    *table = t[i++].text;
+    if (isOp(t, i, '.')) {
+        if (table->compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isName(t, i + 1))
+            return -1;
+        *table = t[i + 1].text;
+        i += 2;
+    }
+    return i;
+}
+
+// The refusal of the first suspect text of an insert's rows or an update's fields written to
+// a column of the table find gives (null: none to check), or empty. server: the judged columns
+// are checked (ColumnValueRefusal), the whole-number ones otherwise.
+QString writtenRefusal(const QByteArray &statement, const QVariantList *params, bool (*suspect)(QStringView),
+                       const std::function<const RangeTable *(const QString &)> &find, bool server)
+{
     // Only a statement that holds a suspect text is read.
     bool any = false;
     if (params)
@@ -257,26 +310,13 @@ QString DbAdo::Private::statementRanges(const QByteArray &statement, const QVari
         return {};
 
     const QVector<Token> t = tokens(QString::fromUtf8(statement));
-    qsizetype i = 0;
-    const bool insert = isWord(t, 0, "insert") || isWord(t, 0, "replace");
-    if (!insert && !isWord(t, 0, "update"))
+    bool insert = false;
+    QString table;
+    qsizetype i = writtenTable(t, &insert, &table);
+    if (i < 0)
         return {};
-    ++i;
-    if (isWord(t, i, "or"))
-        i += 2;
-    if (insert && !isWord(t, i++, "into"))
-        return {};
-    if (!isName(t, i))
-        return {};
-    QString table = t[i++].text;
-    if (isOp(t, i, '.')) {
-        if (table.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isName(t, i + 1))
-            return {};
-        table = t[i + 1].text;
-        i += 2;
-    }
-    const auto found = rangeTables.constFind(table.toLower());
-    if (found == rangeTables.cend() || found->columns.isEmpty())
+    const RangeTable *found = find(table);
+    if (!found || found->columns.isEmpty())
         return {};
     const RangeTable &rt = *found;
 
@@ -361,10 +401,152 @@ QString DbAdo::Private::statementRanges(const QByteArray &statement, const QVari
         for (const Written &w : row) {
             if (w.value.typeId() != QMetaType::QString || !suspect(*static_cast<const QString *>(w.value.constData())))
                 continue;
-            for (const RangeColumn &c : rt.columns)
-                if (w.column.isEmpty() ? w.position == c.position : w.column.compare(c.name, Qt::CaseInsensitive) == 0)
+            for (const RangeColumn &c : rt.columns) {
+                if (c.Judged() != server
+                    || !(w.column.isEmpty() ? w.position == c.position : w.column.compare(c.name, Qt::CaseInsensitive) == 0))
+                    continue;
+                if (!server)
                     return DbRangeRefusal(rt.name, rt.key, key, c.name, w.value, c.lo, c.hi);
+                if (const QString why = ColumnValueRefusal(c.judged, w.value, true); !why.isEmpty())
+                    return DbFieldPlace(rt.name, rt.key, key, c.name) + QStringLiteral("：") + why + QStringLiteral("，本次操作没有保存！");
+            }
         }
     }
     return {};
 }
+}  // namespace DbAdoRangeText
+
+namespace DbAdoRangeText
+{
+QString ParamField(const QString &sql, int param)
+{
+    const QVector<Token> t = tokens(sql);
+    bool insert = false;
+    QString table;
+    qsizetype i = writtenTable(t, &insert, &table);
+    if (i < 0)
+        return {};
+    const auto isParam = [&](qsizetype from, qsizetype end) {
+        return end - from == 1 && t[from].kind == Token::Param && t[from].param == param;
+    };
+    const auto place = [&](const QString &column) { return DbFieldPlace(table, QString(), QVariant(), column); };
+    if (insert) {
+        QStringList named;
+        if (!isOp(t, i, '('))
+            return {};
+        for (++i; isName(t, i); i += 2) {
+            named << t[i].text;
+            if (!isOp(t, i + 1, ','))
+                break;
+        }
+        if (!isOp(t, ++i, ')') || !isWord(t, ++i, "values"))
+            return {};
+        for (++i; isOp(t, i, '(');) {
+            qsizetype from = i + 1, end = from;
+            for (qsizetype n = 0;; ++n) {
+                end = expressionEnd(t, from);
+                if (isParam(from, end))
+                    return n < named.size() ? place(named.at(n)) : QString();
+                if (!isOp(t, end, ','))
+                    break;
+                from = end + 1;
+            }
+            i = end;  // the row's closing parenthesis
+            if (!isOp(t, i, ')') || !isOp(t, ++i, ','))
+                break;
+            ++i;
+        }
+        return {};
+    }
+    while (i < t.size() && !isWord(t, i, "set"))
+        ++i;
+    static const QStringList stops{QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("returning")};
+    for (++i; i < t.size();) {
+        const bool plain = isName(t, i) && isOp(t, i + 1, '=');
+        const qsizetype from = plain ? i + 2 : i;
+        const qsizetype end = expressionEnd(t, from, stops);
+        if (plain && isParam(from, end))
+            return place(t[i].text);
+        i = end;
+        if (!isOp(t, i, ','))
+            break;
+        ++i;
+    }
+    return {};
+}
+}  // namespace DbAdoRangeText
+
+QString DbAdo::Private::statementRanges(const QByteArray &statement, const QVariantList *params) const
+{
+    using namespace DbAdoRangeText;
+    return writtenRefusal(statement, params, suspect, [this](const QString &table) {
+        const auto found = rangeTables.constFind(table.toLower());
+        return found == rangeTables.cend() ? nullptr : &*found;
+    }, false);
+}
+
+QString DbAdo::Private::serverDateTexts(const QString &sql, const QVariantList *params)
+{
+    using namespace DbAdoRangeText;
+    const QString head = sql.trimmed().left(6);
+    if (head.compare(QLatin1String("insert"), Qt::CaseInsensitive) != 0 && head.compare(QLatin1String("update"), Qt::CaseInsensitive) != 0)
+        return {};
+    return writtenRefusal(sql.toUtf8(), params, yearPast9999, [this](const QString &table) { return serverDateTable(table); }, true);
+}
+
+QString DbAdo::Private::serverBulkDates(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    using namespace DbAdoRangeText;
+    const RangeTable *t = nullptr;
+    for (const QVariantList &row : rows)
+        for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
+            const QVariant &v = row.at(i);
+            if (v.typeId() != QMetaType::QString || !yearPast9999(*static_cast<const QString *>(v.constData())))
+                continue;
+            if (!t && !(t = serverDateTable(table)))
+                return {};
+            for (const RangeColumn &c : t->columns)
+                if (c.name.compare(columns.at(i), Qt::CaseInsensitive) == 0)
+                    if (const QString why = ColumnValueRefusal(c.judged, v, true); !why.isEmpty()) {
+                        qsizetype keyAt = -1;
+                        for (qsizetype k = 0; k < columns.size() && !t->key.isEmpty(); ++k)
+                            if (columns.at(k).compare(t->key, Qt::CaseInsensitive) == 0)
+                                keyAt = k;
+                        return DbFieldPlace(t->name, t->key, keyAt >= 0 ? row.value(keyAt) : QVariant(), c.name) + QStringLiteral("：")
+                               + why + QStringLiteral("，本次操作没有保存！");
+                    }
+        }
+    return {};
+}
+
+const DbAdo::Private::RangeTable *DbAdo::Private::serverDateTable(const QString &table)
+{
+    const QString name = table.toLower();
+    auto found = serverDateTables.find(name);
+    if (found == serverDateTables.end()) {
+        // The table's date columns, its key and its width, as the server names them.
+        RangeTable t;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
+                                 "WHERE table_schema = current_schema() AND lower(table_name) = ? ORDER BY ordinal_position"));
+        q.addBindValue(name);
+        if (!q.exec())
+            return nullptr;
+        while (q.next()) {
+            RangeColumn c;
+            t.name = q.value(0).toString();
+            c.name = q.value(1).toString();
+            c.position = t.width++;
+            if (c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) {
+                t.key = c.name;
+                t.keyPosition = c.position;
+            }
+            if ((c.judged = StoredKindOfColumn(q.value(2).toString(), true)) == StoredKind::Date)
+                t.columns.append(c);
+        }
+        found = serverDateTables.insert(name, t);
+    }
+    return &*found;
+}
+
+

@@ -2,7 +2,11 @@
 // schema makes a 32-bit integer on the server (INT, SMALLINT, a COUNTER key) is declared
 // INTEGER or INT in a local file, BOOL (a smallint on the server) SMALLINT, BIGINT BIGINT.
 // SQLite stores a fraction, a text or any 64-bit number in them, which the server refuses, and
-// a backup of the set could then not be restored anywhere.
+// a backup of the set could then not be restored anywhere. A date column (DATETIME, DATE)
+// takes any value too: a text that is no date ('abc', '', '2026-02-30'), one with milliseconds,
+// a number; so does a number column (a text, a blob), a text column (a blob of bytes that
+// are no UTF-8) and a binary column (a number). Their values are judged as every writer and the restore judge them
+// (ColumnValueRefusal, StoredValue.h), by the same triggers.
 //
 // Each table of a local file has two triggers of the connection (TEMP: nothing is stored in
 // the file), one after an insert and one after an update, that refuse a value of such a column
@@ -45,6 +49,9 @@ using namespace DbAdoEngine;
 namespace
 {
 const char kRefuseFunction[] = "spadesk_range_refused";
+const char kJudgeFunction[] = "spadesk_value_refused";
+const char kTextTestFunction[] = "spadesk_text_refused";
+const char kJudgedRefuseFunction[] = "spadesk_value_refusal";
 const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
 const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
 
@@ -56,11 +63,32 @@ using RangeTable = DbAdo::Private::RangeTable;
 
 bool wide(const RangeColumn &c) { return c.hi == std::numeric_limits<qint64>::max(); }  // BIGINT
 
+QString judgedRefusal(StoredKind kind, const QVariant &value);
+// Why a value of the column is refused, or empty.
+QString columnRefusal(const RangeColumn &c, const QVariant &v)
+{
+    return c.Judged() ? judgedRefusal(c.judged, v) : WholeNumberRefusal(v, c.lo, c.hi);
+}
+
 // True (not null) when the value is refused: a fraction, a text, a binary value or a number
 // out of range. A column of integer affinity holds a whole number that fits 64 bits as an
 // integer, so what is not its own CAST is no whole number; a null passes (the test is null).
 QString refusedTest(const QString &value, const RangeColumn &c)
 {
+    if (c.Judged()) {
+        // The judgement of every writer (StoredValue.h); a null passes. A number column's
+        // text, blob or infinity sorts past the largest number, a text column's blob past every
+        // text, a binary column's number or text below every blob: only those are judged
+        // there (a text's NUL is refused as it is given).
+        const QString judged = QStringLiteral("%1(%2, %3)").arg(QLatin1String(kJudgeFunction), value).arg(int(c.judged));
+        if (c.judged == StoredKind::Number)
+            return QStringLiteral("((%1 >= 9e999 OR %1 <= -9e999) AND %2)").arg(value, judged);
+        if (c.judged == StoredKind::Text)
+            return QStringLiteral("(%1 >= x'' AND %2)").arg(value, judged);
+        if (c.judged == StoredKind::Blob)  // a number or a text sorts below every blob
+            return QStringLiteral("(%1 < x'' AND %2)").arg(value, judged);
+        return judged;
+    }
     if (wide(c))
         return QStringLiteral("NOT (CAST(%1 AS INTEGER) = %1)").arg(value);
     return QStringLiteral("NOT (%1 BETWEEN %2 AND %3 AND CAST(%1 AS INTEGER) = %1)").arg(value).arg(c.lo).arg(c.hi);
@@ -79,10 +107,15 @@ QPair<QString, QString> triggersOf(const RangeTable &t)
         const QString value = QStringLiteral("NEW.") + quotedName(c.name);
         const QString refused = refusedTest(value, c);
         const QString changed = QStringLiteral("%1 IS NOT OLD.%2 AND ").arg(value, quotedName(c.name)) + refused;
-        const QString raise = QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7, %8) WHERE ")
-                                  .arg(QLatin1String(kRefuseFunction), quotedText(t.name), keyName, keyValue, quotedText(c.name), value)
-                                  .arg(c.lo)
-                                  .arg(c.hi);
+        const QString raise = c.Judged() ? QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7) WHERE ")
+                                           .arg(QLatin1String(kJudgedRefuseFunction), quotedText(t.name), keyName, keyValue,
+                                                quotedText(c.name), value)
+                                           .arg(int(c.judged))
+                                     : QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7, %8) WHERE ")
+                                           .arg(QLatin1String(kRefuseFunction), quotedText(t.name), keyName, keyValue,
+                                                quotedText(c.name), value)
+                                           .arg(c.lo)
+                                           .arg(c.hi);
         inserted << QLatin1Char('(') + refused + QLatin1Char(')');
         updated << QLatin1Char('(') + changed + QLatin1Char(')');
         insertBody << raise + refused + QLatin1Char(';');
@@ -125,6 +158,77 @@ void refuse(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
 }
 
+// What a value of a judged column is refused for, or empty. A binary column is written binary
+// values only, and a binary value a binary column only: a local file keeps either in any
+// column, but the server's columns do not, nor a backup's text.
+QString judgedRefusal(StoredKind kind, const QVariant &value)
+{
+    const bool binary = value.typeId() == QMetaType::QByteArray;
+    if (kind == StoredKind::Blob && !binary && !value.isNull())
+        return QStringLiteral("【%1】不是二进制数据").arg(ShownStoredText(value.toString()));
+    if (kind != StoredKind::Blob && binary)
+        return QStringLiteral("二进制数据【%1】不能存入文字、数值或日期的列")
+            .arg(ShownStoredText(QStringLiteral("\\x") + QString::fromLatin1(value.toByteArray().left(20).toHex())));
+    return ColumnValueRefusal(kind, value, false);
+}
+
+// spadesk_value_refused(value, kind): 1 when the column of kind cannot keep the value, else 0.
+void judgeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL
+                                && !judgedRefusal(StoredKind(sqlite3_value_int(argv[1])), argValue(argv[0])).isEmpty());
+}
+
+// Where a refused value of a judged column stands and what is wrong with it.
+QString judgedPlace(const QString &table, const QString &keyName, const QVariant &key, const RangeColumn &c, const QVariant &value)
+{
+    return DbFieldPlace(table, keyName, key, c.name) + QStringLiteral("：") + judgedRefusal(c.judged, value);
+}
+
+// spadesk_value_refusal(table, key column, key, column, value, kind): the statement fails
+// naming them.
+void refuseJudged(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    RangeColumn c;
+    c.name = argValue(argv[3]).toString();
+    c.judged = StoredKind(sqlite3_value_int(argv[5]));
+    const QString text = judgedPlace(argValue(argv[0]).toString(), argValue(argv[1]).toString(), argValue(argv[2]), c,
+                                     argValue(argv[4]))
+                         + QStringLiteral("，本次操作没有保存！");
+    const QByteArray u8 = text.toUtf8();
+    sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
+}
+
+// Why a text as the engine holds it is refused (a NUL, bytes that are no UTF-8), the restore's
+// words; empty for any other value. Only the check of what a file holds needs it: the program
+// writes no such text (StoredValueRefusal).
+QString storedTextRefusal(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return {};
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int size = sqlite3_value_bytes(v);
+    bool plain = true;
+    for (int i = 0; i < size && plain; ++i)
+        plain = bytes[i] != 0 && static_cast<unsigned char>(bytes[i]) < 0x80;
+    return plain ? QString() : ColumnTextRefusal(StoredKind::Text, QByteArray(bytes, size), false);
+}
+
+// spadesk_text_refused(value): 1 when the text is one no restore takes back, else 0.
+void textTest(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_int(ctx, !storedTextRefusal(argv[0]).isEmpty()); }
+
+// The functions the triggers and the check of what a file holds call.
+bool registerFunctions(sqlite3 *h)
+{
+    return sqlite3_create_function_v2(h, kRefuseFunction, 7, SQLITE_UTF8, nullptr, refuse, nullptr, nullptr, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, kTextTestFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, textTest, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, kJudgeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, judgeValue, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, kJudgedRefuseFunction, 6, SQLITE_UTF8, nullptr, refuseJudged, nullptr, nullptr, nullptr)
+                  == SQLITE_OK;
+}
+
 // The whole-number columns of the file's tables (of only, when given), by lower-case name.
 bool readRanges(sqlite3 *h, const QString &only, QHash<QString, RangeTable> *tables)
 {
@@ -157,6 +261,11 @@ bool readRanges(sqlite3 *h, const QString &only, QHash<QString, RangeTable> *tab
         }
         if (DeclaredIntegerRange(type, &c.lo, &c.hi))
             t.columns.append(c);
+        else if (const StoredKind k = StoredKindOfColumn(type, false);
+                 k == StoredKind::Date || k == StoredKind::Number || k == StoredKind::Text || k == StoredKind::Blob) {
+            c.judged = k;
+            t.columns.append(c);
+        }
     }
     sqlite3_finalize(st);
     // The row is named by the table's key where it has one of one column.
@@ -205,7 +314,7 @@ bool DbAdo::Private::keepRanges(QStringList writes)
     if (isServer() || !handle)
         return true;
     if (!rangeMainStmt) {
-        if (sqlite3_create_function_v2(handle, kRefuseFunction, 7, SQLITE_UTF8, nullptr, refuse, nullptr, nullptr, nullptr) != SQLITE_OK
+        if (!registerFunctions(handle)
             || sqlite3_prepare_v3(handle, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &rangeMainStmt, nullptr) != SQLITE_OK
             || sqlite3_prepare_v3(handle, "PRAGMA temp.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &rangeTempStmt, nullptr) != SQLITE_OK) {
             forgetRanges();
@@ -329,6 +438,7 @@ void DbAdo::Private::dropRanges(const QByteArray &alter)
 
 void DbAdo::Private::forgetRanges()
 {
+    serverDateTables.clear();
     if (handle && rangeMainStmt)
         sqlite3_rollback_hook(handle, nullptr, nullptr);
     sqlite3_finalize(rangeMainStmt);
@@ -360,10 +470,18 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
         return true;
     const RangeTable t = *tables.cbegin();
     const QString real = t.name;
+    if (!registerFunctions(d->handle)) {
+        d->engineFailure(sqliteError(d->handle), sqliteCode(d->handle));
+        return false;
+    }
     QStringList columns, tests;
     for (const RangeColumn &c : t.columns) {
         columns << quotedName(c.name);
         tests << refusedTest(quotedName(c.name), c);
+        // A text of a text column is written by the program as it keeps it; one stored
+        // otherwise is read here, each of them (the restore reads every one).
+        if (c.judged == StoredKind::Text)
+            tests << QStringLiteral("%1(%2)").arg(QLatin1String(kTextTestFunction), quotedName(c.name));
     }
     QString within;
     if (rows.first >= 0)
@@ -382,16 +500,24 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
     if (rc == SQLITE_ROW) {
         // The first column whose value is wrong (the test found one).
         qsizetype at = 0;
+        QString text;
         for (qsizetype i = 0; i < t.columns.size(); ++i) {
-            const RangeColumn &c = t.columns.at(i);
-            if (!WholeNumberRefusal(argValue(sqlite3_column_value(st, int(i) + 1)), c.lo, c.hi).isEmpty()) {
+            sqlite3_value *v = sqlite3_column_value(st, int(i) + 1);
+            if (t.columns.at(i).judged == StoredKind::Text && !(text = storedTextRefusal(v)).isEmpty()) {
+                at = i;
+                break;
+            }
+            if (!columnRefusal(t.columns.at(i), argValue(v)).isEmpty()) {
                 at = i;
                 break;
             }
         }
         const RangeColumn &c = t.columns.at(at);
-        *refusal = DbRangePlace(real, t.key, argValue(sqlite3_column_value(st, 0)), c.name,
-                                argValue(sqlite3_column_value(st, int(at) + 1)), c.lo, c.hi);
+        const QVariant key = argValue(sqlite3_column_value(st, 0));
+        const QVariant value = argValue(sqlite3_column_value(st, int(at) + 1));
+        *refusal = !text.isEmpty() ? DbFieldPlace(real, t.key, key, c.name) + QStringLiteral("：") + text
+                   : c.Judged()    ? judgedPlace(real, t.key, key, c, value)
+                                   : DbRangePlace(real, t.key, key, c.name, value, c.lo, c.hi);
         rc = SQLITE_DONE;
     }
     if (rc != SQLITE_DONE)
@@ -431,9 +557,11 @@ bool DbAdo::Private::bulkRanges(const QString &table, const QStringList &columns
     for (const QVariantList &row : rows)
         for (const Check &c : checks) {
             const QVariant &v = row.at(c.at);
-            if (!WholeNumberRefusal(v, c.column->lo, c.column->hi).isEmpty()) {
-                *refusal = DbRangeRefusal(t->name, keyAt >= 0 ? t->key : QString(), keyAt >= 0 ? row.at(keyAt) : QVariant(),
-                                          c.column->name, v, c.column->lo, c.column->hi);
+            if (!columnRefusal(*c.column, v).isEmpty()) {
+                const QString keyName = keyAt >= 0 ? t->key : QString();
+                const QVariant key = keyAt >= 0 ? row.at(keyAt) : QVariant();
+                *refusal = c.column->Judged() ? judgedPlace(t->name, keyName, key, *c.column, v) + QStringLiteral("，本次操作没有保存！")
+                                          : DbRangeRefusal(t->name, keyName, key, c.column->name, v, c.column->lo, c.column->hi);
                 return true;
             }
         }

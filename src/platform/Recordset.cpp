@@ -525,6 +525,16 @@ bool Recordset::Update()
             p->lastError = QStringLiteral("字段【%1】的").arg(p->fields[i].name) + why;
             return false;
         }
+        // A date field's value judged as its column and the restore judge it, on either engine
+        // (the server keeps years a backup cannot); an empty text is written as no date.
+        const int type = p->fields[i].type;
+        if ((type == Recordset::adDate || type == Recordset::adDBTimeStamp) && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+            if (const QString why = ColumnValueRefusal(StoredKind::Date, v, dp->isServer()); !why.isEmpty()) {
+                const QVariant key = p->idField >= 0 ? p->value(pos, p->idField) : QVariant();
+                p->lastError = DbFieldPlace(p->tableName, p->idColumn, key, p->fields[i].name) + QStringLiteral("：") + why
+                               + QStringLiteral("，本次操作没有保存！");
+                return false;
+            }
         // A whole-number field takes a whole number in the server's range only, named with
         // its row as a local file's refusal names it.
         qint64 lo = 0, hi = 0;

@@ -11,6 +11,14 @@
 #include <limits>
 #include <cstring>
 
+namespace
+{
+QString yearsRefusal(const QString &shown)
+{
+    return QStringLiteral("日期【%1】超出了数据库能保存的日期（%2 年到 %3 年），不能保存").arg(shown).arg(kFirstStoredYear).arg(kLastStoredYear);
+}
+} // namespace
+
 QString StoredValueRefusal(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -23,6 +31,23 @@ QString StoredValueRefusal(const QVariant &value)
         if (dt.isValid() && dt.time().msec() != 0)
             return QStringLiteral("日期时间【%1】含有毫秒，数据库只保存到秒，不能保存")
                 .arg(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        if (dt.isValid() && (dt.date().year() < kFirstStoredYear || dt.date().year() > kLastStoredYear))
+            return yearsRefusal(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return {};
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // No column keeps a NaN or an infinity that a backup's restore takes back (a local
+        // file stores a NaN as NULL).
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return QStringLiteral("数值【%1】不是有限的数值，不能保存").arg(std::isnan(d) ? QStringLiteral("NaN") : d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
+        return {};
+    }
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        if (d.isValid() && (d.year() < kFirstStoredYear || d.year() > kLastStoredYear))
+            return yearsRefusal(d.toString(QStringLiteral("yyyy-MM-dd")));
         return {};
     }
     case QMetaType::QTime: {

@@ -242,13 +242,14 @@ private slots:
         QVERIFY(gDbAdo->ExecuteSql(
             QStringLiteral("CREATE TABLE zz_dates (id integer, d date, tm time, tz timestamptz, ts timestamp, t0 timestamp(0), "
                            "b boolean, pad text)")));
-        // Values the program itself would not write, put in directly.
+        // Values the program itself would not write, put in directly (a date past the year
+        // 9999 refuses the backup: backupRefusesDatesItsRestoreWould).
         QVERIFY2(style.exec(QStringLiteral(
-            "INSERT INTO zz_dates SELECT g, (ARRAY['2024-02-29', 'infinity', '-infinity', '0044-03-15 BC', '10000-01-01', NULL, "
+            "INSERT INTO zz_dates SELECT g, (ARRAY['2024-02-29', 'infinity', '-infinity', '0044-03-15 BC', '9999-12-31', NULL, "
             "'1900-01-01'])[g % 7 + 1]::date, (ARRAY['24:00:00', '23:59:59.999999', '00:00:00', '12:34:56.5', NULL, '01:02:03', "
             "'13:00:00'])[g % 7 + 1]::time, (ARRAY['2024-02-29 23:59:59.5+05:30', 'infinity', '1900-01-01 00:00:00+00', NULL, "
             "'0001-01-01 00:00:00+00 BC', '2024-07-01 12:00:00+02', '-infinity'])[g % 7 + 1]::timestamptz, "
-            "(ARRAY['2024-02-29 23:59:59.999', '-infinity', '0044-03-15 12:00:00 BC', '10000-01-01 01:02:03', NULL, "
+            "(ARRAY['2024-02-29 23:59:59.999', '-infinity', '0044-03-15 12:00:00 BC', '9999-12-31 01:02:03', NULL, "
             "'2000-01-01 00:00:00.000001', '1999-12-31 23:59:59'])[g % 7 + 1]::timestamp, "
             "'2024-02-29 23:59:59.6'::timestamp + g * interval '1 second', g % 3 = 0, repeat('x', 80) "
             "FROM generate_series(1, %1) g").arg(rows)), qPrintable(style.lastError().text()));
@@ -267,7 +268,7 @@ private slots:
         }
         QCOMPARE(expected.count('\n'), rows);
         QVERIFY(expected.contains("\t0044-03-15 12:00:00 BC\t") && expected.contains("\t-infinity\t")
-                && expected.contains("\t12:34:56.5\t") && expected.contains("\t10000-01-01\t"));
+                && expected.contains("\t12:34:56.5\t") && expected.contains("\t9999-12-31\t"));
         const QByteArray header = "COPY \"zz_dates\" (\"id\", \"d\", \"tm\", \"tz\", \"ts\", \"t0\", \"b\", \"pad\") FROM stdin;\n";
         DbAdoPtr other = db.Connect();  // a new session takes the database's style
         QVERIFY(other);

@@ -196,44 +196,64 @@ class TestBackupVersions : public QObject
     // changed: the message names the table, the row's ID and the column, no backup is left and
     // the set still needs its upgrade. The server keeps NaN and the infinities in a number
     // column; a local file keeps the infinities (a NaN it is given is stored as NULL) and, in
-    // any column, a text, a blob and bytes that are no UTF-8. What the check before the backup
-    // does not see stops it when the file written is read back through its restore's check.
-    // prepare changes the set first, as another program could.
+    // any column, a text, a blob and bytes that are no UTF-8; in a date column whatever is no
+    // date of whole seconds of the years 1 to 9999 (the server keeps later years). What the
+    // check before the backup does not see stops it when the file written is read back through
+    // its restore's check. prepare changes the set first, as another program could.
     void unrestorableValueStopsTheUpgrade_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("prepare");
         QTest::addColumn<bool>("readBack");
+        const QString dates = QStringLiteral("Equip_WXJH");
+        if (TestDb::KindWanted(TestDb::Server))
+            QTest::newRow("server: a date past the year 9999") << int(TestDb::Server) << "'10026-12-25'"
+                                                               << "【10026-12-25 00:00:00】不是有效的日期时间" << "DateN" << dates << QString() << false;
+        if (TestDb::KindWanted(TestDb::Local)) {
+            QTest::newRow("local: milliseconds") << int(TestDb::Local) << "'1990-05-01 10:00:00.500'"
+                                                 << "日期时间【1990-05-01 10:00:00.500】含有毫秒" << "DateN" << dates << QString() << false;
+            QTest::newRow("local: an impossible date") << int(TestDb::Local) << "'2026-02-30'"
+                                                       << "【2026-02-30】不是有效的日期时间" << "DateL" << dates << QString() << false;
+            QTest::newRow("local: a number in a date column") << int(TestDb::Local) << "45000"
+                                                              << "【45000】不是有效的日期时间" << "DateN" << dates << QString() << false;
+            QTest::newRow("local: a text holding a NUL") << int(TestDb::Local) << "'a' || char(0) || 'b'"
+                                                         << "含有空字符（NUL）" << "Name" << QStringLiteral("Pub_TypeDetail") << QString() << false;
+            QTest::newRow("local: an empty date") << int(TestDb::Local) << "''"
+                                                  << "【】不是有效的日期时间" << "DateN" << dates << QString() << false;
+        }
         if (TestDb::KindWanted(TestDb::Server)) {
             QTest::newRow("server: NaN") << int(TestDb::Server) << "'NaN'"
-                                         << "【NaN】不是有限的数值" << "Data" << QString() << false;
+                                         << "【NaN】不是有限的数值" << "Data" << QStringLiteral("Pub_TypeDetail") << QString() << false;
             QTest::newRow("server: -Infinity") << int(TestDb::Server) << "'-Infinity'"
-                                               << "【-Infinity】不是有限的数值" << "Data" << QString() << false;
+                                               << "【-Infinity】不是有限的数值" << "Data" << QStringLiteral("Pub_TypeDetail") << QString() << false;
             QTest::newRow("server: Infinity") << int(TestDb::Server) << "'Infinity'"
-                                              << "【Infinity】不是有限的数值" << "Data" << QString() << false;
+                                              << "【Infinity】不是有限的数值" << "Data" << QStringLiteral("Pub_TypeDetail") << QString() << false;
             // A date column that keeps fractions holds one its restore's whole seconds cannot.
             QTest::newRow("server: half a second") << int(TestDb::Server) << "'1990-05-01 10:00:00.5'"
-                                                   << "【1990-05-01 10:00:00.5】含有毫秒" << "Data"
+                                                   << "【1990-05-01 10:00:00.5】含有毫秒" << "Data" << QStringLiteral("Pub_TypeDetail")
                                                    << "ALTER TABLE Pub_TypeDetail ALTER COLUMN Data DROP DEFAULT, ALTER COLUMN Data TYPE timestamp USING NULL"
                                                    << true;
         }
         if (TestDb::KindWanted(TestDb::Local)) {
             QTest::newRow("local: infinity") << int(TestDb::Local) << "9e999"
-                                             << "不是有限的数值" << "Data" << QString() << false;
+                                             << "不是有限的数值" << "Data" << QStringLiteral("Pub_TypeDetail") << QString() << false;
             QTest::newRow("local: a text in a number column") << int(TestDb::Local) << "'NaN'"
-                                                              << "【NaN】不是有限的数值" << "Data" << QString() << false;
+                                                              << "【NaN】不是有限的数值" << "Data" << QStringLiteral("Pub_TypeDetail") << QString() << false;
             QTest::newRow("local: minus infinity") << int(TestDb::Local) << "-9e999"
-                                                   << "不是有限的数值" << "Data" << QString() << false;
+                                                   << "不是有限的数值" << "Data" << QStringLiteral("Pub_TypeDetail") << QString() << false;
             // An earlier release let a local file hold a whole number the server cannot.
             QTest::newRow("local: a whole number out of range") << int(TestDb::Local) << "99999999999"
-                                                                << "整数【99999999999】超出范围" << "OrderNo" << QString() << false;
+                                                                << "整数【99999999999】超出范围" << "OrderNo" << QStringLiteral("Pub_TypeDetail") << QString() << false;
             QTest::newRow("local: a blob in a text column") << int(TestDb::Local) << "X'ff41'"
-                                                            << "【\\xff41】是二进制数据，不是文字" << "Name" << QString() << false;
+                                                            << "二进制数据【\\xff41】不能存入文字、数值或日期的列" << "Name" << QStringLiteral("Pub_TypeDetail")
+                                                            << QString() << false;
             QTest::newRow("local: bytes that are no UTF-8") << int(TestDb::Local) << "CAST(X'ff41' AS TEXT)"
-                                                            << "不是有效的 UTF-8 文字" << "Name" << QString() << true;
+                                                            << "不是有效的 UTF-8 文字" << "Name" << QStringLiteral("Pub_TypeDetail")
+                                                            << QString() << false;
         }
     }
     void unrestorableValueStopsTheUpgrade()
@@ -242,14 +262,15 @@ class TestBackupVersions : public QObject
         QFETCH(QString, value);
         QFETCH(QString, why);
         QFETCH(QString, column);
+        QFETCH(QString, table);
         QFETCH(QString, prepare);
         QFETCH(bool, readBack);
         TESTDB_OPEN(env, kind);
         QVERIFY(prepare.isEmpty() || Exec(*env.Db(), prepare));
-        const QString insert = QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, %1) Values (77, 1, %2)").arg(column, value);
-        // A local file's connection refuses a whole number out of range: it is stored as an
-        // earlier release could.
-        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(env.Db()->DataSource(), insert) : Exec(*env.Db(), insert));
+        const QString insert = QStringLiteral("Insert Into %3 (ID, ObjID, %1) Values (77, 1, %2)").arg(column, value, table);
+        // The connection refuses a whole number out of range and a date past the year 9999:
+        // each is stored as an earlier release could.
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(env.Db()->DataSource(), insert) : QSqlQuery(env.Db()->Database()).exec(insert));
         QVERIFY(
             Exec(*env.Db(),
                  "Update Sys_Upgrade Set SourceHash='n:sources of an earlier program' Where DbKey='tmpzq'"));
@@ -260,8 +281,8 @@ class TestBackupVersions : public QObject
         QVERIFY(!DBAdoConnect(refused));
         QCOMPARE(env.msg.calls.size(), 1);
         const QString text = env.msg.LastText();
-        const QString place = readBack ? QStringLiteral("读回检查时，它的恢复不能接受，所以没有备份：备份文件中表【Pub_TypeDetail】第")
-                                       : QStringLiteral("表【Pub_TypeDetail】中 ID 为 77 的行，字段【%1】：").arg(column);
+        const QString place = readBack ? QStringLiteral("读回检查时，它的恢复不能接受，所以没有备份：备份文件中表【%1】第").arg(table)
+                                       : QStringLiteral("表【%2】中 ID 为 77 的行，字段【%1】：").arg(column, table);
         QVERIFY2(text.contains(place, Qt::CaseInsensitive) && text.contains(QStringLiteral("【%1】").arg(column), Qt::CaseInsensitive) &&
                      text.contains(why) && text.contains(QStringLiteral("没有任何改动。请按上面所说处理后再打开")),
                  qPrintable(text));
@@ -271,7 +292,7 @@ class TestBackupVersions : public QObject
         QVERIFY(set);
         QCOMPARE(ColumnTexts(*set, "Select SourceHash From Sys_Upgrade Where DbKey='tmpzq'"),
                  QStringList{QStringLiteral("n:sources of an earlier program")});
-        QCOMPARE(ColumnTexts(*set, "Select Count(*) From Pub_TypeDetail Where ID=77"),
+        QCOMPARE(ColumnTexts(*set, QStringLiteral("Select Count(*) From %1 Where ID=77").arg(table)),
                  QStringList{QStringLiteral("1")});
     }
 

@@ -1,6 +1,7 @@
 // Row copies between recordsets (as they are, typed, renumbered), the progress they show,
 // rows the target refuses, and the group view of a table.
 
+#include "BackupTestUtil.h"
 #include "DbAccessTestUtil.h"
 #include "FieldConv.h"
 #include "MainWindowService.h"
@@ -165,14 +166,17 @@ private slots:
         QCOMPARE(rs->Value("B").toBool(), false);
     }
 
-    // Values a loosely typed local file can hold in typed columns.
+    // Values a loosely typed local file can hold in typed columns (stored by an earlier
+    // release: the connection refuses them).
     void typedCopyOfValuesThatAreNotTheirType()
     {
         TESTDB_OPEN(env, TestDb::Local);
         DbAdo &db = *env.Db();
         makeTables(db, TestDb::Local);
         QVERIFY(db.ExecuteSql("Delete From T_Src"));
-        QVERIFY(db.ExecuteSql("Insert Into T_Src (ID, N, D, B, S) Values (1, 'abc', 'not a date', 'abc', 'y')"));
+        const QString insert = QStringLiteral("Insert Into T_Src (ID, N, D, B, S) Values (1, 'abc', 'not a date', 'abc', 'y')");
+        QVERIFY(!db.ExecuteSql(insert));
+        QVERIFY(BackupTest::StoreAsEarlier(db.DataSource(), insert));
         RecordsetPtr src = db.OpenRecordset("Select * From T_Src");
         RecordsetPtr dst = db.OpenRecordset("Select * From T_Dst");
         QCOMPARE(CopyRsRowsByType(*src, *dst), 0);

@@ -193,17 +193,17 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         {
-            DbAdo f;
-            f.SetDbKind(DbAdo::KindLocal);
-            f.SetDataSource(file);
-            f.SetPassword(QString::fromLatin1(kAccountFilePassword));
-            QVERIFY(f.OpenConnection());
-            QVERIFY(f.ExecuteSql("Update Mem_Pay Set PayDate = '2026-12-15 10:11:12.999' Where ID = 1"));
-            QVERIFY(f.ExecuteSql("Update Mem_Pay Set PayDate = '2026-12-15 10:11:13' Where ID = 2"));
-            // A date serial number, as another program may write one: 23:59:59.9 on 31 December.
-            QVERIFY(f.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, PayDate) Values (3, 2, 40, 46387.9999988426)"));
-            f.CloseConnection();
+            // Written as another program may (the program's own connection refuses them).
+            QSqlDatabase f = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            f.setDatabaseName(file);
+            QVERIFY(f.open());
+            QVERIFY(QSqlQuery(f).exec("Update Mem_Pay Set PayDate = '2026-12-15 10:11:12.999' Where ID = 1"));
+            QVERIFY(QSqlQuery(f).exec("Update Mem_Pay Set PayDate = '2026-12-15 10:11:13' Where ID = 2"));
+            // A date serial number: 23:59:59.9 on 31 December.
+            QVERIFY(QSqlQuery(f).exec("Insert Into Mem_Pay (ID, ObjID, JFValue, PayDate) Values (3, 2, 40, 46387.9999988426)"));
+            f.close();
         }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
         const ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
         QCOMPARE(res.error, QString());
         RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select PayDate From Mem_Pay Where ID > 5 Order By ID"));

@@ -74,6 +74,30 @@ private slots:
         ResetWindowOpeners();
     }
 
+    // A plan whose next date would pass the years a date keeps (8,000 years on from 2026) is
+    // refused with its reason, its dates left as they were.
+    void planPastTheYearsKeptIsRefused_data() { TestDb::AddKinds(); }
+    void planPastTheYearsKeptIsRefused()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(fx, kind);
+        DbAdo &db = *fx.Db();
+        QVERIFY(Exec(db, QStringLiteral("Insert Into Equip_WXJH (ID, ObjID, JHType, Period, PeriodUnit, DateL, DateN, JHState) "
+                                        "Values (1, 1, 0, 8000, '年', ?, ?, 2)"),
+                     {Day(12, 25, 2025), Day(12, 25, 2026)}));
+        QVERIFY(!UpdatJHAllByID(db, QStringLiteral("Equip_WXJH"), Day(12, 25, 2026), 1, kToday));
+        const QString why = db.LastError();
+        QVERIFY2(why.contains(QStringLiteral("【8000年】")) && why.contains(QStringLiteral("10026-12-25"))
+                     && why.contains(QStringLiteral("9999")) && why.contains(QStringLiteral("请改正计划的周期")),
+                 qPrintable(why));
+        QCOMPARE(Value(db, QStringLiteral("Select DateN From Equip_WXJH Where ID=1")).toDateTime(), Day(12, 25, 2026));
+        QCOMPARE(Value(db, QStringLiteral("Select DateL From Equip_WXJH Where ID=1")).toDateTime(), Day(12, 25, 2025));
+        // 7,973 years still fit.
+        QVERIFY(Exec(db, QStringLiteral("Update Equip_WXJH Set Period=7973 Where ID=1")));
+        QVERIFY2(UpdatJHAllByID(db, QStringLiteral("Equip_WXJH"), Day(12, 25, 2026), 1, kToday), qPrintable(db.LastError()));
+        QCOMPARE(Value(db, QStringLiteral("Select DateN From Equip_WXJH Where ID=1")).toDateTime(), Day(12, 25, 9999));
+    }
+
     // A repair that executes a monthly plan moves its dates on; a plan by running hours
     // compares the hours run since the last repair with its period.
     void executePlan_data() { TestDb::AddKinds(); }

@@ -3,8 +3,10 @@
 // them.
 
 #include "DbAdo.h"
+#include "DbErrors.h"
 #include "DbSchema.h"
 #include "ServerTest.h"
+#include "SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -101,5 +103,53 @@ inline void engineRows()
     QTest::addColumn<QString>("engine");
     QTest::newRow("sqlite") << QStringLiteral("sqlite");
     QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+// How a test writes a value, each of the program's ways.
+enum Path { Literal, Bound, Bulk, RecordsetAdd, RecordsetChange, UpdateStatement };
+
+// Writes value into column of table by path: a new row 2 (literal, bound, bulk, recordset
+// add) or row 1 changed (update, recordset change); the user's words of a failure in *error.
+inline bool WriteByPath(DbAdo &db, int path, const QString &table, const QString &column, const QVariant &value, QString *error)
+{
+    bool ok = false;
+    const bool key = column == QLatin1String("ID");
+    switch (path) {
+    case Literal:
+        ok = db.ExecuteSql(QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (2, %3)")
+                               .arg(table, column, value.typeId() == QMetaType::QString ? SqlText(value.toString()) : value.toString()));
+        break;
+    case Bound:
+        ok = db.ExecuteSqlParams(key ? QStringLiteral("INSERT INTO %1 (ID) VALUES (?)").arg(table)
+                                     : QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (2, ?)").arg(table, column),
+                                 {value});
+        break;
+    case Bulk:
+        ok = db.BulkInsert(table, key ? QStringList{QStringLiteral("ID")} : QStringList{QStringLiteral("ID"), column},
+                           {key ? QVariantList{value} : QVariantList{2, value}});
+        break;
+    case UpdateStatement:
+        ok = db.ExecuteSqlParams(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = 1").arg(table, column), {value});
+        break;
+    case RecordsetAdd:
+    case RecordsetChange: {
+        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + (path == RecordsetAdd ? QStringLiteral(" WHERE 1=0") : QString()));
+        if (!rs)
+            break;
+        if (path == RecordsetAdd) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("ID"), 2);
+        }
+        rs->SetValue(column, value);
+        ok = rs->Update();
+        if (!ok)
+            *error = rs->LastError();
+        return ok;
+    }
+    default: break;
+    }
+    if (!ok)
+        *error = UserDbMessage(db);
+    return ok;
 }
 }  // namespace DbEngineTest

@@ -25,9 +25,6 @@ using namespace DbEngineTest;
 
 namespace
 {
-// How a row is written.
-enum Path { Literal, Bound, Bulk, RecordsetAdd, RecordsetChange, UpdateStatement };
-
 bool makeTable(Engine &e)
 {
     return e.db.ExecuteSql(QStringLiteral("CREATE TABLE Nums (ID integer PRIMARY KEY, N integer, F smallint, D %1)")
@@ -35,87 +32,11 @@ bool makeTable(Engine &e)
            && e.db.ExecuteSql(QStringLiteral("INSERT INTO Nums (ID, N, F) VALUES (1, 0, 0)"));
 }
 
-// Writes value into column of a new row 2 (or of row 1, for the changes) by path; the
-// connection's or recordset's failure text in *error.
-bool write(DbAdo &db, int path, const QString &column, qint64 value, QString *error)
-{
-    bool ok = false;
-    switch (path) {
-    case Literal:
-        ok = db.ExecuteSql(QStringLiteral("INSERT INTO Nums (ID, %1) VALUES (2, %2)").arg(column).arg(value));
-        break;
-    case Bound:
-        ok = db.ExecuteSqlParams(QStringLiteral("INSERT INTO Nums (ID, %1) VALUES (2, ?)").arg(column), {value});
-        break;
-    case Bulk:
-        ok = db.BulkInsert(QStringLiteral("Nums"), {QStringLiteral("ID"), column}, {{3, 1}, {2, value}});
-        break;
-    case UpdateStatement:
-        ok = db.ExecuteSqlParams(QStringLiteral("UPDATE Nums SET %1 = ? WHERE ID = 1").arg(column), {value});
-        break;
-    case RecordsetAdd:
-    case RecordsetChange: {
-        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Nums") + (path == RecordsetAdd ? QStringLiteral(" WHERE 1=0") : QString()));
-        if (!rs)
-            break;
-        if (path == RecordsetAdd) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("ID"), 2);
-        }
-        rs->SetValue(column, value);
-        ok = rs->Update();
-        if (!ok)
-            *error = rs->LastError();
-        return ok;
-    }
-    }
-    if (!ok)
-        *error = UserDbMessage(db);
-    return ok;
-}
 // Writes value into column by path: a new row 2 (bound, bulk) or row 1 changed (update,
 // recordset change); the user's words of the failure in *error.
 bool writeValue(DbAdo &db, int path, const QString &column, const QVariant &value, QString *error)
 {
-    bool ok = false;
-    const bool key = column == QLatin1String("ID");
-    switch (path) {
-    case Literal:
-        ok = db.ExecuteSql(QStringLiteral("INSERT INTO Nums (ID, %1) VALUES (2, %2)")
-                               .arg(column, value.typeId() == QMetaType::QString ? SqlText(value.toString()) : value.toString()));
-        break;
-    case Bound:
-        ok = db.ExecuteSqlParams(key ? QStringLiteral("INSERT INTO Nums (ID) VALUES (?)")
-                                     : QStringLiteral("INSERT INTO Nums (ID, %1) VALUES (2, ?)").arg(column),
-                                 {value});
-        break;
-    case Bulk:
-        ok = db.BulkInsert(QStringLiteral("Nums"), key ? QStringList{QStringLiteral("ID")} : QStringList{QStringLiteral("ID"), column},
-                           {key ? QVariantList{value} : QVariantList{2, value}});
-        break;
-    case UpdateStatement:
-        ok = db.ExecuteSqlParams(QStringLiteral("UPDATE Nums SET %1 = ? WHERE ID = 1").arg(column), {value});
-        break;
-    case RecordsetAdd:
-    case RecordsetChange: {
-        RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Nums") + (path == RecordsetAdd ? QStringLiteral(" WHERE 1=0") : QString()));
-        if (!rs)
-            break;
-        if (path == RecordsetAdd) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("ID"), 2);
-        }
-        rs->SetValue(column, value);
-        ok = rs->Update();
-        if (!ok)
-            *error = rs->LastError();
-        return ok;
-    }
-    default: break;
-    }
-    if (!ok)
-        *error = UserDbMessage(db);
-    return ok;
+    return WriteByPath(db, path, QStringLiteral("Nums"), column, value, error);
 }
 } // namespace
 
@@ -154,7 +75,7 @@ class TestDbAdoRanges : public QObject
         OPEN_ENGINE(e);
         QVERIFY2(makeTable(e), qPrintable(e.db.LastError()));
         QString error;
-        QVERIFY(!write(e.db, path, column, value, &error));
+        QVERIFY(!writeValue(e.db, path, column, value, &error));
         // The field is named wherever the program knows it: on a local file always, on the
         // server where the program writes a row of a recordset.
         if (!e.IsServer() || path == RecordsetAdd || path == RecordsetChange)
@@ -166,7 +87,7 @@ class TestDbAdoRanges : public QObject
         QCOMPARE(rs->Value(0).toInt(), 1);
         QCOMPARE(rs->Value(1).toLongLong(), 0LL);
         // The edge of the range itself is stored.
-        QVERIFY2(write(e.db, path, column, edge, &error), qPrintable(error));
+        QVERIFY2(writeValue(e.db, path, column, edge, &error), qPrintable(error));
         rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Nums WHERE %1 = %2").arg(column).arg(edge));
         QVERIFY(rs);
         QCOMPARE(rs->Value(0).toInt(), 1);
