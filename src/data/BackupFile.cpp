@@ -182,11 +182,26 @@ class Loader
                 m_out.error = BackupCheck::ValuePlace(m_table, rowNo, m_names.at(c), line) + why + QStringLiteral("，不能恢复");
                 return false;
             }
-            m_batchBytes += v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : v.toString().size() * 2;
+            if (!m_load)
+                continue;  // a check keeps nothing of what it read
+            m_batchBytes += batchBytes(v);
             row.append(std::move(v));
         }
+        if (!m_load)
+            return true;
         m_batch.append(std::move(row));
         return m_batch.size() < 1000 && m_batchBytes < (8 << 20) ? true : flush();
+    }
+
+    // What a value holds the batch to, near enough to keep a batch within its bytes: a number
+    // is not written out as text to be counted.
+    static qsizetype batchBytes(const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: return v.toByteArray().size();
+        case QMetaType::QString: return v.toString().size() * 2;
+        default: return 16;
+        }
     }
 
     // The rows still held go in. The records of what was shipped follow the file: a file

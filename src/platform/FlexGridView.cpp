@@ -4,12 +4,14 @@
 #include "Twips.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
 #include <QFontMetrics>
+#include <QHash>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QIcon>
@@ -281,16 +283,52 @@ void FlexGridView::WidenToValues(const QStringList &keys)
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics bold(boldFont);
+    // A list of thousands of bills is measured a character at a time (each character's advance
+    // looked up once), and only its widest value is laid out whole: shaping every value would
+    // cost more than reading the list.
+    int ascii[128];
+    std::fill(std::begin(ascii), std::end(ascii), -1);
+    QHash<char16_t, int> advance;
+    const auto roughWidth = [&](const QString &text) {
+        int w = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 128) {
+                if (ascii[u] < 0)
+                    ascii[u] = plain.horizontalAdvance(ch);
+                w += ascii[u];
+                continue;
+            }
+            auto it = advance.constFind(u);
+            if (it == advance.cend())
+                it = advance.insert(u, plain.horizontalAdvance(ch));
+            w += *it;
+        }
+        return w;
+    };
     for (const QString &key : keys) {
         const int col = m_grid->ColIndex(key);
         if (col < 0)
             continue;
         int widest = 0;
+        QString widestText;
+        int widestRough = -1;
         for (int r = 0; r < m_grid->Rows(); ++r) {
             const QString text = m_grid->DisplayText(r, col);
-            // A caption row may be drawn bold: measured so it is never short.
-            widest = qMax(widest, (r < m_grid->FixedRows() ? bold : plain).horizontalAdvance(text));
+            if (r < m_grid->FixedRows()) {
+                // A caption row may be drawn bold: measured so it is never short.
+                widest = qMax(widest, bold.horizontalAdvance(text));
+                continue;
+            }
+            const int rough = roughWidth(text);
+            if (rough > widestRough) {
+                widestRough = rough;
+                widestText = text;
+            }
         }
+        // Kerning may take a pixel from or give one to the sum of the characters.
+        if (widestRough >= 0)
+            widest = qMax(widest, qMax(widestRough + 1, plain.horizontalAdvance(widestText)));
         const int needed = widest + kPadding;
         if (TwipsToPixelsX(m_grid->ColWidth(col)) < needed)
             m_grid->SetColWidth(col, int(std::ceil(PixelsToTwipsX(needed))));
