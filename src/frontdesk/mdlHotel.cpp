@@ -73,6 +73,11 @@ bool FreeBox(DbAdo &db, const QString &code, const QString &billCode)
 }
 }
 
+QString HotelInMarks(qsizetype n)
+{
+    return QStringLiteral("(") + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
 bool HotelFail(const QString &proc, const QString &text, QString *error)
 {
     WriteErrLog(kModule, proc, QString(), text);

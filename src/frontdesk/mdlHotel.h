@@ -19,6 +19,8 @@ class clsHotel;
 // A front-desk write that failed: the log keeps text under proc (module "mdlHotel"), *error
 // the cashier's words, never an engine's raw text. Always false.
 bool HotelFail(const QString &proc, const QString &text, QString *error);
+// "(?,?,...)": the marks of n bound values of an In list.
+QString HotelInMarks(qsizetype n);
 // The same for the connection's last failed statement.
 bool HotelFailDb(const QString &proc, DbAdo &db, QString *error);
 

@@ -5,17 +5,7 @@
 #include "Money.h"
 #include "Recordset.h"
 #include "VbRuntime.h"
-
-namespace
-{
-QString HeldMarks(qsizetype n)
-{
-    QStringList q;
-    for (qsizetype i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return QStringLiteral("(") + q.join(QLatin1Char(',')) + QStringLiteral(")");
-}
-}  // namespace
+#include "mdlHotel.h"
 
 bool ReadHeldGoods(DbAdo &db, const QStringList &bills, HeldByGoods &out)
 {
@@ -27,7 +17,7 @@ bool ReadHeldGoods(DbAdo &db, const QStringList &bills, HeldByGoods &out)
         params << b;
     // Line by line: each line's money is rounded as it is stored and shown.
     RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select CLCode, CLName, Amount, SumP From Hotel_XFMX Where BillCode In ") + HeldMarks(params.size()), params);
+        QStringLiteral("Select CLCode, CLName, Amount, SumP From Hotel_XFMX Where BillCode In ") + HotelInMarks(params.size()), params);
     if (!rs)
         return false;
     for (; !rs->Eof(); rs->MoveNext()) {

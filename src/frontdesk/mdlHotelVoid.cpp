@@ -29,14 +29,6 @@ bool Refuse(const QString &text, QString *error)
 bool Fail(const QString &text, QString *error) { return HotelFail(kProc, text, error); }
 bool FailDb(DbAdo &db, QString *error) { return HotelFailDb(kProc, db, error); }
 
-QString Marks(qsizetype n)
-{
-    QStringList q;
-    for (qsizetype i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return QStringLiteral("(") + q.join(QLatin1Char(',')) + QStringLiteral(")");
-}
-
 // The current row by column name in lower case (the engines spell names differently), its
 // key left out: a copy is written under a new one.
 QVariantMap RowCopy(Recordset &rs)
@@ -193,7 +185,7 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
         bills << rs->Fields(0).Text();
         billParams << rs->Fields(0).Value();
     }
-    const QString inBills = Marks(bills.size());
+    const QString inBills = HotelInMarks(bills.size());
 
     // The lines reversed, each by a line of the negated quantity and sum; the goods among
     // them come back into the warehouse they left.

@@ -41,14 +41,6 @@ void Step(const char *name)
         Hook()(name);
 }
 
-QString Marks(qsizetype n)
-{
-    QStringList q;
-    for (qsizetype i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return QStringLiteral("(") + q.join(QLatin1Char(',')) + QStringLiteral(")");
-}
-
 bool LoadRows(DbAdo &db, const QString &sql, const QVariantList &params, QList<clsHotelPtr> &out, QString *why)
 {
     RecordsetPtr rs = db.OpenRecordsetParams(sql, params);
@@ -106,7 +98,7 @@ QString DepositsMode(DbAdo &db, const QList<clsHotelPtr> &bills)
     for (const clsHotelPtr &b : bills)
         codes << b->BillCode;
     RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select Distinct Coalesce(SKMode,'') From Hotel_YJGL Where RelBillCode In ") + Marks(codes.size()), codes);
+        QStringLiteral("Select Distinct Coalesce(SKMode,'') From Hotel_YJGL Where RelBillCode In ") + HotelInMarks(codes.size()), codes);
     QSet<QString> found;
     for (; rs && !rs->Eof(); rs->MoveNext()) {
         const QString mode = Vb::CStr(rs->Fields(0).Value()).trimmed();
@@ -331,7 +323,7 @@ bool BeginSettlement(Settlement &s)
         s.bills << b->BillCode;
         s.billParams << b->BillCode;
     }
-    s.inBills = Marks(s.bills.size());
+    s.inBills = HotelInMarks(s.bills.size());
     if (work.JSState.isEmpty() || s.payingOnAccount)
         work.JSState = kSettled;
     s.returned = work.JSState == QStringLiteral("退单");

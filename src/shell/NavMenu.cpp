@@ -17,6 +17,20 @@ namespace
 const char *kIdProperty = "CommandId";
 }  // namespace
 
+QList<Entry> Entries(const QString &table, int page)
+{
+    DeskList list;
+    list.Tag = table;
+    LoadDeskListPage(list, page);
+    QList<Entry> out;
+    for (const DeskItem &d : std::as_const(list.items)) {
+        const int id = DeskKeyId(d.key);
+        if (const NavCommand *c = FindNavCommand(id))
+            out.append({d.text, id, c->icon});
+    }
+    return out;
+}
+
 void Fill(QMenu *menu, int page)
 {
     if (!menu)
@@ -24,20 +38,14 @@ void Fill(QMenu *menu, int page)
     menu->clear();
     bool first = true;
     for (const QString &table : {QStringLiteral("ListViewPos"), QStringLiteral("ListRelViewPos")}) {
-        DeskList list;
-        list.Tag = table;
-        LoadDeskListPage(list, page);
         bool lineDrawn = first;
-        for (const DeskItem &d : std::as_const(list.items)) {
-            const int id = DeskKeyId(d.key);
-            const NavCommand *c = FindNavCommand(id);
-            if (!c)
-                continue;
+        for (const Entry &e : Entries(table, page)) {
+            const int id = e.id;
             if (!lineDrawn) {
                 menu->addSeparator();
                 lineDrawn = true;
             }
-            QAction *a = menu->addAction(QIcon::fromTheme(c->icon), d.text);
+            QAction *a = menu->addAction(QIcon::fromTheme(e.icon), e.text);
             // Named apart from the main window's command ids: the two id spaces overlap.
             a->setObjectName(QStringLiteral("nav") + QString::number(id));
             a->setProperty("NavCommandId", id);

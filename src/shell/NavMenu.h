@@ -5,6 +5,7 @@
 // page's rows of the configuration database when the menu is made and each time it opens,
 // so that they follow the rows; with no rows the menu says that it is empty.
 
+#include <QList>
 #include <QString>
 
 class QMenu;
@@ -14,6 +15,17 @@ namespace NavMenu
 {
 // The navigator page that the menu bar's "基本资料" menu holds.
 constexpr int kBaseDataPage = 10;
+
+// A function a desktop page lists: its caption, navigator command and icon name.
+struct Entry
+{
+    QString text;
+    int id = 0;
+    QString icon;
+};
+// The functions of a page as the rows of table ("ListViewPos": its icons, "ListRelViewPos":
+// its related functions) list them, those without a navigator command left out.
+QList<Entry> Entries(const QString &table, int page);
 
 // Adds the menu of the page to the bar, before the menu whose command id is beforeId (at the
 // end when there is none). The menu.

@@ -1,9 +1,8 @@
 #include "paneDoc.h"
 
-#include "NavCommands.h"
+#include "NavMenu.h"
 #include "frmMain.h"
 #include "mdlDbConn.h"
-#include "mdlDeskPage.h"
 #include "mdlFile.h"
 #include "mdlNav.h"
 
@@ -58,17 +57,10 @@ void paneDoc::LoadGroupItems()
             continue;
         QTreeWidget *tree = treeNavigate[g.id];
         tree->clear();
-        DeskList page;
-        page.Tag = QStringLiteral("ListViewPos");
-        LoadDeskListPage(page, PanePage(g.id));
-        for (const DeskItem &d : std::as_const(page.items)) {
-            const int id = DeskKeyId(d.key);
-            const NavCommand *c = FindNavCommand(id);
-            if (!c)
-                continue;
-            auto *item = new QTreeWidgetItem(QStringList{d.text});
-            item->setData(0, Qt::UserRole, id);
-            item->setIcon(0, QIcon::fromTheme(c->icon));
+        for (const NavMenu::Entry &e : NavMenu::Entries(QStringLiteral("ListViewPos"), PanePage(g.id))) {
+            auto *item = new QTreeWidgetItem(QStringList{e.text});
+            item->setData(0, Qt::UserRole, e.id);
+            item->setIcon(0, QIcon::fromTheme(e.icon));
             tree->addTopLevelItem(item);
         }
     }
