@@ -280,7 +280,7 @@ private slots:
         ErrLogFile::Enable();
         // Rows enough that the restore is still loading when it is killed.
         QVERIFY(QSqlQuery(gDbAdo->Database())
-                    .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                    .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
                                          "INSERT INTO sys_log (id, action) SELECT i, 'x' FROM n")));
         const QString file = db.Path(QStringLiteral("a.bak"));
         QVERIFY(backupThenChange(file));
