@@ -6,6 +6,7 @@
 #include "NavCommands.h"
 #include "NavMenu.h"
 #include "Recordset.h"
+#include "RunState.h"
 #include "RunValues.h"
 #include "ShownWindows.h"
 #include "TestDb.h"
@@ -16,6 +17,7 @@
 #include "mdlDeskPage.h"
 #include "mdlFile.h"
 #include "mdlRights.h"
+#include "mdlSoftParm.h"
 #include "paneDoc.h"
 
 #include <QDir>
