@@ -199,13 +199,8 @@ bool HotelOrderMode::returnsHeld() const
     HeldByGoods before, after;
     if (Command() == 1164 && mBoard && !ReadHeldGoods(Db(), {mBoard->BillCode}, before))
         return true;  // the save reads them again and tells what failed
-    for (const clsMtlPtr &m : lines()) {
-        HeldGoods &g = after[m->Code.trimmed().toUpper()];
-        if (g.name.isEmpty())
-            g.name = m->name;
-        g.amount += m->Amount();
-        g.money += Money::Units(m->SumP());
-    }
+    for (const clsMtlPtr &m : lines())
+        after[m->Code.trimmed().toUpper()].Hold(m->name, m->Amount(), Money::Units(m->SumP()));
     const QString why = ReturnBeyondBill(before, after);
     if (why.isEmpty())
         return true;

@@ -192,6 +192,8 @@ bool HotelSettle::SetKind(int kind, bool on)
         m_gzByMode = false;
     m_work.SKMode = SKMode;
     m_kinds->SetTick(kind, on);
+    if (kind == clsPayKinds::QD && !on)
+        m_signedAmount = 0;
     takeKindAmounts();
     return true;
 }
@@ -319,6 +321,11 @@ void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
 void HotelSettle::TakeHeader(const clsHotel &typed)
 {
     m_work.QDMoney = typed.QDMoney;
+    // An amount of 0 is signed by no one.
+    if (Money::Round(m_work.QDMoney) == 0) {
+        m_work.QDMan.clear();
+        m_signedAmount = 0;
+    }
     m_work.DJQMoney = typed.DJQMoney;
     m_work.InAccount = typed.InAccount;
     m_work.Customer = typed.Customer;

@@ -393,6 +393,9 @@ void HotelSettlePane::showAmounts()
     m_paid->setText(m_logic.PaidText());
     m_change->setText(m_logic.ChangeText());
     setHeader("SSMoney", m_logic.SSText());
+    // The signed amount as the settlement holds it (none once 签单 is unticked): OK reads
+    // the header back.
+    setHeader("QDMoney", Vb::NumToText(m_logic.Work().QDMoney));
     setHeader("BKZFMoney", m_logic.PaidText());
     setHeader("ZLMoney", m_logic.ChangeText());
     const QString note = m_logic.PayModeNotice(m_db);

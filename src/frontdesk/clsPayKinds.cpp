@@ -39,6 +39,11 @@ void clsPayKinds::Click(int kind)
             SetTick(MF, false);
             SetTick(TD, false);
             m_h.BKZFMoney = 0;
+        } else {
+            // Unticked, nothing is signed: no amount, no signer, and the guest pays what is due.
+            m_h.QDMoney = 0;
+            m_h.QDMan.clear();
+            m_h.BKZFMoney = qMax(0.0, m_h.SSMoney());
         }
         break;
     case GZ:

@@ -590,6 +590,9 @@ bool WritePayment(Settlement &s)
     // came in cash or by several modes. The same for a settlement done again, which gives
     // back the same money as the one it replaces.
     work.SKMode = StoredPayMode(s.db, work, s.prep.Bills);
+    // A signer answers for the amount he signed: a row signed for nothing names no one.
+    if (Money::Units(work.QDMoney) == 0)
+        work.QDMan.clear();
     QVariantMap row = work.Values(PaymentColumns(s.db));
     s.newPaid = work.SSMoney();
     row.insert(QStringLiteral("SSMoney"), s.newPaid);

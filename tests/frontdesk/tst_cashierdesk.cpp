@@ -390,6 +390,58 @@ private slots:
         CHECK_TOTALS(d);
     }
 
+    // 签单 signed by Admin for 10.00 in room 101's settle window, then withdrawn: unticked,
+    // the window shows no signed amount and what was due before, and the settlement stores
+    // neither amount nor signer; typed back to 0 in the header, the row names no signer.
+    // Neither logs a 签单.
+    void signedAmountWithdrawn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        for (int k : {0, 1})
+            for (const char *how : {"unticked", "typed back to 0"})
+                QTest::addRow("%s %s", k ? "postgres" : "sqlite", how) << k << how;
+    }
+    void signedAmountWithdrawn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        CashiersWithRoom101(d, bill);
+        if (QTest::currentTestFailed())
+            return;
+        dlgOrder *w = d.Command("101", 1166, QStringLiteral("settle-101"));
+        QVERIFY(w);
+        const QString due = Day::Field(w, "SSMoney");
+        SignAs(d, w, QStringLiteral("Admin"), QStringLiteral("9"), QStringLiteral("10"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(env.msg.calls.isEmpty(), qPrintable(env.msg.LastText()));
+        QCOMPARE(Day::Field(w, "QDMoney"), QStringLiteral("10"));
+        QVERIFY(Day::Field(w, "SSMoney") != due);
+        if (how == QLatin1String("unticked")) {
+            w->findChild<HotelSettlePane *>()->KindBox(clsPayKinds::QD)->click();
+            QCOMPARE(Day::Field(w, "QDMoney"), QStringLiteral("0"));
+            QCOMPARE(Day::Field(w, "SSMoney"), due);
+        } else {
+            Day::SetField(w, "QDMoney", QStringLiteral("0"));
+        }
+        env.msg.Clear();
+        w->Button("OK");
+        QVERIFY2(!BillWindow(), qPrintable(env.msg.LastText()));
+        RecordsetPtr paid = db.OpenRecordset("Select QDMoney, Coalesce(QDMan,''), SSMoney From Hotel_SFB");
+        QVERIFY(paid && !paid->Eof());
+        QCOMPARE(paid->Fields(0).Value().toDouble(), 0.0);
+        QCOMPARE(paid->Fields(1).Text(), QString());
+        QCOMPARE(Vb::NumToText(Vb::Round(paid->Fields(2).Value().toDouble(), 2)), Vb::NumToText(Vb::Val(due)));
+        QVERIFY(LogOf(db, QStringLiteral("签单")).isEmpty());
+        CHECK_TOTALS(d);
+    }
+
     // 更换房间 from room 101 (标准间, 168.00) to 202 (豪华包间, 388.00): a 房价 typed below the
     // new room's price is a discount given by hand, refused to the cashier by the settlement's
     // right before any question, with both rooms and the bill as they were; left as the window

@@ -8,8 +8,11 @@
 #include "CashierDeskTest.h"
 #include "HotelOrderMode.h"
 #include "TestMain.h"
+#include "mdlHotelReturns.h"
 
 #include <QAction>
+
+#include <cmath>
 
 namespace tst_cashierdesk_lines
 {
@@ -17,6 +20,16 @@ using namespace FdTest;
 using namespace CashierDesk;
 
 const QDate kDay(2024, 3, 10);
+
+// What a refused save must leave as it was: the bill's lines, its total, the drinks' stock
+// and the return log.
+QStringList AsStored(Day &d, const QString &bill)
+{
+    return QStringList{Scalar(d.db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toString(),
+                       Vb::NumToText(d.BillTotal(bill)), Vb::NumToText(d.LinesTotal(bill)),
+                       Scalar(d.db, "Select Sum(Amount) From JXC_CKCJB Where CLCode In ('Y01','Y02')").toString(),
+                       LogOf(d.db, QStringLiteral("退单")).join(QLatin1Char('\n'))};
+}
 
 class TestCashierDeskLines : public QObject
 {
@@ -257,7 +270,6 @@ private slots:
         TESTDB_OPEN(env, kind);
         Day d(env, kDay);
         const CloseBills closeBills;
-        DbAdo &db = d.db;
         QString bill;
         dlgOrder *w = TwoCokesOn101(d, bill, true);
         QVERIFY2(w, qPrintable(env.msg.LastText()));
@@ -276,12 +288,7 @@ private slots:
             w = d.Command("101", 1164, QStringLiteral("consume-101-return"));
             QVERIFY(w);
         }
-        const auto stored = [&] {
-            return QStringList{Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}).toString(),
-                               Vb::NumToText(d.BillTotal(bill)), Vb::NumToText(d.LinesTotal(bill)),
-                               Scalar(db, "Select Sum(Amount) From JXC_CKCJB Where CLCode In ('Y01','Y02')").toString(),
-                               QString::number(LogOf(db, QStringLiteral("退单")).size())};
-        };
+        const auto stored = [&] { return AsStored(d, bill); };
         const QStringList before = stored();
         OrderLines &lines = w->LineEntry()->Lines();
         if (how == QLatin1String("beer")) {
@@ -307,6 +314,138 @@ private slots:
         QVERIFY2(env.msg.LastText().startsWith(named), qPrintable(env.msg.LastText()));
         QCOMPARE(BillWindow(), w);
         QCOMPARE(stored(), before);
+        CHECK_TOTALS(d);
+    }
+
+    // A goods' lines before and after a save, "quantity@price" or "quantity=money" each: a
+    // return gives back at most what the bill charged for the units returned, the units kept
+    // judged at the lowest prices charged; the refusal names the most that can still go back.
+    void returnJudgedByThePricesCharged_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("most");  // empty: the save stands
+        QTest::newRow("the dearer unit back") << "1@5,3@1" << "1@5,3@1,-1@5" << "";
+        QTest::newRow("then a cheap one back for more") << "1@5,3@1,-1@5" << "1@5,3@1,-1@5,-1@3" << "1.00";
+        QTest::newRow("then a cheap one at its price") << "1@5,3@1,-1@5" << "1@5,3@1,-1@5,-1@1" << "";
+        QTest::newRow("the gift kept") << "2@5,1@0" << "2@5,1@0,-2@5" << "";
+        QTest::newRow("the gift paid back") << "2@5,1@0" << "2@5,1@0,-3@5" << "10.00";
+        QTest::newRow("one coke at 10 of two at 5") << "2@5" << "2@5,-1@10" << "5.00";
+        QTest::newRow("a stored line lowered") << "2@5" << "1@5" << "";
+        QTest::newRow("a third of 10.00 at 3.34") << "3=10" << "3=10,-1=3.34" << "";
+        QTest::newRow("a third of 10.00 at 3.35") << "3=10" << "3=10,-1=3.35" << "3.34";
+        QTest::newRow("sold and returned in one save") << "" << "2@5,-1@10" << "5.00";
+        QTest::newRow("a bill stored beyond, more sold") << "2@5,-1@10" << "2@5,-1@10,1@8" << "";
+        QTest::newRow("a bill stored beyond, the last back at 0") << "2@5,-1@10" << "2@5,-1@10,-1@0" << "";
+        QTest::newRow("a bill stored beyond, more money back") << "2@5,-1@10" << "2@5,-1@10,-1@1" << "0.00";
+        QTest::newRow("a member's discount on every line") << "3@5,-1@5" << "3@4.4,-1@4.4" << "";
+    }
+    void returnJudgedByThePricesCharged()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, most);
+        const auto held = [](const QString &lines) {
+            HeldByGoods out;
+            for (const QString &l : lines.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const bool each = l.contains(QLatin1Char('@'));
+                const QStringList p = l.split(each ? QLatin1Char('@') : QLatin1Char('='));
+                const double amount = p[0].toDouble();
+                const double money = each ? amount * p[1].toDouble() : (amount < 0 ? -1 : 1) * p[1].toDouble();
+                out[QStringLiteral("Y01")].Hold(QStringLiteral("可乐"), amount, std::llround(money * 100));  // in cents;
+            }
+            return out;
+        };
+        const QString why = ReturnBeyondBill(held(before), held(after));
+        if (most.isEmpty())
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        else
+            QCOMPARE(why, QStringLiteral("[可乐]的退单金额超过了该账单为退回商品收取的金额（最多可退") + most +
+                              QStringLiteral("），本次没有保存！要少收留下的商品，请打折或赠送。"));
+    }
+
+    // On the manager's 2 cokes at 5.00, one coke returned with its 成交价 typed: at 10 it gives
+    // back more than the coke was charged, refused with the most that can be given back before
+    // any reason is asked, nothing written, whether by a new line, by 消费退单's twin, or by
+    // lines saved past the window (the saving transaction judges them itself); at 5 it is a
+    // return, stored and logged.
+    void returnAboveItsChargedPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("price");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            for (const char *how : {"line", "twin", "saved"}) {
+                QTest::addRow("%s %s at 10", db, how) << k << how << "10";
+                QTest::addRow("%s %s at 5", db, how) << k << how << "5";
+            }
+        }
+    }
+    void returnAboveItsChargedPrice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, price);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        dlgOrder *w = TwoCokesOn101(d, bill, true);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        const auto stored = [&] { return AsStored(d, bill); };
+        const QStringList before = stored();
+        const double total = d.BillTotal(bill);
+        const bool refused = price == QLatin1String("10");
+        const QString named = QStringLiteral("[可乐]的退单金额超过了该账单为退回商品收取的金额（最多可退5.00），本次没有保存！");
+        if (how == QLatin1String("saved")) {
+            w->close();
+            const clsHotel board = Place(db, QStringLiteral("101"));
+            QList<clsMtlPtr> lines;
+            HotelLinesSave opt;
+            opt.BillMan = gRun().OperatorName;
+            QVERIFY(ReadHotelBillLines(db, bill, QStringLiteral("Hotel_XFMX"), lines, opt));
+            clsMtlPtr back = Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, -1, 5);
+            back->SetCJPrice(price.toDouble());
+            lines << back;
+            QString error;
+            QCOMPARE(HotelAddConsume(db, board, board, lines, opt, &error), !refused);
+            if (refused) {
+                QVERIFY2(error.startsWith(named), qPrintable(error));
+                QCOMPARE(stored(), before);
+            } else {
+                QCOMPARE(d.BillTotal(bill), total - 5);
+            }
+            CHECK_TOTALS(d);
+            return;
+        }
+        if (how == QLatin1String("twin")) {
+            w->LineGrid().SetRow(RowOfCode(w, QStringLiteral("Y01")));
+            w->findChild<QAction *>("AddLike")->trigger();
+        } else {
+            w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 1, 5), true);
+        }
+        const int row = NewRowOfCode(w, QStringLiteral("Y01"));
+        QVERIFY(row >= 0);
+        TypeCell(w, row, "Amount", QStringLiteral("-1"));
+        TypeCell(w, row, "CJPrice", price);
+        env.msg.Clear();
+        env.msg.AnswerInput(QStringLiteral("客人退回"));
+        w->Button("OK");
+        if (refused) {
+            // Told before any reason is asked.
+            QCOMPARE(env.msg.calls.size(), 1);
+            QVERIFY2(env.msg.LastText().startsWith(named), qPrintable(env.msg.LastText()));
+            QCOMPARE(BillWindow(), w);
+            QCOMPARE(stored(), before);
+        } else {
+            QVERIFY2(!BillWindow(), qPrintable(env.msg.LastText()));
+            QCOMPARE(d.BillTotal(bill), total - 5);
+            QCOMPARE(LogOf(db, QStringLiteral("退单")).size(), 1);
+            QVERIFY2(LogOf(db, QStringLiteral("退单")).first().contains(QStringLiteral("退单可乐 数量1 金额5.00")),
+                     qPrintable(LogOf(db, QStringLiteral("退单")).first()));
+        }
         CHECK_TOTALS(d);
     }
 };

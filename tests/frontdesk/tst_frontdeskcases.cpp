@@ -1,12 +1,16 @@
 // Generated front-desk days: random sequences of the front-desk commands (open with and
 // without a deposit, more deposit or some given back, add, gift, return by a line below 0, by
-// 消费退单 or by a stored line lowered, move, merge, split, settle, settle again, 快餐外卖) by
-// a manager, a cashier and a cashier given the right to change a settlement, on one account
-// set per engine. After every step the bills keep their rules:
-//   - per bill, of each goods no more is returned than was sold, for no more money, and the
-//     bill's total is the sum of its lines and never below 0;
+// 消费退单 or by a stored line lowered, at the price charged or one typed, move, merge,
+// split, settle, settle again at the same or another total, 快餐外卖) by a manager, a cashier
+// and a cashier given the right to change a settlement, on one account set per engine.
+// Settlements pay in cash exactly, over or under what is due, by 签单, by 代金券 or by the
+// member card, for any amount. After every step the bills keep their rules:
+//   - per bill, of each goods no more is returned than was sold, the units kept are charged
+//     at least the lowest prices the bill charged, and the bill's total is the sum of its
+//     lines and never below 0;
 //   - a stored line charges its quantity at its price (a gift 0.00, a return below 0);
-//   - a settlement's 应收 is the sum of its bills' stored lines, and the money it gives back
+//   - a settlement's 应收 is the sum of its bills' stored lines (unless done again at a total
+//     typed), the member card never goes below 0, and the money it gives back
 //     is no more than the deposits the guest paid in on them; no deposit is given back
 //     beyond what was taken;
 //   - a gift or return saved has its log row, one saved by nothing has none.
@@ -24,7 +28,9 @@
 #include "mdlSettle.h"
 
 #include <QAction>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace tst_frontdeskcases
@@ -103,7 +109,7 @@ public:
                 return true;
             cases_.Step();
             // A bill within its rules is settled by the manager in cash, whatever came before.
-            if (!Settle(open.first()))
+            if (!Settle(open.first(), true))
                 return Fail(QStringLiteral("%1 not settled").arg(open.first()));
             if (!Check())
                 return false;
@@ -127,6 +133,7 @@ private:
     QList<Operator> operators_;
     int who_ = -1;
     QList<QString> payments_;  // codes of the settlements of this case
+    QSet<QString> retotalled_; // settlements done again at a total typed, not their lines
     int firstBill_ = 0;        // the last guest bill and payment row before this case
     int firstPayment_ = 0;
 
@@ -313,10 +320,13 @@ private:
                 n = cases_.Int(1, h.second + 1);
             }
             const Item &item = *it;
-            Consume(code, QStringLiteral("line %1 x-%2").arg(QString::fromUtf8(item.name)).arg(n), [&](dlgOrder *w) {
+            const QString price = TypedPrice(item.price);
+            Consume(code, QStringLiteral("line %1 x-%2 at %3").arg(QString::fromUtf8(item.name)).arg(n).arg(price), [&](dlgOrder *w) {
                 w->LineEntry()->Lines().InsertMtl(ItemLine(item, 1), true);
-                CashierDesk::TypeCell(w, CashierDesk::NewRowOfCode(w, QString::fromLatin1(item.code)), "Amount",
-                                      QString::number(-n));
+                const int row = CashierDesk::NewRowOfCode(w, QString::fromLatin1(item.code));
+                CashierDesk::TypeCell(w, row, "Amount", QString::number(-n));
+                if (!price.isEmpty())
+                    CashierDesk::TypeCell(w, row, "CJPrice", price);
                 return true;
             });
             return;
@@ -338,9 +348,14 @@ private:
                 w->findChild<QAction *>("AddLike")->trigger();
                 // The twin's quantity stays editable until saved (a cashier's 消费退单 is refused
                 // by his right, no twin made).
-                if (const int at = CashierDesk::NewRowOfCode(w, line->Code); typed > 0 && at >= 0) {
+                const int at = CashierDesk::NewRowOfCode(w, line->Code);
+                if (typed > 0 && at >= 0) {
                     what += QStringLiteral(" typed -") + QString::number(typed);
                     CashierDesk::TypeCell(w, at, "Amount", QString::number(-typed));
+                }
+                if (const QString price = TypedPrice(line->CJPrice()); !price.isEmpty() && at >= 0) {
+                    what += QStringLiteral(" at ") + price;
+                    CashierDesk::TypeCell(w, at, "CJPrice", price);
                 }
                 return true;
             }
@@ -351,6 +366,16 @@ private:
         });
         if (!what.isEmpty())
             cases_.Note(QStringLiteral("  (") + what + QLatin1Char(')'));
+    }
+
+    // The 成交价 a return is typed at, now and then: below, at or above the price charged
+    // (empty: left as it came in).
+    QString TypedPrice(double charged)
+    {
+        if (!cases_.Chance(0.4))
+            return QString();
+        const double factor = cases_.Pick(QList<double>{0, 0.5, 1, 1.5, 2, 3});
+        return Vb::NumToText(Money::Round(charged * factor));
     }
 
     // More deposit taken, or some given back (now and then more than was taken).
@@ -409,7 +434,39 @@ private:
         Note(QStringLiteral("split %1").arg(code), ok);
     }
 
-    bool Settle(const QString &code)
+    // How a settlement is paid: in cash exactly, or over or under what is due, signed for
+    // (签单), partly by 代金券, or by the member card, each for any amount, beyond what is due
+    // now and then. What it gives back is then bounded by the deposits alone.
+    QString Pay(clsHotel &work)
+    {
+        work.SKMode = QStringLiteral("现金");
+        const double due = work.SSMoney();
+        work.BKZFMoney = std::max(0.0, due);
+        const int roll = cases_.Int(0, 5);
+        const auto some = [&] { return double(cases_.Int(0, std::max(0, int(work.TotalPrice)) + 60)); };
+        switch (roll) {
+        case 1:
+            work.BKZFMoney = std::max(0.0, due + cases_.Int(-20, 50));
+            return QStringLiteral(" paid %1").arg(work.BKZFMoney);
+        case 2:
+            work.QDMoney = some();
+            work.QDMan = QStringLiteral("Admin");
+            break;
+        case 3:
+            work.DJQMoney = some();
+            break;
+        case 4:
+            work.SKMode = QStringLiteral("储值卡扣除");
+            work.CustomerCode = QStringLiteral("88001");
+            break;
+        default:
+            return QString();
+        }
+        work.BKZFMoney = std::max(0.0, work.SSMoney());
+        return QStringLiteral(" 签单 %1 代金券 %2 by %3 card %4").arg(work.QDMoney).arg(work.DJQMoney).arg(work.SKMode, Scalar(db_, "Select TotalJE From Member Where Code='88001'").toString());
+    }
+
+    bool Settle(const QString &code, bool plain = false)
     {
         clsHotel board = Place(db_, code);
         clsHotel work = board;
@@ -425,8 +482,10 @@ private:
             SettleLinesAgio(db_, prep, work, board, agio);
         work.SKMode = QStringLiteral("现金");
         work.BKZFMoney = std::max(0.0, work.SSMoney());
+        const QString paid = plain ? QString() : Pay(work);
         const bool ok = SettleHotel(db_, work, board, prep, gRun().OperatorName, &error);
-        Note(QStringLiteral("settle %1 at %2 agio %3 (%4)").arg(code, Money::Text(work.TotalPrice)).arg(agio).arg(error), ok);
+        Note(QStringLiteral("settle %1 at %2 agio %3%4 (%5)").arg(code, Money::Text(work.TotalPrice)).arg(agio).arg(paid, error),
+             ok);
         if (ok)
             payments_ << work.BillCode;
         return ok;
@@ -451,10 +510,17 @@ private:
             Note(QStringLiteral("settle %1 again (%2)").arg(code, error), false);
             return;
         }
-        work.SKMode = QStringLiteral("现金");
-        work.BKZFMoney = std::max(0.0, work.SSMoney());
+        // Done again at another total now and then, below the deposits included.
+        const bool retotalled = cases_.Chance(0.5);
+        if (retotalled)
+            work.TotalPrice = std::max(0.0, work.TotalPrice + cases_.Int(-60, 40));
+        work.QDMoney = work.DJQMoney = 0;
+        work.QDMan.clear();
+        const QString paid = Pay(work);
         const bool ok = SettleHotel(db_, work, board, prep, gRun().OperatorName, &error);
-        Note(QStringLiteral("settle %1 again (%2)").arg(code, error), ok);
+        Note(QStringLiteral("settle %1 again at %2%3 (%4)").arg(code, Money::Text(work.TotalPrice), paid, error), ok);
+        if (ok && retotalled)
+            retotalled_ << work.BillCode;
     }
 
     void TakeAway()
@@ -525,6 +591,37 @@ private:
                 return Fail(QStringLiteral("bill %1 comes to %2, its lines to %3")
                                 .arg(bill, Money::Text(Money::FromUnits(total)), Money::Text(Money::FromUnits(lines.value(bill)))));
         }
+        // Per bill and goods, what is kept is charged at least at the lowest prices the bill
+        // charged for any of its units: no return gave back more than its units were charged.
+        rs = db_.OpenRecordsetParams(QStringLiteral("Select L.BillCode, L.CLCode, L.Amount, L.SumP From Hotel_XFMX L "
+                                                    "Inner Join Hotel_BKKD B On B.BillCode=L.BillCode Where B.ID>?"),
+                                     bills);
+        QHash<QString, QList<std::pair<double, double>>> byGoods;  // quantity and money of each line
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            byGoods[rs->Fields(0).Text() + QLatin1Char(' ') + rs->Fields(1).Text()].append(
+                {Vb::Val(rs->Fields(2).Text()), Money::Round(rs->Fields(3).Value())});
+        for (auto it = byGoods.cbegin(); it != byGoods.cend(); ++it) {
+            double kept = 0, money = 0;
+            QList<std::pair<double, double>> sold;  // price per unit and quantity
+            for (const auto &[amount, sum] : it.value()) {
+                kept += amount;
+                money += sum;
+                if (amount > 1e-9)
+                    sold.append({sum / amount, amount});
+            }
+            std::sort(sold.begin(), sold.end());
+            double least = 0;
+            for (const auto &[price, amount] : sold) {
+                const double take = std::min(amount, std::max(0.0, kept));
+                least += take * price;
+                kept -= take;
+            }
+            if (money < least - 0.011)
+                return Fail(QStringLiteral("bill and goods %1 keep %2 for units charged at least %3")
+                                .arg(it.key(), Money::Text(money), Money::Text(least)));
+        }
+        if (const int below = Scalar(db_, "Select Count(*) From Member Where Code='88001' And TotalJE<0").toInt(); below > 0)
+            return Fail(QStringLiteral("the member card below 0: %1").arg(Scalar(db_, "Select TotalJE From Member Where Code='88001'").toString()));
         // No bill gives back more deposit than it took.
         rs = db_.OpenRecordsetParams(QStringLiteral("Select B.BillCode, Sum(Y.TotalPrice) From Hotel_YJGL Y "
                                                     "Inner Join Hotel_BKKD B On B.BillCode=Y.RelBillCode Where B.ID>? "
@@ -561,7 +658,7 @@ private:
             const QString code = rs->Fields(0).Text();
             const qint64 due = Money::Units(rs->Fields(1).Value()), sum = Money::Units(rs->Fields(3).Value());
             const qint64 back = -Money::Units(rs->Fields(2).Value()), paidIn = Money::Units(rs->Fields(4).Value());
-            if (due != sum)
+            if (due != sum && !retotalled_.contains(code))
                 return Fail(QStringLiteral("settlement %1 due %2, its lines %3")
                                 .arg(code, Money::Text(Money::FromUnits(due)), Money::Text(Money::FromUnits(sum))));
             if (back > 0 && back > paidIn)
@@ -599,6 +696,9 @@ private slots:
         QVERIFY(!IsGiveawayDenied());
         RightsFixture::Login(cashier, QStringLiteral("收银甲"));
         QVERIFY(IsGiveawayDenied());
+        // The member card some settlements are paid by, its balance enough for a few.
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag) Values (8801, '88001', '会员卡', 3000, '可用')"));
+        QVERIFY(db.ExecuteSql("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (8801, 8801, 3000, 0)"));
         // A window's command costs most of a step: a hundred or so cases an engine in a run.
         SeededCases cases(kind == 0 ? 120 : 100);
         Play play(db, cases,
