@@ -319,7 +319,8 @@ void ReportCellText::FitWords(ReportSheet &sheet)
         after += qMax(width.at(c), least.at(c));
     // A sheet that fitted its paper keeps fitting where it can: what a column widens by is
     // taken from the room the others have beyond their words, at most 40 % of each.
-    if (before <= widest + 0.5 && after > widest + 0.5) {
+    const bool fitted = before <= widest + 0.5;
+    if (fitted && after > widest + 0.5) {
         double slack = 0;
         QVector<double> spare(cols + 1, 0);
         for (int c = 1; c <= cols; ++c)
@@ -328,11 +329,25 @@ void ReportCellText::FitWords(ReportSheet &sheet)
         const double share = slack > 0 ? qMin(1.0, (after - widest) / slack) : 0;
         for (int c = 1; c <= cols; ++c)
             width[c] -= spare.at(c) * share;
+        // A template stays on its paper: what the others cannot give, its words are broken for
+        // (a sheet built from a grid is printed in bands of columns instead, each headed).
+        if (sheet.BindingKind() != ReportSheet::BindingGrid) {
+            double kept = 0, widen = 0;
+            for (int c = 1; c <= cols; ++c) {
+                kept += width.at(c);
+                widen += qMax(0.0, least.at(c) - width.at(c));
+            }
+            const double room = widen > 0 ? qBound(0.0, (widest - kept) / widen, 1.0) : 1;
+            for (int c = 1; c <= cols; ++c)
+                least[c] = qMin(least.at(c), width.at(c) + qMax(0.0, least.at(c) - width.at(c)) * room);
+        }
     }
     for (int c = 1; c <= cols; ++c) {
-        // Whole pixels: up for a column that widens, down for one that gives room.
+        // Whole pixels: up for a column that widens, down for one that gives room, and down
+        // on a sheet that keeps to its paper (the pixel spared with each word covers it).
         const double exact = qMax(width.at(c), least.at(c));
-        const int w = int(exact > sheet.ColWidth(c) ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6));
+        const bool up = exact > sheet.ColWidth(c) && !(fitted && sheet.BindingKind() != ReportSheet::BindingGrid);
+        const int w = int(up ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6));
         if (w != sheet.ColWidth(c))
             sheet.SetColWidth(c, w);
     }

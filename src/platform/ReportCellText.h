@@ -54,7 +54,9 @@ void DrawPart(QPainter &painter, const QRectF &box, int flags, const QString &te
 
 // Widens the columns so that no word of a cell's text (a code, a number, an amount: a run of
 // characters other than CJK and spaces, up to 64 of them) breaks at the smallest size its
-// cell draws at, no column past the paper's printable width.
+// cell draws at, no column past the paper's printable width. A template that fits its paper
+// keeps fitting: the room comes from its other columns, and a word breaks only when they
+// have none left to give; a sheet built from a grid widens and is printed in bands.
 void FitWords(ReportSheet &sheet);
 
 // A row printed in parts, on a page and the pages after it: each part's height, and for each

@@ -144,21 +144,26 @@ inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, do
                 }
             }
         }
-        // Over the page: the first word within the columns that reads on.
+        // Over the page: the first word within the columns below what the page repeats of the
+        // one before (its header: the same words in the same places).
         if (next < 0) {
             if (page + 1 >= pages.size())
                 return false;
+            const QList<PdfText::PlacedWord> &before = pages.at(page).words;
             ++page;
             const QList<PdfText::PlacedWord> &over = pages.at(page).words;
-            QList<int> within;
-            for (int i = 0; i < over.size(); ++i)
-                if (Across(over.at(i).box, x1, x2) && takes(over.at(i)))
-                    within.append(i);
-            if (within.isEmpty())
+            const auto repeated = [&](const PdfText::PlacedWord &w) {
+                for (const PdfText::PlacedWord &b : before)
+                    if (b.text == w.text && qAbs(b.box.top() - w.box.top()) < 0.5 && qAbs(b.box.left() - w.box.left()) < 0.5)
+                        return true;
                 return false;
-            next = *std::min_element(within.begin(), within.end(), [&](int a, int b) {
-                return Place{0, over.at(a).box.top(), over.at(a).box.left()} < Place{0, over.at(b).box.top(), over.at(b).box.left()};
-            });
+            };
+            for (int i = 0; i < over.size(); ++i)
+                if (Across(over.at(i).box, x1, x2) && !repeated(over.at(i))
+                    && (next < 0 || Place{0, over.at(i).box.top(), over.at(i).box.left()} < Place{0, over.at(next).box.top(), over.at(next).box.left()}))
+                    next = i;
+            if (next < 0 || !takes(over.at(next)))
+                return false;
         }
         cur = &pages.at(page).words.at(next);
         if (cur->text.startsWith(rest))
