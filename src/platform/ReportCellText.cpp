@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPageLayout>
 #include <QTextLayout>
 
 #include <cmath>
@@ -27,11 +28,58 @@ double Widest(const QFontMetricsF &metrics, const QStringList &lines)
     return widest;
 }
 
+// Where a line may break inside a text: between CJK characters, at spaces and after marks
+// that end a phrase (brackets, quotes). A run of letters, digits and the marks codes,
+// numbers and amounts are written with is one word, read whole or found by nothing.
+bool Breakable(QChar c)
+{
+    const ushort u = c.unicode();
+    if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F)
+        || (u >= 0xFF00 && u <= 0xFFEF) || QChar::isHighSurrogate(u) || QChar::isLowSurrogate(u))
+        return true;
+    static const QString marks = QStringLiteral("-._/#%+:,@&*$'");
+    return !(c.isLetterOrNumber() || marks.contains(c) || u == 0x00A5 || u == 0x20AC);
+}
+
+// The words of text that no line breaks inside: its runs of characters that are not Breakable.
+QStringList WordsOf(const QString &text)
+{
+    QStringList words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool in = i < text.size() && !Breakable(text.at(i));
+        if (in && start < 0)
+            start = i;
+        else if (!in && start >= 0) {
+            words << text.mid(start, i - start);
+            start = -1;
+        }
+    }
+    return words;
+}
+
+constexpr QChar WordJoiner(0x2060);
+
+// The text with a word joiner between the characters of each word: a line breaks inside it
+// (a code's hyphen, an amount's point) only when the word alone is wider than the line.
+QString BoundWords(const QString &text)
+{
+    QString bound;
+    bound.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && !Breakable(text.at(i)) && !Breakable(text.at(i - 1)))
+            bound += WordJoiner;
+        bound += text.at(i);
+    }
+    return bound;
+}
+
 // The lines of text set in font on lines width wide: broken where a line may break (between
 // CJK characters, at spaces), inside a word only when the word alone is wider than a line.
 QStringList Wrapped(const QFont &font, double width, const QString &text)
 {
-    QString laid = text;
+    QString laid = BoundWords(text);
+    laid.remove(QLatin1Char('\r'));
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laid, font);
     QTextOption option;
@@ -43,6 +91,7 @@ QStringList Wrapped(const QFont &font, double width, const QString &text)
         line.setLineWidth(qMax(1.0, width));
         QString piece = laid.mid(line.textStart(), line.textLength());
         piece.remove(QChar::LineSeparator);
+        piece.remove(WordJoiner);
         piece = piece.trimmed();
         if (!piece.isEmpty())
             lines << piece;
@@ -74,8 +123,12 @@ ReportCellText::Fit ReportCellText::FitIn(const QFont &font, double width, const
 {
     Fit fit;
     fit.pixels = font.pixelSize();
-    fit.lines = {text};
-    const QStringList given = text.split(QLatin1Char('\n'));
+    // The value's own line breaks stand whatever else happens to it: each is a line of its own.
+    QStringList given = text.split(QLatin1Char('\n'));
+    for (QString &line : given)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    fit.lines = given.size() > 1 ? given : QStringList{text};
     const QFontMetricsF own(font);
     fit.height = given.size() * own.lineSpacing();
     if (fit.pixels <= 0 || Widest(own, given) <= width)
@@ -108,23 +161,17 @@ double ReportCellText::NeededHeight(const QFont &font, double width, const QStri
     if (text.isEmpty())
         return 0;
     const Fit fit = FitIn(font, width, text, wrap);
-    return fit.wrapped && fit.lines.size() > 1 ? std::ceil(fit.height) + 2 : 0;
+    return fit.lines.size() > 1 ? std::ceil(fit.height) + 2 : 0;
 }
 
-void ReportCellText::Draw(QPainter &painter, const QRectF &box, int flags, const QString &text)
+namespace
 {
-    QFont font = painter.font();
-    const Fit fit = FitIn(font, box.width(), text, flags & Qt::TextWordWrap);
-    if (fit.pixels != font.pixelSize() && fit.pixels > 0) {
-        font.setPixelSize(fit.pixels);
-        painter.setFont(font);
-    }
-    if (!fit.wrapped) {
-        ReportRenderer::DrawText(painter, box, flags, text);
-        return;
-    }
-    const double step = QFontMetricsF(font).lineSpacing();
-    const double block = fit.lines.size() * step;
+// Draws lines first..first+count-1 of the fit, one under the other, the block placed in box
+// as flags align it (top when parts), each line aligned across as flags say.
+void DrawLines(QPainter &painter, const QRectF &box, int flags, const ReportCellText::Fit &fit, int first, int count)
+{
+    const double step = QFontMetricsF(painter.font()).lineSpacing();
+    const double block = count * step;
     double y = box.top();
     if (flags & Qt::AlignBottom)
         y = box.bottom() - block;
@@ -132,10 +179,44 @@ void ReportCellText::Draw(QPainter &painter, const QRectF &box, int flags, const
         y = box.top() + (box.height() - block) / 2;
     y = qMax(y, box.top());
     const int across = (flags & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-    for (const QString &line : fit.lines) {
-        ReportRenderer::DrawText(painter, QRectF(box.left(), y, box.width(), step), across, line);
+    for (int i = first; i < first + count && i < fit.lines.size(); ++i) {
+        ReportRenderer::DrawText(painter, QRectF(box.left(), y, box.width(), step), across, fit.lines.at(i));
         y += step;
     }
+}
+
+// The painter's font at the fit's size.
+void SetFitFont(QPainter &painter, const ReportCellText::Fit &fit)
+{
+    QFont font = painter.font();
+    if (fit.pixels != font.pixelSize() && fit.pixels > 0) {
+        font.setPixelSize(fit.pixels);
+        painter.setFont(font);
+    }
+}
+}  // namespace
+
+void ReportCellText::Draw(QPainter &painter, const QRectF &box, int flags, const QString &text)
+{
+    const Fit fit = FitIn(painter.font(), box.width(), text, flags & Qt::TextWordWrap);
+    SetFitFont(painter, fit);
+    if (fit.lines.size() == 1 && !fit.wrapped) {
+        ReportRenderer::DrawText(painter, box, flags, text);
+        return;
+    }
+    DrawLines(painter, box, flags, fit, 0, int(fit.lines.size()));
+}
+
+void ReportCellText::DrawPart(QPainter &painter, const QRectF &box, int flags, const QString &text, int first, int count)
+{
+    if (count <= 0)
+        return;
+    const Fit fit = FitIn(painter.font(), box.width(), text, flags & Qt::TextWordWrap);
+    SetFitFont(painter, fit);
+    // The part's lines from its top; a text of one line in a box of one line, as its row had.
+    const double step = QFontMetricsF(painter.font()).lineSpacing();
+    const QRectF top(box.left(), box.top(), box.width(), qMin(box.height(), count * step));
+    DrawLines(painter, top, flags, fit, first, count);
 }
 
 double ReportCellText::PrintedRowHeight(const ReportSheet &sheet, int row)
@@ -174,12 +255,158 @@ double ReportCellText::PrintedRowHeight(const ReportSheet &sheet, int row)
     return height;
 }
 
+namespace
+{
+// A word longer than this is no code, number or amount but a run of letters: it breaks.
+constexpr qsizetype LongestWord = 64;
+
+// The width a cell needs for the widest word of its text at the smallest size it is drawn
+// at, its padding and a pixel to spare included; 0 when it has none.
+double WordWidth(const QFont &font, const QString &text, bool wrap)
+{
+    const QFontMetricsF metrics(wrap ? font : Sized(font, ReportCellText::FloorPixels(font.pixelSize())));
+    double widest = 0;
+    for (const QString &word : WordsOf(text))
+        if (word.size() <= LongestWord)
+            widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest > 0 ? std::ceil(widest) + 5 : 0;
+}
+
+// Calls f(col, lastCol, cell) for each cell of row with a text that starts in it (a join
+// from its first column, over the join's columns; a join over several rows at its first).
+template<typename F>
+void EachTextCell(const ReportSheet &sheet, int row, F f)
+{
+    for (int c = 1; c <= sheet.Cols(); ++c) {
+        if (sheet.IsCovered(row, c))
+            continue;
+        const ReportMerge *m = sheet.MergeAt(row, c);
+        const ReportCell &cell = sheet.Cell(row, c);
+        if (!cell.text.isEmpty())
+            f(c, m ? m->col2 : c, cell);
+    }
+}
+
+double CellWidth(const ReportSheet &sheet, int col1, int col2)
+{
+    double width = -4;  // the cell's padding
+    for (int k = col1; k <= col2; ++k)
+        width += sheet.ColWidth(k);
+    return width;
+}
+}  // namespace
+
+void ReportCellText::FitWords(ReportSheet &sheet)
+{
+    const QRectF paper = ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Millimeter);
+    const double widest = paper.width() / 25.4 * 96;
+    const int cols = sheet.Cols();
+    // Each column's width, and the least it takes for the words of its own cells.
+    QVector<double> width(cols + 1, 0), least(cols + 1, 0);
+    double before = 0;
+    for (int c = 1; c <= cols; ++c)
+        before += width[c] = sheet.ColWidth(c);
+    const auto needOf = [&](int r, int c, const ReportCell &cell) {
+        return WordWidth(ReportRenderer::SheetFont(sheet.FontOf(r, c)), MeasuredText(sheet, cell), cell.wrap);
+    };
+    for (int r = 1; r <= sheet.Rows(); ++r)
+        EachTextCell(sheet, r, [&](int c1, int c2, const ReportCell &cell) {
+            if (c1 == c2)
+                least[c1] = qMax(least[c1], qMin(needOf(r, c1, cell), widest));
+        });
+    double after = 0;
+    for (int c = 1; c <= cols; ++c)
+        after += qMax(width.at(c), least.at(c));
+    // A sheet that fitted its paper keeps fitting where it can: what a column widens by is
+    // taken from the room the others have beyond their words, at most 40 % of each.
+    const bool fitted = before <= widest + 0.5;
+    if (fitted && after > widest + 0.5) {
+        double slack = 0;
+        QVector<double> spare(cols + 1, 0);
+        for (int c = 1; c <= cols; ++c)
+            if (least.at(c) < width.at(c))
+                slack += spare[c] = qMax(0.0, width.at(c) - qMax(least.at(c), width.at(c) * 0.6));
+        const double share = slack > 0 ? qMin(1.0, (after - widest) / slack) : 0;
+        for (int c = 1; c <= cols; ++c)
+            width[c] -= spare.at(c) * share;
+        // A template stays on its paper: what the others cannot give, its words are broken for
+        // (a sheet built from a grid is printed in bands of columns instead, each headed).
+        if (sheet.BindingKind() != ReportSheet::BindingGrid) {
+            double kept = 0, widen = 0;
+            for (int c = 1; c <= cols; ++c) {
+                kept += width.at(c);
+                widen += qMax(0.0, least.at(c) - width.at(c));
+            }
+            const double room = widen > 0 ? qBound(0.0, (widest - kept) / widen, 1.0) : 1;
+            for (int c = 1; c <= cols; ++c)
+                least[c] = qMin(least.at(c), width.at(c) + qMax(0.0, least.at(c) - width.at(c)) * room);
+        }
+    }
+    for (int c = 1; c <= cols; ++c) {
+        // Whole pixels: up for a column that widens, down for one that gives room, and down
+        // on a sheet that keeps to its paper (the pixel spared with each word covers it).
+        const double exact = qMax(width.at(c), least.at(c));
+        const bool up = exact > sheet.ColWidth(c) && !(fitted && sheet.BindingKind() != ReportSheet::BindingGrid);
+        const int w = int(up ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6));
+        if (w != sheet.ColWidth(c))
+            sheet.SetColWidth(c, w);
+    }
+    // A join's words: its last column widens.
+    for (int r = 1; r <= sheet.Rows(); ++r)
+        EachTextCell(sheet, r, [&](int c1, int c2, const ReportCell &cell) {
+            const double needed = qMin(needOf(r, c1, cell), widest);
+            const double span = CellWidth(sheet, c1, c2) + 4;
+            if (c1 != c2 && needed > span)
+                sheet.SetColWidth(c2, int(std::ceil(sheet.ColWidth(c2) + needed - span)));
+        });
+}
+
+std::optional<ReportCellText::Parts> ReportCellText::SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room)
+{
+    for (const ReportMerge &m : sheet.Merges())
+        if (m.row1 <= row && m.row2 >= row && m.row1 != m.row2)
+            return std::nullopt;
+    struct Lines
+    {
+        int col, count;
+        double step;
+    };
+    QVector<Lines> cells;
+    EachTextCell(sheet, row, [&](int c1, int c2, const ReportCell &cell) {
+        const QFont font = ReportRenderer::SheetFont(sheet.FontOf(row, c1));
+        const Fit fit = FitIn(font, CellWidth(sheet, c1, c2), MeasuredText(sheet, cell), cell.wrap);
+        cells.append({c1, int(fit.lines.size()), QFontMetricsF(Sized(font, fit.pixels)).lineSpacing()});
+    });
+    Parts parts;
+    QVector<int> done(cells.size(), 0);
+    for (bool more = true; more;) {
+        const double budget = (parts.heights.isEmpty() ? firstRoom : room) - 2;
+        double height = 0;
+        more = false;
+        for (int i = 0; i < cells.size(); ++i) {
+            const Lines &l = cells.at(i);
+            parts.firstLines[l.col].append(done.at(i));
+            const int take = qBound(0, int(budget / l.step), l.count - done.at(i));
+            // Every part prints a line at least, or the row would never end.
+            const int lines = done.at(i) < l.count ? qMax(1, take) : 0;
+            done[i] += lines;
+            height = qMax(height, lines * l.step);
+            more = more || done.at(i) < l.count;
+        }
+        parts.heights.append(std::ceil(height) + 2);
+    }
+    for (int i = 0; i < cells.size(); ++i)
+        parts.firstLines[cells.at(i).col].append(cells.at(i).count);
+    return parts;
+}
+
 void ReportCellText::FitRows(ReportSheet &sheet)
 {
     // Text is measured with the fonts of a program that paints; a program that does not (a
     // console tool filling a sheet for its values) has no paper to fit.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
+    FitWords(sheet);
     for (int r = 1; r <= sheet.Rows(); ++r) {
         const double printed = PrintedRowHeight(sheet, r);
         if (printed > sheet.RowHeight(r))

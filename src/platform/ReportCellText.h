@@ -6,9 +6,13 @@
 // row is made as tall as its lines need.
 
 #include <QFont>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <optional>
 
 class QPainter;
 class ReportSheet;
@@ -44,6 +48,31 @@ void Draw(QPainter &painter, const QRectF &box, int flags, const QString &text);
 // over several rows asks it of its last row); a page number measured as of a long print.
 double PrintedRowHeight(const ReportSheet &sheet, int row);
 
-// Sets every row's height to the height it prints at: what a filled sheet shows and pages by.
+// Draws lines first..first+count-1 of the text's fit in box from its top: a part of a row
+// printed over several pages.
+void DrawPart(QPainter &painter, const QRectF &box, int flags, const QString &text, int first, int count);
+
+// Widens the columns so that no word of a cell's text (a code, a number, an amount: a run of
+// characters other than CJK and spaces, up to 64 of them) breaks at the smallest size its
+// cell draws at, no column past the paper's printable width. A template that fits its paper
+// keeps fitting: the room comes from its other columns, and a word breaks only when they
+// have none left to give; a sheet built from a grid widens and is printed in bands.
+void FitWords(ReportSheet &sheet);
+
+// A row printed in parts, on a page and the pages after it: each part's height, and for each
+// cell with a text (by its first column) the first of its lines each part prints, then its
+// line count. A text of one line prints on the first part.
+struct Parts
+{
+    QVector<double> heights;
+    QHash<int, QVector<int>> firstLines;
+};
+// The parts of row when its first part may take firstRoom and every further one room
+// (pixels); none for a row that a join over several rows holds. The first part is taller
+// than firstRoom when a line of one of its texts is.
+std::optional<Parts> SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room);
+
+// Sets every row's height to the height it prints at, its columns widened first (FitWords):
+// what a filled sheet shows and pages by.
 void FitRows(ReportSheet &sheet);
 }  // namespace ReportCellText

@@ -160,13 +160,18 @@ QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
                        QMarginsF(page.left, page.top, page.right, page.bottom), QPageLayout::Millimeter);
 }
 
-ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double printableHeight)
+namespace
+{
+// The height of the page number added below the rows of a sheet that numbers no page.
+constexpr double NumberHeight = ReportSheet::DefaultRowHeight;
+
+ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight)
 {
     const ReportPage &page = sheet.Page();
     const int rows = sheet.Rows();
     const QVector<double> heights = PrintedHeights(sheet);
     const auto RowsHeight = [&heights](int first, int last) { return ::RowsHeight(heights, first, last); };
-    PagePlan plan;
+    ReportRenderer::PagePlan plan;
     // The closing rows, when they leave the page room for the rows above them.
     const auto closes = [&](int closing) {
         return closing > 0 && closing < rows
@@ -198,23 +203,65 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
     if (header > 0 && header < last && headerHeight + heights.at(header + 1) < room)
         plan.headerRows = header;
     const double base = plan.headerRows ? headerHeight : 0;
-    int first = 1, counted = 0;
+    int first = 1, firstPart = 0, counted = 0;
     double used = 0;
+    const auto close = [&](int lastRow, int lastPart) {
+        plan.pages.append({first, lastRow});
+        plan.parts.append({firstPart, lastRow == first ? qMax(firstPart, lastPart) : lastPart});
+    };
     for (int r = 1; r <= last; ++r) {
         const double h = heights.at(r);
-        // A row taller than a page still gets a page of its own.
         const bool full = (used > base && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
         if (full && r > first) {
-            plan.pages.append({first, r - 1});
+            close(r - 1, 0);
             first = r;
+            firstPart = 0;
             used = base;  // the header rows come first on every further page
             counted = 0;
+        }
+        // A row taller than a page's room starts where it comes and goes on over the pages
+        // after: nothing of it is painted past a page's foot.
+        if (r > plan.headerRows && used + h > room + 0.5) {
+            std::optional<ReportCellText::Parts> parts = ReportCellText::SplitRow(sheet, r, room - used, room - base);
+            if (parts && parts->heights.first() > room - used + 0.5 && r > first) {
+                close(r - 1, 0);
+                first = r;
+                firstPart = 0;
+                used = base;
+                counted = 0;
+                parts = ReportCellText::SplitRow(sheet, r, room - used, room - base);
+            }
+            if (parts && parts->heights.size() > 1) {
+                for (int k = 0; k + 1 < parts->heights.size(); ++k) {
+                    close(r, k);
+                    first = r;
+                    firstPart = k + 1;
+                }
+                used = base + parts->heights.last();
+                counted = 1;
+                plan.splits.insert(r, *parts);
+                continue;
+            }
         }
         used += h;
         if (r > plan.headerRows)
             ++counted;
     }
-    plan.pages.append({first, last});
+    close(last, 0);
+    return plan;
+}
+}  // namespace
+
+ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double printableHeight)
+{
+    PagePlan plan = PlanOn(sheet, printableHeight);
+    // A print of several pages is numbered: below its rows when its sheet numbers none (a
+    // receipt on its roll but).
+    const bool roll = sheet.Page().width > 0 && sheet.Page().height > 0;
+    if (plan.pages.size() > 1 && !roll && !PageFieldRow(sheet, 1, sheet.Rows()) && printableHeight > 2 * NumberHeight) {
+        plan = PlanOn(sheet, printableHeight - NumberHeight);
+        plan.numbered = true;
+    }
     return plan;
 }
 
@@ -260,10 +307,43 @@ QVector<QPair<int, int>> ReportRenderer::ColumnBands(const ReportSheet &sheet, d
     return bands;
 }
 
-void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages,
-                               int bodyFirst, int bodyLast, int firstCol, int lastCol, int titleCols)
+namespace
 {
-    if (bodyLast < bodyFirst) {
+// The part of row a page of the plan prints: its split and the part's index; none when the
+// row prints whole there.
+std::optional<QPair<const ReportCellText::Parts *, int>> PartOn(const ReportRenderer::RowParts &parts, int row)
+{
+    if (!parts.plan || parts.rowPage < 0 || parts.rowPage >= parts.plan->pages.size())
+        return std::nullopt;
+    const auto split = parts.plan->splits.constFind(row);
+    if (split == parts.plan->splits.cend())
+        return std::nullopt;
+    const auto [first, last] = parts.plan->pages.at(parts.rowPage);
+    const auto [firstPart, lastPart] = parts.plan->parts.at(parts.rowPage);
+    if (row == first)
+        return QPair<const ReportCellText::Parts *, int>{&*split, firstPart};
+    if (row == last)
+        return QPair<const ReportCellText::Parts *, int>{&*split, lastPart};
+    return std::nullopt;
+}
+
+// The height rows first..last print at on a page of the plan (0-based row page), a split
+// row's part as that page holds it.
+double PageRowsHeight(const ReportSheet &sheet, const ReportRenderer::PagePlan &plan, int rowPage, int first, int last)
+{
+    double height = 0;
+    for (int r = qMax(first, 1); r <= qMin(last, sheet.Rows()); ++r) {
+        const auto part = PartOn({&plan, rowPage}, r);
+        height += part ? part->first->heights.at(part->second) : ReportCellText::PrintedRowHeight(sheet, r);
+    }
+    return height;
+}
+}  // namespace
+
+void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page, int pages,
+                               int bodyFirst, int bodyLast, int firstCol, int lastCol, int titleCols, const RowParts &parts)
+{
+    if (bodyLast < 0) {
         bodyFirst = firstRow;
         bodyLast = lastRow;
     }
@@ -298,8 +378,10 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
         return run;
     };
     QVector<double> top(lastRow + 2, 0);
-    for (int r = firstRow + 1; r <= lastRow + 1; ++r)
-        top[r] = top[r - 1] + ReportCellText::PrintedRowHeight(sheet, r - 1);
+    for (int r = firstRow + 1; r <= lastRow + 1; ++r) {
+        const auto part = PartOn(parts, r - 1);
+        top[r] = top[r - 1] + (part ? part->first->heights.at(part->second) : ReportCellText::PrintedRowHeight(sheet, r - 1));
+    }
     const QVector<ReportMerge> merges = sheet.Merges();
 
     painter.save();
@@ -348,7 +430,17 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                     if (!pageText)
                         pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
                 }
-                ReportCellText::Draw(painter, rect.adjusted(2, 1, -2, -1), flags, pageText ? *pageText : cell.text);
+                const QString text = pageText ? *pageText : cell.text;
+                // A row in parts prints the lines of each part (a split row has no join over rows).
+                if (const auto part = PartOn(parts, r)) {
+                    const QVector<int> lines = part->first->firstLines.value(sourceCol);
+                    const int k = part->second;
+                    if (k + 1 < lines.size())
+                        ReportCellText::DrawPart(painter, rect.adjusted(2, 1, -2, -1), flags, text, lines.at(k),
+                                                 lines.at(k + 1) - lines.at(k));
+                } else {
+                    ReportCellText::Draw(painter, rect.adjusted(2, 1, -2, -1), flags, text);
+                }
             }
             if (cell.borders || cell.slash) {
                 const QPen pen = LinePen(cell.lineStyle);
@@ -423,18 +515,30 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         const int rowPage = p % rowPages;
         const auto [col1, col2] = bands.at(p / rowPages);
         const auto [first, last] = plan.pages.at(rowPage);
+        // A row continued from the page before counts in that page's subtotals, not here.
+        const int bodyFirst = plan.splits.contains(first) && plan.parts.at(rowPage).first > 0 ? first + 1 : first;
         painter.save();
         painter.scale(scale, scale);
         if (rowPage > 0 && plan.headerRows > 0) {
-            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, count, first, last, col1, col2, titles);
+            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, count, bodyFirst, last, col1, col2, titles);
             painter.translate(0, RowsHeight(heights, 1, plan.headerRows));
         }
-        PaintRows(painter, sheet, first, last, p + 1, count, 0, -1, col1, col2, titles);
+        PaintRows(painter, sheet, first, last, p + 1, count, bodyFirst, last, col1, col2, titles, {&plan, rowPage});
         if (plan.closingFirst > 0) {
-            painter.translate(0, RowsHeight(heights, first, last));
-            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, first, last, col1, col2, titles);
+            painter.translate(0, PageRowsHeight(sheet, plan, rowPage, first, last));
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, bodyFirst, last, col1, col2, titles);
         }
         painter.restore();
+        if (plan.numbered) {
+            painter.save();
+            painter.scale(scale, scale);
+            painter.setFont(FontFor(sheet.DefaultFont()));
+            painter.setPen(Qt::black);
+            const QRectF foot(0, printable - NumberHeight, PrintableWidth(layout), NumberHeight);
+            DrawText(painter, foot.adjusted(2, 1, -2, -1), Qt::AlignRight | Qt::AlignVCenter,
+                     ReportSheet::PageText(QString::fromUtf16(ReportSheet::PageNumberFormula), p + 1, count).value_or(QString()));
+            painter.restore();
+        }
     }
     return painter.end();
 }

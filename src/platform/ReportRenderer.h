@@ -5,6 +5,9 @@
 // columns that do not fit its width continue on further pages: every row page of the first
 // band of columns, then every row page of the next band (down, then over).
 
+#include "ReportCellText.h"
+
+#include <QHash>
 #include <QPageLayout>
 #include <QPair>
 #include <QString>
@@ -31,11 +34,19 @@ QPageLayout LayoutOf(const ReportPage &page);
 // page-number field in a row printed once makes it and the rows below it closing rows (or,
 // when they leave no room, it and the rows above it header rows): every page is numbered.
 // Each row takes the height it prints at: taller than its own where a text wraps.
+// A row too tall for the room a page leaves it is printed in parts (ReportCellText::SplitRow):
+// its first part where it comes, the rest at the top of the pages after, below their header
+// rows; its texts of one line print on its first part.
+// A print of several pages whose sheet numbers none is numbered below its rows (numbered).
 struct PagePlan
 {
     int headerRows = 0;
     int closingFirst = 0;
     QVector<QPair<int, int>> pages;  // first and last row of each page (below its header)
+    // For each page, the part its first row and its last row print (0 but for a split row).
+    QVector<QPair<int, int>> parts;
+    QHash<int, ReportCellText::Parts> splits;  // by row
+    bool numbered = false;
 };
 PagePlan Plan(const ReportSheet &sheet, double printableHeight);
 
@@ -64,8 +75,16 @@ QVector<QPair<int, int>> ColumnBands(const ReportSheet &sheet, double printableW
 // its cell's edge nor drawn below 6 pt (ReportCellText): one wider than its cell is drawn in
 // a smaller font, then wrapped, its row as tall as its lines need. A cell holding a value
 // from the data (literal) is drawn as its text reads, never as a page formula.
+// With a plan and a page of it (0-based row page), a split first or last row prints the
+// part of it that page holds.
+struct RowParts
+{
+    const PagePlan *plan = nullptr;
+    int rowPage = 0;
+};
 void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
-               int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1, int titleCols = 0);
+               int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1, int titleCols = 0,
+               const RowParts &parts = {});
 
 // The font printed text is drawn in: font with the glyphs its character map names.
 QFont PrintFont(QFont font);

@@ -671,12 +671,13 @@ private slots:
         QVERIFY(saved.Load(path));
         QCOMPARE(saved.Page().headerRows, 2);
 
-        // Rows of 22 pixels on pages of 100: the later pages hold two header rows and two others.
-        QCOMPARE(ReportRenderer::PageStarts(saved, 100), (QVector<int>{1, 5, 7, 9}));
-        QCOMPARE(ReportRenderer::HeaderRows(saved, 100), 2);
+        // Rows of 22 pixels on pages of 100 (and 22 for the page number a print of several
+        // pages gets below its rows): the later pages hold two header rows and two others.
+        QCOMPARE(ReportRenderer::PageStarts(saved, 122), (QVector<int>{1, 5, 7, 9}));
+        QCOMPARE(ReportRenderer::HeaderRows(saved, 122), 2);
         // Header rows that leave no room for a row are not repeated.
-        QCOMPARE(ReportRenderer::HeaderRows(saved, 60), 0);
-        QCOMPARE(ReportRenderer::PageStarts(saved, 60), (QVector<int>{1, 3, 5, 7, 9}));
+        QCOMPARE(ReportRenderer::HeaderRows(saved, 82), 0);
+        QCOMPARE(ReportRenderer::PageStarts(saved, 82), (QVector<int>{1, 3, 5, 7, 9}));
         const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
         QVERIFY(ReportRenderer::ExportPdf(saved, pdf));
 

@@ -1,0 +1,232 @@
+// Paper keeps every value whole whatever its size: a row taller than a page goes on over the
+// pages after it, headed and numbered; a value's own line breaks make its row taller; a code
+// or an amount never parts inside itself. Read back from the PDF alone.
+
+#include "FlexGrid.h"
+#include "PrintedPaper.h"
+#include "ReportRenderer.h"
+#include "ReportSheet.h"
+#include "TestMain.h"
+
+#include <QtTest>
+
+namespace tst_printwhole
+{
+namespace
+{
+QString Shipped(const QString &name)
+{
+    return qEnvironmentVariable("SPADESK_RESOURCES") + QStringLiteral("/report/") + name;
+}
+
+// A long remark as users type them: Chinese sentences, figures and a few Latin words.
+QString Remark(int length)
+{
+    static const QString pool = QStringLiteral("客人要求水温四十二度左右先泡脚再按摩肩颈下次预约技师请提前电话确认");
+    QString text;
+    for (int i = 0; text.size() < length; ++i) {
+        text += pool.at((i * 7) % pool.size());
+        if (i % 97 == 96)
+            text += QStringLiteral(" room%1 ").arg(i);
+    }
+    return text.left(length);
+}
+
+// A grid as an analysis window shows one: captions over codes, names, remarks and amounts,
+// its last line the window's 合计.
+void FillGrid(FlexGrid &grid, int lines)
+{
+    const QStringList keys = {QStringLiteral("CLCode"), QStringLiteral("CLName"), QStringLiteral("Remark"), QStringLiteral("SumP")};
+    const QStringList captions = {QStringLiteral("商品编码"), QStringLiteral("商品名称"), QStringLiteral("备注"), QStringLiteral("金额")};
+    grid.SetCols(int(keys.size()));
+    grid.SetRows(lines + 2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    for (int c = 0; c < keys.size(); ++c) {
+        grid.SetColKey(c, keys.at(c));
+        grid.SetColWidth(c, c == 2 ? 3600 : 1400);
+        grid.SetTextMatrix(0, c, captions.at(c));
+    }
+    for (int r = 1; r <= lines; ++r) {
+        grid.SetTextMatrix(r, 0, QStringLiteral("G%1").arg(r, 5, 10, QLatin1Char('0')));
+        grid.SetTextMatrix(r, 1, QStringLiteral("毛巾%1号").arg(r));
+        grid.SetTextMatrix(r, 2, QStringLiteral("无"));
+        grid.SetTextMatrix(r, 3, QStringLiteral("%1.50").arg(r));
+    }
+    grid.SetTextMatrix(lines + 1, 1, QStringLiteral("合计"));
+}
+
+QList<PrintedPaper::Page> PrintGrid(FlexGrid &grid, QString *why)
+{
+    ReportSheet sheet;
+    if (!sheet.Load(Shipped(QStringLiteral("通用报表.tab"))) || !sheet.Fill(nullptr, nullptr, ReportParams(), &grid, QStringLiteral("商品备注")))
+        return {};
+    return PrintedPaper::Print(sheet, why);
+}
+
+// A sale of the lines given (code, name, quantity, price).
+QList<PrintedPaper::Page> PrintSale(const QString &file, const QVector<std::tuple<QString, QString, int, double>> &lines, QString *why)
+{
+    ReportSheet sheet;
+    if (!sheet.Load(Shipped(file)))
+        return {};
+    ReportTable main, detail;
+    main.fields = {QStringLiteral("Code"), QStringLiteral("BillDate"), QStringLiteral("Customer"), QStringLiteral("OutCK")};
+    main.rows.append({QStringLiteral("XC202612259000"), QStringLiteral("2026-12-25"), QStringLiteral("甲"), QStringLiteral("总仓")});
+    detail.fields = {QStringLiteral("BillCode"), QStringLiteral("CLCode"), QStringLiteral("CLName"), QStringLiteral("Unit"),
+                     QStringLiteral("Amount"), QStringLiteral("CJPrice"), QStringLiteral("Price"), QStringLiteral("SumP")};
+    for (const auto &[code, name, amount, price] : lines)
+        detail.rows.append({QStringLiteral("XC202612259000"), code, name, QStringLiteral("条"), amount, price, price, amount * price});
+    if (!sheet.Fill(&main, &detail, ReportParams()))
+        return {};
+    return PrintedPaper::Print(sheet, why);
+}
+
+// Faults common to every print here: words over each other or off the page, pages unnumbered.
+QString PaperFaults(const QList<PrintedPaper::Page> &pages)
+{
+    return (PrintedPaper::Crowded(pages) + PrintedPaper::Unnumbered(pages)).join(QStringLiteral("\n"));
+}
+}  // namespace
+
+class TestPrintWhole : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A 9,000-character remark in a grid print: read whole, once, its line's code, name and
+    // amount with it; the rows after it follow in order; every page headed and numbered.
+    void longRemarkInAGridPrint()
+    {
+        FlexGrid grid;
+        FillGrid(grid, 12);
+        const QString remark = Remark(9000);
+        grid.SetTextMatrix(6, 2, remark);
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintGrid(grid, &why);
+        QVERIFY2(pages.size() > 2, qPrintable(why + QString::number(pages.size())));
+        QCOMPARE(PrintedPaper::Find(pages, remark).size(), 1);
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+        PrintedPaper::Place last;
+        for (int r = 1; r <= 12; ++r) {
+            const QVector<PrintedPaper::Place> code = PrintedPaper::Find(pages, grid.TextMatrix(r, 0));
+            QCOMPARE(code.size(), 1);
+            QVERIFY2(last < code.first(), qPrintable(grid.TextMatrix(r, 0)));
+            last = code.first();
+            QCOMPARE(PrintedPaper::Find(pages, grid.TextMatrix(r, 1)).size(), 1);
+            QCOMPARE(PrintedPaper::NumberCount(pages, r + 0.5, 2), 1);
+        }
+        for (const PrintedPaper::Page &page : pages)
+            for (const QString &caption : {QStringLiteral("商品编码"), QStringLiteral("商品名称"), QStringLiteral("备注"), QStringLiteral("金额")})
+                QVERIFY2(PrintedPaper::PageText(page).contains(caption), qPrintable(caption));
+    }
+
+    // A member's 3,000-character 备注 on the member's print: whole, once, on numbered pages,
+    // with the fields after it and who printed it.
+    void longRemarkOnTheMembersPrint()
+    {
+        ReportSheet sheet;
+        QVERIFY(sheet.Load(Shipped(QStringLiteral("会员.tab"))));
+        const QString remark = Remark(3000);
+        ReportTable member;
+        member.fields = {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("Remark"),
+                         QStringLiteral("CorpName"), QStringLiteral("Email")};
+        member.rows.append({QStringLiteral("HY000123"), QStringLiteral("王小明"), QStringLiteral("滨江路8号"), remark,
+                            QStringLiteral("泉水会所"), QStringLiteral("wang@example.com")});
+        ReportParams params;
+        params.Add(QStringLiteral("billman"), QStringLiteral("张三"));
+        QVERIFY(sheet.Fill(&member, &member, params));
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(pages.size() > 1, qPrintable(why));
+        QCOMPARE(PrintedPaper::Find(pages, remark).size(), 1);
+        for (const QString &field : {QStringLiteral("HY000123"), QStringLiteral("王小明"), QStringLiteral("滨江路8号"),
+                                     QStringLiteral("泉水会所"), QStringLiteral("wang@example.com"), QStringLiteral("打印人：")})
+            QCOMPARE(PrintedPaper::Find(pages, field).size(), 1);
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // A sale whose line name runs over several pages: the name whole, every other line and the
+    // 合计 once, every page headed and numbered.
+    void longNameOnASale()
+    {
+        const QString name = Remark(9000);
+        QVector<std::tuple<QString, QString, int, double>> lines;
+        for (int i = 0; i < 20; ++i)
+            lines.append({QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), i == 3 ? name : QStringLiteral("毛巾%1").arg(i), 1, 3});
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintSale(QStringLiteral("销售单.tab"), lines, &why);
+        QVERIFY2(pages.size() > 2, qPrintable(why));
+        QCOMPARE(PrintedPaper::Find(pages, name).size(), 1);
+        for (const auto &line : lines)
+            QCOMPARE(PrintedPaper::Find(pages, std::get<0>(line)).size(), 1);
+        QCOMPARE(PrintedPaper::NumberCount(pages, 60, 2), 1);
+        for (const PrintedPaper::Page &page : pages)
+            QVERIFY(PrintedPaper::PageText(page).contains(QStringLiteral("单号：XC202612259000")));
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // A value's own line break: its second line under its first, in its own row, over nothing.
+    void lineBreakMakesTheRowTaller_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("grid cell") << QString();
+        QTest::newRow("销售单") << QStringLiteral("销售单.tab");
+        QTest::newRow("销售单据套打") << QStringLiteral("销售单据套打.tab");
+        QTest::newRow("采购单") << QStringLiteral("采购单.tab");
+    }
+    void lineBreakMakesTheRowTaller()
+    {
+        QFETCH(QString, where);
+        const QString text = QStringLiteral("第一行\n第二行");
+        QString why;
+        QList<PrintedPaper::Page> pages;
+        if (where.isEmpty()) {
+            FlexGrid grid;
+            FillGrid(grid, 6);
+            grid.SetTextMatrix(3, 1, text);
+            pages = PrintGrid(grid, &why);
+        } else {
+            pages = PrintSale(where, {{QStringLiteral("G0001"), text, 1, 3}, {QStringLiteral("G0002"), QStringLiteral("毛巾"), 2, 3}}, &why);
+        }
+        QVERIFY2(pages.size() == 1, qPrintable(why));
+        const QVector<PrintedPaper::Place> first = PrintedPaper::Find(pages, QStringLiteral("第一行"));
+        const QVector<PrintedPaper::Place> second = PrintedPaper::Find(pages, QStringLiteral("第二行"));
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(second.size(), 1);
+        QVERIFY(second.first().top > first.first().top);
+        // The rows around it keep theirs.
+        for (const QString &code : where.isEmpty() ? QStringList{QStringLiteral("G00002"), QStringLiteral("G00003"), QStringLiteral("G00004")}
+                                                   : QStringList{QStringLiteral("G0001"), QStringLiteral("G0002")})
+            QCOMPARE(PrintedPaper::Find(pages, code).size(), 1);
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // A 20-character code and a 17-character total read as one word each: the column widens
+    // (or the print bands) rather than part them.
+    void codesAndTotalsStayWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("销售单") << QStringLiteral("销售单.tab");
+        QTest::newRow("销售单据套打") << QStringLiteral("销售单据套打.tab");
+    }
+    void codesAndTotalsStayWhole()
+    {
+        QFETCH(QString, file);
+        const QString code = QStringLiteral("ABCDEFGHJK0123456789");
+        QString why;
+        const QList<PrintedPaper::Page> pages =
+            PrintSale(file, {{code, QStringLiteral("毛巾"), 1, 4999999999999.99}, {QStringLiteral("G2"), QStringLiteral("浴巾"), 1, 4999999999999.99}}, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        int whole = 0;
+        for (const PrintedPaper::Page &page : pages)
+            for (const PdfText::PlacedWord &w : page.words)
+                whole += w.text == code;
+        QCOMPARE(whole, 1);
+        QCOMPARE(PrintedPaper::NumberCount(pages, 9999999999999.98, 2), 1);
+        QVERIFY2(PrintedPaper::Crowded(pages).isEmpty(), qPrintable(PrintedPaper::Crowded(pages).join(QStringLiteral("\n"))));
+    }
+};
+
+SPADESK_TEST_MAIN(TestPrintWhole)
+}  // namespace tst_printwhole
+#include "tst_printwhole.moc"
