@@ -227,8 +227,11 @@ private slots:
                 conn->CloseConnection();
         });
         // The local file has one writer: there the sale waits for the check's save.
-        if (kind == TestDb::Server)
-            QVERIFY(sale.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        if (kind == TestDb::Server && sale.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            first->RollbackTrans();
+            second.join();
+            QFAIL("the back-dated sale waited for the check's save");
+        }
         b.Lines[0]->AmountExec = 40;
         const bool checkSaved = b.Save(first.get()) && first->CommitTrans();
         second.join();
