@@ -208,7 +208,7 @@ bool settle(const clsOrder &header, const StockPlaces &places, const RelOrderRef
             const RelOrderRefs &feeRefs, const QString &feeRemark, const QDateTime &changedFrom, DbAdo &db)
 {
     const int type = header.OrderType();
-    if (!RecountStock(places, db))
+    if (!RecountStock(places, db, changedFrom))
         return false;
     QStringList codes;
     for (const auto &p : places) {

@@ -2,12 +2,15 @@
 
 #include "DbAdo.h"
 #include "VbRuntime.h"
+#include "Money.h"
 #include "mdlFile.h"
 #include "mdlMtlStock.h"
+#include "mdlOrderTables.h"
 #include "mdlParmSet.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -67,8 +70,147 @@ bool ClaimStockRows(const StockPlaces &places, DbAdo &db)
     return true;
 }
 
-bool RecountStock(const StockPlaces &places, DbAdo &db)
+namespace
 {
+constexpr int kStockCheck = 52;
+
+// A place's key: its warehouse (trimmed) and goods code, letter case ignored.
+QString placeKey(const QString &ck, const QString &code)
+{
+    return Vb::Trim(ck).toLower() + QChar(0) + code.toLower();
+}
+
+// One stored check that counts goods of the places: its header and those of its lines.
+struct StoredCheck
+{
+    QString code;
+    qint64 id = 0;
+    QString date;
+    QString ck;
+    QList<clsMtlPtr> lines;
+};
+
+// The stored checks (not voided) dated from `from` on (invalid: all), in the order they count
+// in: by bill date and then ID. Found by their headers first (few, read by the type and date
+// index); only their lines of the places' goods are then read.
+bool storedChecks(const StockPlaces &places, const QDateTime &from, DbAdo &db, QList<StoredCheck> &checks)
+{
+    QString sql = QStringLiteral("Select Code, ID, BillDate From ") + GetOrderTable(kStockCheck)
+                  + QStringLiteral(" Where OrderType = ? And (FlagE Is Null Or FlagE <> -1)");
+    QVariantList args{kStockCheck};
+    if (from.isValid()) {
+        sql += QStringLiteral(" And BillDate >= ?");
+        args << from.addMSecs(-from.time().msec());
+    }
+    RecordsetPtr heads = db.OpenRecordsetParams(sql + QStringLiteral(" Order By BillDate, ID"), args);
+    if (!heads)
+        return false;
+    QHash<QString, qsizetype> byCode;
+    for (heads->MoveFirst(); !heads->Eof(); heads->MoveNext()) {
+        StoredCheck c;
+        c.code = Vb::CStr(heads->Value(0));
+        c.id = Vb::CLng(heads->Value(1));
+        c.date = Vb::DateText(Vb::CDate(heads->Value(2)));
+        byCode.insert(c.code.toLower(), checks.size());
+        checks << c;
+    }
+    if (checks.isEmpty())
+        return true;
+    QSet<QString> wanted;
+    QStringList codes;
+    for (const auto &[ck, goods] : places)
+        for (const QString &g : goods) {
+            wanted.insert(placeKey(ck, g));
+            if (!codes.contains(g, Qt::CaseInsensitive))
+                codes << g;
+        }
+    constexpr qsizetype kChunk = 200;
+    for (qsizetype i = 0; i < checks.size(); i += kChunk) {
+        QStringList bills;
+        for (qsizetype j = i; j < qMin(i + kChunk, checks.size()); ++j)
+            bills << checks.at(j).code;
+        RecordsetPtr rs = db.OpenRecordsetParams(
+            QStringLiteral("Select * From ") + GetOrderDetailTable(kStockCheck) + QStringLiteral(" Where BillCode In (")
+                + marks(bills.size()) + QStringLiteral(") And CLCode In (") + marks(codes.size())
+                + QStringLiteral(") And (EditFlag Is Null Or EditFlag > -1) Order By ID"),
+            withCodes(withCodes({}, bills), codes));
+        if (!rs)
+            return false;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            auto m = clsMtl::New();
+            if (!m->Serial(true, *rs))
+                return false;
+            if (!wanted.contains(placeKey(m->CKName, m->Code)))
+                continue;
+            StoredCheck &c = checks[byCode.value(m->BillCode.toLower())];
+            c.ck = Vb::Trim(m->CKName);
+            c.lines << m;
+        }
+    }
+    checks.removeIf([](const StoredCheck &c) { return c.lines.isEmpty(); });
+    return true;
+}
+
+// The check's worth is its differences as stored. Its header is written unless another
+// command holds it: that one is saving the check (taking every book anew after this
+// transaction) or changing only its state.
+bool restoreCheckWorth(const StoredCheck &c, DbAdo &db)
+{
+    RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Sum(SumP) From ") + GetOrderDetailTable(kStockCheck)
+                                                 + QStringLiteral(" Where BillCode = ? And (EditFlag Is Null Or EditFlag > -1)"),
+                                             {c.code});
+    if (!rs)
+        return false;
+    const double worth = Money::Round(rs->Eof() ? 0.0 : Vb::Val(Vb::CStr(rs->Value(0))));
+    const QString table = GetOrderTable(kStockCheck);
+    const QString row = db.DbKind() == DbAdo::KindServer
+                            ? QStringLiteral(" Where ID In (Select ID From ") + table
+                                  + QStringLiteral(" Where ID = ? For Update Skip Locked)")
+                            : QStringLiteral(" Where ID = ?");
+    return db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set TotalPrice = ?") + row, {worth, c.id});
+}
+}  // namespace
+
+bool RepostStockChecks(const StockPlaces &places, DbAdo &db, const QDateTime &from)
+{
+    if (places.isEmpty())
+        return true;
+    QList<StoredCheck> checks;
+    if (!storedChecks(places, from, db, checks))
+        return fail(db, QStringLiteral("RepostStockChecks"), QString());
+    // In the order they count in: each book takes the differences of the checks before it as
+    // they are now.
+    for (const StoredCheck &c : std::as_const(checks)) {
+        QStringList codes;
+        for (const clsMtlPtr &m : c.lines)
+            if (!codes.contains(m->Code, Qt::CaseInsensitive))
+                codes << m->Code;
+        QHash<QString, double> books;
+        if (!StockTakeBooks(db, c.ck, codes, StockTakeAt{c.code, c.id, c.date}, books))
+            return fail(db, QStringLiteral("RepostStockChecks"), c.code);
+        bool moved = false;
+        for (const clsMtlPtr &m : c.lines) {
+            const double was = m->Amount();
+            TakeStockBook(*m, books.value(m->Code.toLower()));
+            // Sums of the same quantities in another order may differ in the last bit.
+            if (qAbs(m->Amount() - was) < 1e-9)
+                continue;
+            moved = true;
+            if (!db.ExecuteSqlParams(QStringLiteral("Update ") + GetOrderDetailTable(kStockCheck)
+                                         + QStringLiteral(" Set Amount = ?, SumP = ?, SumCess = ? Where ID = ?"),
+                                     {m->Amount(), m->SumP(), m->SumCess(), m->ID}))
+                return fail(db, QStringLiteral("RepostStockChecks"), c.code);
+        }
+        if (moved && !restoreCheckWorth(c, db))
+            return fail(db, QStringLiteral("RepostStockChecks"), c.code);
+    }
+    return true;
+}
+
+bool RecountStock(const StockPlaces &places, DbAdo &db, const QDateTime &changedFrom)
+{
+    if (!RepostStockChecks(places, db, changedFrom))
+        return false;
     for (const auto &[ck, codes] : places) {
         if (!RecountClaimedStockRows(ck, codes, db)) {
             if (db.LastError().isEmpty())

@@ -41,9 +41,22 @@ void AddStockPlace(StockPlaces &places, const QString &ck, const QString &code);
 // with db.LastError() on failure.
 bool ClaimStockRows(const StockPlaces &places, DbAdo &db);
 
-// Recounts the stock of every place, whose rows the caller's transaction claimed, from the
-// stored movements. False on failure.
-bool RecountStock(const StockPlaces &places, DbAdo &db);
+// Brings every stored stock check that counts goods of the places back to its counts, as an
+// inventory ledger reposts a count after a back-dated entry: in the order the checks count in
+// (bill date, then ID), each line's book is taken anew at the check's own moment and its
+// difference (Amount, with SumP and SumCess) is counted - book; a check whose difference moved
+// is worth its differences again (TotalPrice). Then the stock right after each check is its
+// count, and the stock now that count and whatever moved after it. from: the earliest moment a
+// movement of the places changed (a check before it counts against a book that did not
+// change); invalid: every check is reposted. For a caller whose transaction claimed the
+// places' stock rows. False with db.LastError() on failure.
+bool RepostStockChecks(const StockPlaces &places, DbAdo &db, const QDateTime &from = QDateTime());
+
+// Reposts the stock checks of the places (RepostStockChecks, from changedFrom) and recounts
+// the stock of every place, whose rows the caller's transaction claimed, from the stored
+// movements: every save, delete and void of stock movements passes through here. False on
+// failure.
+bool RecountStock(const StockPlaces &places, DbAdo &db, const QDateTime &changedFrom = QDateTime());
 
 // Bill types whose in-bound lines move the moving-average cost.
 bool IsCostOrderType(int lngOrderType);

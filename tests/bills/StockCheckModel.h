@@ -32,6 +32,7 @@ struct ModelBill
     std::map<QString, double> diff;
     QSet<QString> fromBook;  // a check's goods taken at the book as it saves, not yet counted
     std::shared_ptr<clsBill> window;  // the bill as its window holds it since it was saved
+    bool gone = false;                // deleted
 
     QString date() const
     {
@@ -41,6 +42,8 @@ struct ModelBill
     // What the bill moves of the goods in the warehouse.
     double moves(const QString &ck, const QString &g) const
     {
+        if (gone)
+            return 0;
         if (isCheck())
             return ck == in && diff.count(g) ? diff.at(g) : 0;
         const double q = qty.count(g) ? qty.at(g) : 0;
@@ -72,6 +75,24 @@ struct Model
         for (const ModelBill &b : bills)
             s += b.moves(ck, g);
         return s;
+    }
+    // The checks not deleted, in the order they count in.
+    QList<int> checksInOrder() const
+    {
+        QList<int> checks;
+        for (int i = 0; i < bills.size(); ++i)
+            if (bills[i].isCheck() && !bills[i].gone)
+                checks << i;
+        std::sort(checks.begin(), checks.end(), [&](int x, int y) { return before(x, y, bills[y].at); });
+        return checks;
+    }
+    // Whatever was saved, every check's count holds at its time: in the order they count in,
+    // each goods counted takes its difference from the stock at that time.
+    void repost()
+    {
+        for (int i : checksInOrder())
+            for (auto &[g, count] : bills[i].qty)
+                bills[i].diff[g] = count - stockBefore(bills[i].in, g, i, bills[i].at);
     }
     // A check saved: each counted goods takes its difference from the stock at its time.
     void checkSaved(int i)
@@ -129,6 +150,9 @@ inline bool store(DbAdo &db, ModelBill &b, bool isNew)
     } else if (bill.Header.ID == 0 && !bill.Load(b.type, b.code, &db)) {
         qWarning("%s not loaded: %s", qPrintable(b.code), qPrintable(bill.LastError()));
         return false;
+    } else {
+        // Dated anew, or as it was.
+        bill.Header.BillDate = b.date();
     }
     QList<clsMtlPtr> lines;
     for (const auto &[g, q] : b.qty) {
@@ -173,16 +197,30 @@ inline bool store(DbAdo &db, ModelBill &b, bool isNew)
 // the checks saved so far) when one was not saved.
 inline bool everyCheckSavedAgain(DbAdo &db, Model &model, QList<int> &checks)
 {
-    checks.clear();
-    for (int i = 0; i < model.bills.size(); ++i)
-        if (model.bills[i].isCheck())
-            checks << i;
-    std::sort(checks.begin(), checks.end(), [&](int x, int y) { return model.before(x, y, model.bills[y].at); });
+    checks = model.checksInOrder();
     for (int i : std::as_const(checks)) {
         if (!store(db, model.bills[i], false))
             return false;
         model.checkSaved(i);
     }
+    return true;
+}
+
+// The stored bill deleted, from the window that saved it or opened anew.
+inline bool remove(DbAdo &db, ModelBill &b)
+{
+    if (!b.window)
+        b.window = std::make_shared<clsBill>();
+    if (b.window->Header.ID == 0 && !b.window->Load(b.type, b.code, &db)) {
+        qWarning("%s not loaded: %s", qPrintable(b.code), qPrintable(b.window->LastError()));
+        return false;
+    }
+    if (!b.window->Delete(&db)) {
+        qWarning("%s not deleted: %s", qPrintable(b.code), qPrintable(b.window->LastError()));
+        return false;
+    }
+    b.gone = true;
+    b.window.reset();
     return true;
 }
 
@@ -206,12 +244,14 @@ inline bool holds(DbAdo &db, const Model &model, const QStringList &warehouses, 
                   const QList<int> &counted)
 {
     const auto same = [](double a, double b) { return qAbs(a - b) < 1e-6; };
-    // Every stored line of the case's bills, by bill.
+    // Every stored line of the case's bills, by bill (a deleted bill's code may be a later
+    // bill's).
     QHash<QString, QList<StoredLine>> stored;
     for (const ModelBill &b : model.bills)
-        stored[b.code] = storedLines(db, b.code, goods);
+        if (!b.gone)
+            stored[b.code] = storedLines(db, b.code, goods);
     for (const ModelBill &b : model.bills) {
-        if (!b.isCheck())
+        if (!b.isCheck() || b.gone)
             continue;
         const QList<StoredLine> &lines = stored[b.code];
         if (lines.size() != int(b.qty.size())) {
@@ -230,7 +270,7 @@ inline bool holds(DbAdo &db, const Model &model, const QStringList &warehouses, 
     const auto storedOf = [&](const QString &ck, const QString &g, const std::function<bool(int)> &counts) {
         double s = 0;
         for (int j = 0; j < model.bills.size(); ++j)
-            if (counts(j))
+            if (!model.bills[j].gone && counts(j))
                 for (const StoredLine &l : stored[model.bills[j].code])
                     if (l.ck == ck && l.code == g)
                         s += l.amount * l.io;

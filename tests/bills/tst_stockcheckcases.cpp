@@ -1,17 +1,16 @@
 // Stock checks among receipts, sales and transfers at random times, each bill saved and saved
 // again in random order, in the window that saved it or opened anew (a count retyped, one at
 // its book, a goods picked at the book and never counted, a goods added, a line deleted, a
-// quantity changed), on both engines. After every step:
+// quantity changed, the bill dated anew, earlier or later), or deleted, on both engines.
+// After every step:
 //  - the stock row of each goods and warehouse is the sum of every stored line there, and
-//    what a model of the bills makes it (a check's difference taken, when it is saved, from
-//    the stock at its own time);
+//    what a model of the bills makes it (every check's difference taken from the stock at its
+//    own time, whatever was saved before it and whenever);
 //  - every check stores every line it counted, once, with what was counted and the
 //    difference the model gives (a difference of 0 included);
-//  - the stock at the time of the check just saved is its count, and the stock now is that
-//    count and every movement dated after it;
-// and once in a while every check is saved again in date order, after which that holds for
-// every check at once: the stock of each goods is the last count at or before a check's time
-// and every movement after it.
+//  - at the time of every check the stock is its count, and the stock now is that count and
+//    every movement dated after it.
+// Once in a while every check is saved again in date order, which changes none of that.
 
 #include "BillStoreTest.h"
 #include "StockCheckModel.h"
@@ -57,7 +56,7 @@ private slots:
                 cases.Step();
                 ++played;
                 int saved = -1;
-                const int what = cases.Int(0, 9);
+                const int what = cases.Int(0, 10);
                 if (what < 5 || model.bills.isEmpty()) {
                     // A new bill at a time of its own in the first five days of May.
                     ModelBill b;
@@ -81,26 +80,42 @@ private slots:
                     saved = int(model.bills.size()) - 1;
                     QVERIFY2(store(db, model.bills[saved], true), cases.Where("new bill not saved").constData());
                     cases.Note(QStringLiteral("new %1 %2 at %3").arg(b.type).arg(model.bills[saved].code, b.date()));
-                } else if (what < 9) {
-                    // A stored bill saved again, in the window that saved it or opened anew,
-                    // unchanged or changed.
-                    saved = cases.Int(0, int(model.bills.size()) - 1);
+                } else if (what < 10) {
+                    QList<int> live;
+                    for (int i = 0; i < model.bills.size(); ++i)
+                        if (!model.bills[i].gone)
+                            live << i;
+                    if (live.isEmpty())
+                        continue;
+                    saved = cases.Pick(live);
                     ModelBill &b = model.bills[saved];
                     const bool reopened = cases.Chance(0.5);
                     if (reopened)
                         b.window.reset();
-                    const QString g = cases.Pick(goods);
-                    // 0 unchanged, 1 the goods' quantity typed (added when new to the bill),
-                    // 2 retyped when the bill has it, 3 its line deleted by the user.
-                    const int change = cases.Int(0, 3);
-                    if (change == 3 && b.qty.count(g) && b.qty.size() > 1)
-                        b.qty.erase(g);
-                    else if (change == 1 || (change >= 2 && b.qty.count(g)))
-                        b.qty[g] = quantity(cases, model, b, g, saved);
-                    QVERIFY2(store(db, b, false), cases.Where("bill not saved again").constData());
-                    cases.Note(QStringLiteral("again %1%2%3")
-                                   .arg(b.code, reopened ? QStringLiteral(" opened") : QString(),
-                                        change ? QStringLiteral(" changed ") + g : QString()));
+                    if (what == 9 && cases.Chance(0.3)) {
+                        QVERIFY2(remove(db, b), cases.Where("bill not deleted").constData());
+                        cases.Note(QStringLiteral("deleted %1").arg(b.code));
+                    } else {
+                        // Saved again, in the window that saved it or opened anew, unchanged
+                        // or changed.
+                        const QString g = cases.Pick(goods);
+                        // 0 unchanged, 1 the goods' quantity typed (added when new to the
+                        // bill), 2 retyped when the bill has it, 3 its line deleted by the
+                        // user, 4 dated anew (earlier or later).
+                        const int change = cases.Int(0, 4);
+                        if (change == 4)
+                            b.at = !times.isEmpty() && cases.Chance(0.15) ? cases.Pick(times) : cases.Int(0, 5 * 86400 - 1);
+                        else if (change == 3 && b.qty.count(g) && b.qty.size() > 1)
+                            b.qty.erase(g);
+                        else if (change == 1 || (change >= 2 && b.qty.count(g)))
+                            b.qty[g] = quantity(cases, model, b, g, saved);
+                        QVERIFY2(store(db, b, false), cases.Where("bill not saved again").constData());
+                        cases.Note(QStringLiteral("again %1%2%3")
+                                       .arg(b.code, reopened ? QStringLiteral(" opened") : QString(),
+                                            change == 4 ? QStringLiteral(" dated ") + b.date()
+                                            : change    ? QStringLiteral(" changed ") + g
+                                                        : QString()));
+                    }
                 } else {
                     QList<int> checks;
                     QVERIFY2(everyCheckSavedAgain(db, model, checks), cases.Where("check not saved again").constData());
@@ -108,12 +123,11 @@ private slots:
                     QVERIFY2(holds(db, model, kWarehouses, goods, checks), cases.Where("a check's count does not hold").constData());
                     continue;
                 }
-                if (model.bills[saved].isCheck())
+                if (model.bills[saved].isCheck() && !model.bills[saved].gone)
                     model.checkSaved(saved);
-                QList<int> just;
-                if (model.bills[saved].isCheck())
-                    just << saved;
-                QVERIFY2(holds(db, model, kWarehouses, goods, just), cases.Where("the stock differs").constData());
+                model.repost();
+                QVERIFY2(holds(db, model, kWarehouses, goods, model.checksInOrder()),
+                         cases.Where("a check's count does not hold").constData());
             }
         }
         qInfo("%d cases, %d steps (seed %llu)", cases.Count(), played, cases.Seed());

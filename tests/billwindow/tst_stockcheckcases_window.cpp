@@ -5,8 +5,8 @@
 // other bills are saved and saved again through the bill model, and now and then every check
 // is saved again in date order. After every step the invariants of StockCheckModel.h hold:
 // the stock rows are the stored lines and the model of the bills; every counted line of every
-// check is stored with its count and difference; the stock at the time of the check just
-// saved is its count (and after every check saved again, at every check's time).
+// check is stored with its count and difference; the stock at the time of every check is its
+// count, whatever was saved before it.
 
 #include "../bills/StockCheckModel.h"
 #include "StockCheckFixture.h"
@@ -179,12 +179,10 @@ private slots:
                     QVERIFY2(holds(db, model, kPlaces, goods, checks), cases.Where("a check's count does not hold").constData());
                     continue;
                 }
-                QList<int> just;
-                if (model.bills[done].isCheck()) {
+                if (model.bills[done].isCheck())
                     model.checkSaved(done);
-                    just << done;
-                }
-                QVERIFY2(holds(db, model, kPlaces, goods, just), cases.Where("the stock differs").constData());
+                model.repost();
+                QVERIFY2(holds(db, model, kPlaces, goods, model.checksInOrder()), cases.Where("the stock differs").constData());
             }
         }
         qInfo("%d cases, %d steps (seed %llu)", cases.Count(), played, cases.Seed());
