@@ -116,6 +116,13 @@ public:
     // column holds ids (record binding keeps the id when the user did not choose another).
     QVariant LoadedId;
     QString LoadedText;
+    // Set by record binding when the control cannot give back the value the record held (a
+    // date that is no date or lies before the picker's first day, a time a date picker leaves
+    // out, a text in a number column): the value as stored, kept by a save while the control
+    // still shows what the load showed (LoadedText). Unshown is set, for the window to say so,
+    // when the control cannot show the value at all.
+    QVariant KeptValue;
+    bool Unshown = false;
 
 private:
     friend class ControlItems;

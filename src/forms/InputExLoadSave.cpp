@@ -60,6 +60,8 @@ bool InputExController::SerialControlsLoad()
             WriteErrLog(kOwner, QStringLiteral("SerialControls"), QStringLiteral("|"), error);
             return false;
         }
+        if (const QString unshown = UnshownValuesMessage(*m_items); !unshown.isEmpty())
+            msg(unshown, MsgService::OKOnly, MsgService::Exclamation);
     }
     if (m_operType == 8) {
         const QString today = DateText(now());

@@ -6,6 +6,7 @@
 #include "FieldKinds.h"
 #include "FormLists.h"
 #include "Recordset.h"
+#include "StoredValue.h"
 #include "VbRuntime.h"
 #include "mdlFile.h"
 
@@ -94,6 +95,73 @@ bool fail(const ControlItem &item, const QString &value, const QString &why, QSt
     return false;
 }
 
+// A stored value the control cannot give back as it is, judged once the control shows it:
+// the value is kept for the save (KeptValue) and, when the control cannot show it at all,
+// marked Unshown. A number column's text a number list cannot select is one of those.
+bool plainNumberText(const QString &text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok && text == text.trimmed();
+}
+
+void judgeShown(BoundRecord &record, ControlItem &item, const QString &value)
+{
+    item.KeptValue = QVariant();
+    item.Unshown = false;
+    item.LoadedText = item.Text();
+    const QVariant stored = record.HasField(item.FieldName) ? record.Value(item.FieldName) : QVariant();
+    if (!stored.isValid() || value.isEmpty())
+        return;
+    const int type = record.FieldType(item.FieldName);
+    bool unshown = false, changed = false;
+    switch (item.ControlType) {
+    case FieldKind::Date: {
+        bool ok = false;
+        const QDateTime d = Vb::CDate(value, &ok);
+        if (!item.dtp || !ok || !Vb::IsDate(value) || d.date() < item.dtp->minimumDate()
+            || d.date() > item.dtp->maximumDate()) {
+            unshown = true;
+            break;
+        }
+        // What the picker gives back: the day alone for a date picker, and no date for the
+        // form's empty date.
+        changed = d.date() == kEmptyDate || Vb::CDate(item.Text()) != d;
+        break;
+    }
+    case FieldKind::Text:
+        if (IsDateField(type)) {
+            unshown = !Vb::IsDate(value);
+        } else if (IsNumberField(type)) {
+            const std::optional<QVariant> n = NumberFieldValue(value, type, QString(), nullptr);
+            unshown = !n;
+            const int kind = stored.typeId();
+            const bool number = kind == QMetaType::Double || kind == QMetaType::Int || kind == QMetaType::LongLong
+                                || kind == QMetaType::UInt || kind == QMetaType::ULongLong || kind == QMetaType::Float;
+            // A number the form shows at fewer digits than it is stored with.
+            changed = n && !n->isNull() && number && n->toDouble() != stored.toDouble();
+        }
+        break;
+    case FieldKind::Combo:
+        unshown = IsNumberField(type) && !plainNumberText(value);
+        break;
+    default:
+        break;
+    }
+    if (unshown || changed) {
+        item.KeptValue = stored;
+        item.Unshown = unshown;
+    }
+}
+
+// True when the save leaves the field as the load found it: a value the control could not
+// give back, the control still as the load left it and the record's value the one loaded.
+bool keepsStored(BoundRecord &record, const ControlItem &item)
+{
+    return item.KeptValue.isValid() && item.Text() == item.LoadedText && record.HasField(item.FieldName)
+           && record.Value(item.FieldName) == item.KeptValue;
+}
+
 bool loadItem(ControlItems &items, BoundRecord &record, ControlItem &item, QString *message)
 {
     const bool present = record.HasField(item.FieldName);
@@ -123,6 +191,7 @@ bool loadItem(ControlItems &items, BoundRecord &record, ControlItem &item, QStri
     default:
         break;
     }
+    judgeShown(record, item, value);
     if (item.FieldName.toLower() == QLatin1String("zzstate")) {
         if (ControlItem *lz = items.GetItem(QStringLiteral("LZDate")))
             lz->SetEnabled(Vb::Val(value) == 1);
@@ -132,6 +201,8 @@ bool loadItem(ControlItems &items, BoundRecord &record, ControlItem &item, QStri
 
 bool saveItem(BoundRecord &record, ControlItem &item, QString *message)
 {
+    if (keepsStored(record, item))
+        return true;
     QString value;
     switch (item.ControlType) {
     case FieldKind::Text:
@@ -241,7 +312,8 @@ bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString
     if (bLoad) {
         item.LoadedId = QVariant();
         if (IsNumberField(record.FieldType(item.FieldName))) {
-            const int at = listEntryOf(item, value);
+            // A text that is no number selects nothing (not the entry of its leading number).
+            const int at = value.isEmpty() || plainNumberText(value) ? listEntryOf(item, value) : -1;
             combo->setCurrentIndex(at);
             // An id missing from the list shows nothing, and stays stored on save.
             if (at < 0)
@@ -321,6 +393,41 @@ bool SerialAdoRs(ControlItems *items, BoundRecord *record, bool bLoad, QString *
             return false;
     }
     return true;
+}
+
+namespace
+{
+// A stored text as a message shows it: characters a user cannot see as their codes.
+QString visibleText(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+        if (c == u' ' || (!surrogate && QChar::isPrint(c) && !QChar::isSpace(c)))
+            out += QString::fromUcs4(&c, 1);
+        else
+            out += QStringLiteral("<U+%1>").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return out;
+}
+}  // namespace
+
+QString UnshownValuesMessage(const ControlItems &items)
+{
+    QStringList lines;
+    for (const ControlItem &item : items)
+        if (item.Unshown)
+            lines << QStringLiteral("【%1】“%2”").arg(items.FieldCaption(item.FieldName),
+                                                    ShownStoredText(visibleText(Vb::CStr(item.KeptValue))));
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("以下字段保存的值无法在窗口中显示：\n") + lines.join(QLatin1Char('\n'))
+           + QStringLiteral("\n不修改这些字段，保存时将保留原值。");
 }
 
 QMap<QString, QString> ListNamesOf(ControlItems &items, Recordset &record)

@@ -15,6 +15,12 @@
 // was loaded, the stored id stays (a value missing from the list is never wiped). The
 // caller positions the record before and updates it after.
 //
+// A stored value the field's control cannot give back as it is (a date that is no date or lies
+// outside the picker's days, a time a date picker leaves out, the form's empty date, a text in a
+// number column, a number held to more digits than the form shows) is left as stored by a save
+// while the control still shows what the load showed: a save with nothing changed writes
+// nothing over it. Where the control cannot show the value at all, UnshownValuesMessage says so.
+//
 // Never bound: "pwdex", "oldpwd", "groupname", "objname".
 
 #include <QMap>
@@ -39,6 +45,11 @@ bool IsTextListField(const ControlItem &item);
 // typed word is not one of its list's is refused: false, with *message naming the field.
 bool SerialComboItem(bool bLoad, BoundRecord &record, ControlItem &item, QString &value,
                      QString *message = nullptr);
+
+// What the window says after a load about the values its fields cannot show: one line each,
+// naming the field and the value as stored (invisible characters as codes, U+FEFF), and that a
+// save keeps it unless the field is changed; empty when every value shows.
+QString UnshownValuesMessage(const ControlItems &items);
 
 // What the form's lists show for the ids the record's current row holds: for every combo box
 // over a number column, its lower-cased field name and the text of the entry the id selects

@@ -113,8 +113,11 @@ int plainRecordForm(QWidget *owner, const GoodsRecordRequest &req)
         MsgBox(QStringLiteral("不能读取商品资料：") + UserDbMessage(*req.db), MsgService::OKOnly, MsgService::Exclamation);
         return 0;
     }
-    if (!rs->Eof())
+    if (!rs->Eof()) {
         SerialAdoRs(&panel->Items(), rs.get(), true);
+        if (const QString unshown = UnshownValuesMessage(panel->Items()); !unshown.isEmpty())
+            MsgBox(unshown, MsgService::OKOnly, MsgService::Exclamation);
+    }
     auto *scroll = new QScrollArea(&dlg);
     scroll->setWidget(panel);
     scroll->setWidgetResizable(false);

@@ -43,6 +43,45 @@ private slots:
         ReleaseLayout::UpgradeRelease(kind, back);
     }
 
+    // The goods ranking (商品销售排行) as the last release that shipped another query had it,
+    // its rows and their records laid out as that release lays them out, only renamed by the
+    // owner: the upgrade takes this version's query (take-aways counted, voided bills left
+    // out) and keeps the name, and the log names the query taken. That release and this
+    // version ship no other row differently: the records tell the installation's release.
+    void renamedRankingTakesTheNewQuery_data() { TestDb::AddKinds(); }
+    void renamedRankingTakesTheNewQuery()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        CONFIGDB_OPEN(cfg, env);
+        DbAdo &db = cfg.Db();
+        const QString sources = env.DataFolder() + QStringLiteral("/db");
+        const DbSchema::DatabaseDef def = DbSchema::FindDatabase(sources, "zqcfg.sys");
+        const SchemaUpgradeHistory::History h = SchemaUpgradeHistory::Load(sources, def.Key());
+        int release = -1;
+        for (const SchemaUpgradeHistory::Version &v : h.tables.value("anlylist").rows.value("2162"))
+            if (!v.fields.isEmpty() && v.hash != QLatin1String("-"))
+                for (int r : v.releases)
+                    release = std::max(release, r);
+        QVERIFY2(release >= 0, "no release shipped another version of the goods ranking");
+        ReleaseLayout::upgradedByArchiveBuild(db, sources, def.Key(), qPrintable(h.releases[release]));
+        if (QTest::currentTestFailed())
+            return;
+        const char *query = "Select SqlQuery From AnlyList Where ID = 2162";
+        DbAdoPtr ref = ReleaseLayout::openReference(sources);
+        QVERIFY(ref);
+        QVERIFY(ColumnTexts(db, query) != ColumnTexts(*ref, query));
+        QVERIFY(db.ExecuteSql("Update AnlyList Set Name = '我的商品排行' Where ID = 2162"));
+
+        const SchemaUpgrade::Report r = SchemaUpgrade::Upgrade(db, sources, def, SchemaUpgrade::Rows::MergeShipped);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(ColumnTexts(db, query), ColumnTexts(*ref, query));
+        QCOMPARE(ColumnTexts(db, "Select Name From AnlyList Where ID = 2162"), QStringList("我的商品排行"));
+        const QStringList logged = r.kept.filter(QStringLiteral("anlylist 2162:"));
+        QVERIFY2(logged.size() == 1 && logged.first().contains(QStringLiteral("sqlquery")) && logged.first().contains("taken"),
+                 qPrintable(r.kept.join('\n')));
+    }
+
     // A field the user and this version both changed keeps the user's value; a field only
     // this version changed or added follows it.
     void fieldChangedOnBothSidesStaysTheUsers()

@@ -21,6 +21,8 @@
 #include "mdlParmSet.h"
 
 #include <QDateTimeEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace tst_inputex_save
@@ -63,6 +65,8 @@ private slots:
     void addAndEditGoods();
     void newMemberDates_data() { TestDb::AddKinds(); }
     void newMemberDates();
+    void storedValueTheFormCannotShow_data();
+    void storedValueTheFormCannotShow();
     void newRateType_data() { TestDb::AddKinds(); }
     void newRateType();
     void refusedWriteKeepsTyped_data() { TestDb::AddKinds(); }
@@ -164,6 +168,94 @@ void TestInputExSave::newMemberDates()
     QCOMPARE(count(db, QString("Select Count(*) From Member Where ID=%1 And EndDate Is Null And Birthday Is Null").arg(id)),
              1);
     QCOMPARE(count(db, QString("Select Count(*) From Member Where ID=%1 And BeginDate Is Not Null").arg(id)), 1);
+}
+
+// A member's value the form cannot give back as stored, written behind the program's back (as
+// an earlier release or another program may have left it): 修改 says so where it cannot show
+// it, naming the field and the value (a byte-order mark as its code), and 确定 with nothing
+// changed writes nothing over it; a value typed into the field is saved.
+void TestInputExSave::storedValueTheFormCannotShow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");  // an SQL expression
+    QTest::addColumn<QString>("shown");   // what the message quotes; empty: no message
+    QTest::addColumn<QString>("typed");   // a value typed afterwards; empty: none
+    QTest::addColumn<QString>("saved");   // what that stores, as text
+    struct Case
+    {
+        const char *name, *field, *stored, *shown, *typed, *saved;
+        bool localOnly;
+    };
+    const Case cases[] = {
+        {"生日 behind a byte-order mark", "Birthday", "char(65279) || '1990-05-01'", "【生日】“<U+FEFF>1990-05-01”",
+         "1991-02-03", "1991-02-03", true},
+        {"生日 before the picker's first day", "Birthday", "'1900-05-01'", "【生日】“1900-05-01", "", "", false},
+        {"有效期至 at a time a date picker leaves out", "EndDate", "'2027-06-30 23:59:59'", "", "", "", false},
+        {"会员折扣 as a text", "YHAgio", "char(65279) || '0.9'", "【会员折扣】“<U+FEFF>0.9”", "0.8", "0.8", true},
+    };
+    for (int k = 0; k < 2; ++k)
+        if (TestDb::KindWanted(k))
+            for (const Case &c : cases)
+                if (!k || !c.localOnly)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(k ? "postgres" : "sqlite", QString::fromUtf8(c.name))))
+                        << k << c.field << c.stored << QString::fromUtf8(c.shown) << c.typed << c.saved;
+}
+
+void TestInputExSave::storedValueTheFormCannotShow()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    TESTDB_OPEN(tdb, kind);
+    DbAdo &db = *tdb.Db();
+    QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name) Values (900, 'M-900', '会员乙')"));
+    QSqlQuery q(db.Database());
+    if (db.DbKind() == DbAdo::KindLocal) {
+        // A set an earlier release wrote has no guard on its columns.
+        QVERIFY(q.exec("Select name From sqlite_master Where type = 'trigger' And lower(tbl_name) = 'member'"));
+        QStringList triggers;
+        while (q.next())
+            triggers << q.value(0).toString();
+        for (const QString &t : std::as_const(triggers))
+            QVERIFY(QSqlQuery(db.Database()).exec(QStringLiteral("Drop Trigger \"%1\"").arg(t)));
+    }
+    QVERIFY2(q.exec(QStringLiteral("Update Member Set %1 = %2 Where ID = 900").arg(field, stored)),
+             qPrintable(q.lastError().text()));
+    const QString read = QStringLiteral("Select Cast(%1 As Text) From Member Where ID = 900").arg(field);
+    const auto storedText = [&] {
+        QSqlQuery r(db.Database());
+        return r.exec(read) && r.next() ? r.value(0).toString() : QStringLiteral("(none)");
+    };
+    const QString before = storedText();
+
+    const auto edit = [&](const QString &text) {
+        RecordingMsgService msgs;
+        Host h;
+        InputExController c(allowAll());
+        c.Init(3, 3001, 0, nullptr, db.OpenRecordset("Select * From Member Where ID = 900 Order By ID"));
+        if (!c.Load(&h.w, &h.w, h.remarks))
+            return QStringLiteral("(not loaded)");
+        const QString said = msgs.LastText();
+        if (!text.isEmpty())
+            setText(c, field, text);
+        if (!c.SaveData(true))
+            return QStringLiteral("(not saved: %1)").arg(msgs.LastText());
+        return said;
+    };
+    const QString said = edit(QString());
+    if (shown.isEmpty())
+        QCOMPARE(said, QString());
+    else
+        QVERIFY2(said.contains(shown) && said.contains(QStringLiteral("无法在窗口中显示")), qPrintable(said));
+    QCOMPARE(storedText(), before);
+    if (typed.isEmpty())
+        return;
+    QVERIFY(edit(typed).contains(shown));
+    QVERIFY2(storedText().startsWith(saved), qPrintable(storedText()));
 }
 
 // The charging settings' form adds a time-of-day rate type with its prices and boundaries.

@@ -132,15 +132,23 @@ void TestRecordBinding::refusedNumbers()
     QCOMPARE(r.Value(field).toDouble(), field == "Price" ? 1.5 : 1.0);
 }
 
+// A stored value the picker cannot give back (no date, a day before its first, a time a date
+// picker leaves out) stays as stored by a save of the unchanged picker; the window is told of
+// the ones it cannot show at all.
 void TestRecordBinding::dates_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QVariant>("saved");
+    QTest::addColumn<bool>("unshown");
     const QDateTime d(QDate(2023, 1, 31), QTime(0, 0));
-    QTest::newRow("null") << QVariant() << "1901-01-01" << QVariant();
-    QTest::newRow("no date") << QVariant("abc") << "1901-01-01" << QVariant();
-    QTest::newRow("date") << QVariant(d) << "2023-01-31" << QVariant(d);
+    const QDateTime early(QDate(1900, 5, 1), QTime(0, 0));
+    const QDateTime late(QDate(2023, 1, 31), QTime(10, 30, 5));
+    QTest::newRow("null") << QVariant() << "1901-01-01" << QVariant() << false;
+    QTest::newRow("no date, kept") << QVariant("abc") << "1901-01-01" << QVariant("abc") << true;
+    QTest::newRow("date") << QVariant(d) << "2023-01-31" << QVariant(d) << false;
+    QTest::newRow("before the picker's first day, kept") << QVariant(early) << "1901-01-01" << QVariant(early) << true;
+    QTest::newRow("time the picker leaves out, kept") << QVariant(late) << "2023-01-31" << QVariant(late) << false;
 }
 
 void TestRecordBinding::dates()
@@ -148,16 +156,16 @@ void TestRecordBinding::dates()
     QFETCH(QVariant, stored);
     QFETCH(QString, shown);
     QFETCH(QVariant, saved);
+    QFETCH(bool, unshown);
     Form f;
     ControlItem *date = f.add(FieldKind::Date, "BeginDate");
     MemoryRecord r;
     r.Field("BeginDate", RS::adDBTimeStamp, stored);
     QVERIFY(SerialAdoRs(&f.items, &r, true));
     QCOMPARE(date->Text(), shown);
+    QCOMPARE(UnshownValuesMessage(f.items).contains(QStringLiteral("【BeginDate】“") + Vb::CStr(stored)), unshown);
     QVERIFY(SerialAdoRs(&f.items, &r, false));
-    QCOMPARE(r.Value("BeginDate").isValid(), saved.isValid());
-    if (saved.isValid())
-        QCOMPARE(r.Value("BeginDate").toDateTime(), saved.toDateTime());
+    QCOMPARE(r.Value("BeginDate"), saved);
     // Any other date on the picker is written as that date.
     date->SetText("2022-02-03");
     QVERIFY(SerialAdoRs(&f.items, &r, false));
