@@ -34,7 +34,14 @@ namespace BackupProof
 namespace
 {
 std::mutex g_hookLock;
-std::function<void(const QString &)> g_provenHook;
+std::function<void(Stage, const QString &)> g_hook;
+
+void hook(Stage stage, const QString &part)
+{
+    const std::lock_guard<std::mutex> lock(g_hookLock);
+    if (g_hook)
+        g_hook(stage, part);
+}
 
 QString owner() { return QStringLiteral("mdlSystem"); }
 
@@ -58,7 +65,7 @@ QString changed(const QString &part)
 class Tally : public QIODevice
 {
   public:
-    Tally(int fd, qint64 size) : m_fd(fd), m_size(size) { open(QIODevice::ReadOnly); }
+    Tally(int fd, qint64 size, const QString &part) : m_fd(fd), m_size(size), m_part(part) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
     qint64 size() const override { return m_size; }
     // Reads what is left, so that every byte of the file is counted.
@@ -86,6 +93,10 @@ class Tally : public QIODevice
             }
             m_read += n;
             m_crc = Gzip::Crc32(m_crc, data, n);
+            if (!m_half && m_read >= m_size / 2) {
+                m_half = true;
+                hook(Stage::Reading, m_part);
+            }
             return n;
         }
     }
@@ -94,6 +105,8 @@ class Tally : public QIODevice
   private:
     int m_fd;
     qint64 m_size;
+    QString m_part;
+    bool m_half = false;
     qint64 m_read = 0;
     quint32 m_crc = 0;
 };
@@ -155,10 +168,10 @@ struct Descriptor {
 };
 } // namespace
 
-void SetProvenHook(std::function<void(const QString &part)> hook)
+void SetHook(std::function<void(Stage, const QString &part)> hook)
 {
     const std::lock_guard<std::mutex> lock(g_hookLock);
-    g_provenHook = std::move(hook);
+    g_hook = std::move(hook);
 }
 
 QString Complete(const QString &part, const QString &target, DbAdo &db, const BackupFile::Written &written)
@@ -179,7 +192,7 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
         return drop(QStringLiteral("不能读取写好的备份文件【%1】：%2").arg(part, systemCause(errno)));
     if (held.st_size != written.size)
         return drop(changed(part));
-    Tally tally(file.fd, held.st_size);
+    Tally tally(file.fd, held.st_size, part);
     const QString why = BackupFile::Prove(tally, db);
     if (!why.isEmpty()) {
         WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part, why);
@@ -187,12 +200,10 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
     }
     if (!tally.Drain() || tally.Read() != written.size || tally.Crc() != written.crc)
         return drop(changed(part));
-    {
-        const std::lock_guard<std::mutex> lock(g_hookLock);
-        if (g_provenHook)
-            g_provenHook(part);
-    }
+    hook(Stage::Proven, part);
 
+    if (!names(part, file.fd))
+        return drop(changed(part));
     // The earlier backup is swapped out, not overwritten: it comes back if the file that took
     // its name is not the one proven.
     const bool earlier = QFileInfo(target).isFile();
@@ -217,7 +228,9 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
                         QStringLiteral("the earlier backup could not be put back: ") + systemCause(errno));
             return changed(part);
         }
-        if (!swapped && names(target, file.fd))
+        // What came under the name from the temporary one (which only this backup writes, under
+        // its lock) goes.
+        if (!swapped)
             QFile::remove(target);
         return drop(changed(part));
     }

@@ -20,7 +20,9 @@ namespace BackupProof
 // else why not, part removed and target as it was.
 QString Complete(const QString &part, const QString &target, DbAdo &db, const BackupFile::Written &written);
 
-// Called with the temporary file's name once it is proven, before it takes the name (empty:
-// none). For tests of what another process does at that moment.
-void SetProvenHook(std::function<void(const QString &part)> hook);
+// Called with the temporary file's name when the proof has read half of it (Reading) and once
+// it is proven, before it takes the name (Proven); an empty hook: none. For tests of a proof
+// killed part-way and of what another process does at those moments.
+enum class Stage { Reading, Proven };
+void SetHook(std::function<void(Stage, const QString &part)> hook);
 } // namespace BackupProof
