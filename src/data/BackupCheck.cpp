@@ -48,6 +48,23 @@ bool signatureLine(QByteArray line, QByteArray *version)
 
 bool blank(const QByteArray &line) { return line.trimmed().isEmpty(); }
 
+
+// What the stream of s is, by its first bytes.
+void formatOf(Source &s)
+{
+    const QByteArray head = s.in->peek(64);
+    QByteArray version;
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        s.format = Format::Sqlite;
+    else if (!s.packed && head.startsWith("PGDMP"))
+        s.format = Format::CustomDump;
+    else if (signatureLine(head, &version))
+        s.format = Format::Ours;
+    else if (head.startsWith("--\n" + kDumpHead) || head.startsWith("--\r\n" + kDumpHead))
+        s.format = Format::PlainDump;
+    else
+        s.error = notABackup();
+}
 } // namespace
 
 Source Open(const QString &path)
@@ -64,18 +81,20 @@ Source Open(const QString &path)
     } else {
         s.in = std::move(file);
     }
-    const QByteArray head = s.in->peek(64);
-    QByteArray version;
-    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
-        s.format = Format::Sqlite;
-    else if (!s.packed && head.startsWith("PGDMP"))
-        s.format = Format::CustomDump;
-    else if (signatureLine(head, &version))
-        s.format = Format::Ours;
-    else if (head.startsWith("--\n" + kDumpHead) || head.startsWith("--\r\n" + kDumpHead))
-        s.format = Format::PlainDump;
-    else
-        s.error = notABackup();
+    formatOf(s);
+    return s;
+}
+
+Source OpenPacked(QIODevice &device)
+{
+    Source s;
+    if (!Gzip::IsGzip(device.peek(2))) {
+        s.error = Incomplete();
+        return s;
+    }
+    s.packed = true;
+    s.in = std::make_unique<Gzip::Reader>(device);
+    formatOf(s);
     return s;
 }
 
@@ -230,6 +249,9 @@ QString Contents::Next(TextStructure::Line kind, const QByteArray &line, qint64 
                 return Incomplete() + QStringLiteral("文件的记录不全");
             m_closed = true;
         } else {
+            // The rows of a table's block count in the whole at its end, as one piece.
+            if (m_in == In::Table)
+                m_whole = Gzip::Crc32Combine(m_whole, m_read.last().crc, m_read.last().bytes);
             m_whole = lineCrc(m_whole, line);
         }
         m_in = In::None;
@@ -240,7 +262,7 @@ QString Contents::Next(TextStructure::Line kind, const QByteArray &line, qint64 
         Block &b = m_read.last();
         ++b.rows;
         b.crc = lineCrc(b.crc, line);
-        m_whole = lineCrc(m_whole, line);
+        b.bytes += line.size() + 1;
         ++m_rows;
         return {};
     }
@@ -285,7 +307,7 @@ QString Contents::header(const QString &table, qint64 lineNo)
         return next < m_listed.size() ? Incomplete() + QStringLiteral("缺少表【%1】的数据").arg(m_listed.at(next)) : QString();
     }
     if (next < m_listed.size() && table.compare(m_listed.at(next), Qt::CaseInsensitive) == 0) {
-        m_read.append({m_listed.at(next), 0, 0});
+        m_read.append({m_listed.at(next), 0, 0, 0});
         m_in = In::Table;
         return {};
     }

@@ -64,6 +64,9 @@ struct Source {
     QString error;                 // the user's words when in is null or the format unknown
 };
 Source Open(const QString &path);
+// A gzip stream read from device (which outlives the source), unpacked as it is read; one
+// that is not packed is refused as a file this version did not write whole.
+Source OpenPacked(QIODevice &device);
 
 // Whether the gzip stream of a packed source was read whole to its end (false: cut short or
 // damaged); true for a file that is not packed.
@@ -126,6 +129,7 @@ class Contents
         QString name;
         qint64 rows = 0;
         quint32 crc = 0;
+        qint64 bytes = 0; // of its rows' lines, each with its line feed
     };
     QString header(const QString &table, qint64 lineNo);
     QString record(const QList<QByteArray> &values, qint64 lineNo);

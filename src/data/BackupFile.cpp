@@ -19,8 +19,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace BackupFile
 {
@@ -31,6 +33,26 @@ using namespace Shared;
 // The longest header of a block of rows read (a table of the program's has a few hundred
 // columns at most).
 const qsizetype kMaxHeader = 64 * 1024;
+
+// Whether the check before a server's backup judges every value of a column of this type as
+// its restore does. It finds NaN and the infinities of numbers and dates past 9999; whole
+// numbers, truth values and bytes are written by the program's own rules, and a text of a
+// database in UTF-8 is always one the restore takes. What it does not see: a date keeping a
+// fraction or a zone (a column of another type than the schema's timestamp(0)), a numeric
+// too large for the double it is written as, a text of a database in another encoding.
+bool serverVouched(BackupCheck::Kind kind, const QString &type, const QVariant &datePrecision,
+                   const QVariant &numericPrecision, bool utf8)
+{
+    using BackupCheck::Kind;
+    switch (kind) {
+    case Kind::Date:
+        return type == QLatin1String("timestamp without time zone") && !datePrecision.isNull() && datePrecision.toInt() == 0;
+    case Kind::Decimal: return !numericPrecision.isNull() && numericPrecision.toInt() <= 300;
+    case Kind::Text:
+    case Kind::Any: return utf8;
+    default: return true;
+    }
+}
 
 } // namespace
 
@@ -43,7 +65,8 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
     QSqlQuery q(db.Database());
     if (db.DbKind() == DbAdo::KindServer) {
         if (!q.exec(QStringLiteral(
-                "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
+                "SELECT c.table_name, c.column_name, c.data_type, c.datetime_precision, c.numeric_precision, "
+                "current_setting('server_encoding') = 'UTF8' FROM information_schema.columns c "
                 "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
                 "WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE'"))) {
             *error = q.lastError().text();
@@ -52,8 +75,10 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
         while (q.next()) {
             Table &t = tables[q.value(0).toString().toLower()];
             t.name = q.value(0).toString();
+            const QString type = q.value(2).toString();
+            const BackupCheck::Kind kind = BackupCheck::KindOfColumn(type, true);
             t.columns.insert(q.value(1).toString().toLower(),
-                             {q.value(1).toString(), BackupCheck::KindOfColumn(q.value(2).toString(), true)});
+                             {q.value(1).toString(), kind, serverVouched(kind, type, q.value(3), q.value(4), q.value(5).toBool())});
         }
     } else {
         QString err;
@@ -65,9 +90,13 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
             }
             Table &t = tables[name.toLower()];
             t.name = name;
-            while (info.next())
+            while (info.next()) {
+                // The check before a backup judges every kind a declared type gives; a column of
+                // no type may hold a text it does not read.
+                const BackupCheck::Kind kind = BackupCheck::KindOfColumn(info.value(2).toString(), false);
                 t.columns.insert(info.value(1).toString().toLower(),
-                                 {info.value(1).toString(), BackupCheck::KindOfColumn(info.value(2).toString(), false)});
+                                 {info.value(1).toString(), kind, kind != BackupCheck::Kind::Any});
+            }
         }
         if (!err.isEmpty())
             *error = err;
@@ -93,11 +122,15 @@ namespace
 class Loader
 {
   public:
-    // With load false the rows are checked as they would be loaded, and nothing is written.
-    Loader(DbAdo &target, QHash<QString, Table> tables, Loaded &out, bool load = true)
-        : m_db(target), m_tables(std::move(tables)), m_out(out), m_load(load)
+    // With load false the rows are checked as they would be loaded, and nothing is written;
+    // with lean too, only the values of the columns not vouched for (Column::vouched).
+    Loader(DbAdo &target, QHash<QString, Table> tables, Loaded &out, bool load = true, bool lean = false)
+        : m_db(target), m_tables(std::move(tables)), m_out(out), m_load(load), m_lean(lean && !load)
     {
     }
+
+    // Whether no value of the block's rows is read: only their widths count.
+    bool WidthsOnly() const { return m_skip || (m_lean && !m_unvouched); }
 
     // A block of rows of table with these columns begins; false with the error set.
     bool Begin(const QString &table, const QStringList &columns)
@@ -108,6 +141,8 @@ class Loader
         m_columns = columns.size();
         m_map.clear();
         m_names.clear();
+        m_vouched.clear();
+        m_unvouched = false;
         const auto t = m_tables.constFind(table.toLower());
         if (t == m_tables.constEnd()) {
             // Not a table of this version: its rows are passed over, and the caller told.
@@ -143,6 +178,8 @@ class Loader
             seen.insert(c);
             m_map.append({i, col->kind});
             m_names << col->name;
+            m_vouched << (m_lean && col->vouched);
+            m_unvouched = m_unvouched || !col->vouched;
         }
         m_skip = m_map.isEmpty();
         return true;
@@ -174,6 +211,8 @@ class Loader
         QVariantList row;
         row.reserve(m_map.size());
         for (qsizetype c = 0; c < m_map.size(); ++c) {
+            if (m_vouched.at(c))
+                continue;
             const auto &[index, kind] = m_map.at(c);
             const QVariant &in = values.at(index);
             QVariant v;
@@ -307,6 +346,9 @@ class Loader
     QHash<QString, Table> m_tables;
     Loaded &m_out;
     const bool m_load;
+    const bool m_lean;
+    QList<bool> m_vouched;   // the block's columns whose values are not read (lean)
+    bool m_unvouched = false; // the block has a column not vouched for
     QString m_table;
     QStringList m_names;
     int m_columns = 0;
@@ -393,45 +435,73 @@ bool copyHeader(const QString &line, QString *table, QStringList *columns)
     return true;
 }
 
-// Reads the next line into line (with its line end); false when it is longer than max,
-// before more of it is held.
-bool readLine(QIODevice &in, QByteArray &line, qint64 max)
+// The lines of a stream, read from it a piece at a time.
+class LineReader
 {
-    line.clear();
-    char buf[64 * 1024];
-    for (;;) {
-        const qint64 n = in.readLine(buf, sizeof buf);
-        if (n <= 0)
-            return true;
-        line.append(buf, n);
-        if (line.endsWith('\n'))
-            return line.size() - (line.endsWith("\r\n") ? 2 : 1) <= max;
-        if (line.size() > max)
-            return false;
+  public:
+    explicit LineReader(QIODevice &in) : m_in(in) {}
+    // The next line into line, without its line feed (*ended: it had one); false when it is
+    // longer than max, before more of it is held. Empty and not ended: the stream ended.
+    bool Next(QByteArray &line, qint64 max, bool *ended)
+    {
+        line.resize(0);
+        *ended = false;
+        for (;;) {
+            if (m_at == m_buf.size() && !fill())
+                return true;
+            const char *from = m_buf.constData() + m_at;
+            const qsizetype left = m_buf.size() - m_at;
+            const auto *feed = static_cast<const char *>(std::memchr(from, '\n', size_t(left)));
+            const qsizetype take = feed ? feed - from : left;
+            if (line.size() + take > max + 1)
+                return false;
+            line.append(from, take);
+            m_at += take + (feed ? 1 : 0);
+            if (feed) {
+                *ended = true;
+                return line.size() - (line.endsWith('\r') ? 1 : 0) <= max;
+            }
+        }
     }
-}
+
+  private:
+    bool fill()
+    {
+        m_buf.resize(1 << 20);
+        const qint64 n = m_in.read(m_buf.data(), m_buf.size());
+        m_buf.resize(n > 0 ? qsizetype(n) : 0);
+        m_at = 0;
+        return n > 0;
+    }
+    QIODevice &m_in;
+    QByteArray m_buf;
+    qsizetype m_at = 0;
+};
 
 // Reads a text backup of format (this version's, or a plain dump) whole, checking its
 // structure as it goes (BackupCheck::TextStructure): its blocks of rows go to the loader, the
 // rest is passed over unread; nothing of a file is ever run.
 QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool *sawBlock, QStringList *listed)
 {
+    // Lines are taken a piece of the stream at a time, not through the device's line reading,
+    // which copies each line twice more (the reading of a whole backup to prove it is most of
+    // its cost).
+    LineReader lines(in);
     BackupCheck::TextStructure structure(format);
     BackupCheck::Contents contents;
     const bool ours = format == BackupCheck::Format::Ours;
     qint64 lineNo = 0;
     QString err;
-    while (!in.atEnd()) {
-        QByteArray line;
+    QByteArray line;
+    for (;;) {
         ++lineNo;
-        if (!readLine(in, line, kMaxLine))
+        bool ended = false;
+        if (!lines.Next(line, kMaxLine, &ended))
             return QStringLiteral("备份文件无法读取：第 %1 行过长").arg(lineNo);
-        if (line.isEmpty())
+        if (line.isEmpty() && !ended)
             break; // the stream ended (a packed one may not know before)
-        if (!line.endsWith('\n') && !BackupCheck::ReadWhole(in))
+        if (!ended && !BackupCheck::ReadWhole(in))
             return BackupCheck::Incomplete(); // the last line, cut off where the stream broke
-        if (line.endsWith('\n'))
-            line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
         const auto kind = structure.Next(line, lineNo, &err);
@@ -443,6 +513,8 @@ QString readText(QIODevice &in, BackupCheck::Format format, Loader &loader, bool
             // The width is counted before the line is taken apart.
             if (!loader.Width(line.count('\t') + 1))
                 return QString();
+            if (loader.WidthsOnly())
+                continue;
             QVariantList values;
             for (const QByteArray &field : line.split('\t'))
                 values << (field == "\\N" ? QVariant() : QVariant(unescape(field)));
@@ -558,8 +630,10 @@ QVariant valueOf(sqlite3_stmt *s, int i)
     }
 }
 
+// With lean, only the columns not vouched for are read (Column::vouched), and the tables that
+// have one.
 QString readSqlite(const QString &file, const QHash<QString, Table> &known, Loader &loader, bool *sawBlock,
-                   QList<QPair<QString, QString>> *foreign)
+                   QList<QPair<QString, QString>> *foreign, bool lean = false)
 {
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -616,10 +690,12 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
                 const QString c = valueOf(info.get(), 1).toString();
                 if (!t.columns.contains(c.toLower()))
                     foreign->append({name, c});
-                else if (!columns.contains(c, Qt::CaseInsensitive))
+                else if (!columns.contains(c, Qt::CaseInsensitive) && !(lean && t.columns.value(c.toLower()).vouched))
                     columns << c;
             }
         }
+        if (lean && columns.isEmpty())
+            continue;
         *sawBlock = true;
         if (!loader.Begin(name, columns))
             return QString();
@@ -662,11 +738,21 @@ QString readSqlite(const QString &file, const QHash<QString, Table> &known, Load
 // to more than about 1,032 times its own size.
 constexpr quint64 kDeflateRatio = 1032;
 
-// A gzip-compressed database file, unpacked to path whole: the file the size its header gives
-// (page size times page count), no larger than its packed size can hold, measured while it is
-// unpacked, and the stream read to its end; an image that ends with its record must be as
-// that says. Runs of zeros are not written but left as holes of the file, so that a file
-// refused costs no disk for them. Empty text on success.
+// Why a temporary file could not be written, naming the temporary folder where it had no room
+// (not the disk of the database or of the backups).
+QString tempWriteFailure(const QString &path, const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::ResourceError || errno == ENOSPC || errno == EDQUOT)
+        return QStringLiteral("临时文件夹【%1】的磁盘空间不足，不能写入临时文件").arg(QFileInfo(path).absolutePath());
+    return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, file.errorString());
+}
+
+// A gzip-compressed database file, unpacked to path whole (or, with path empty, only measured
+// and checked): the file the size its header gives (page size times page count), no larger
+// than its packed size can hold, measured while it is unpacked, and the stream read to its
+// end; an image that ends with its record must be as that says. Runs of zeros are not written
+// but left as holes of the file, so that a file refused costs no disk for them. Empty text on
+// success.
 QString unpackImage(QIODevice &in, qint64 packedSize, const QString &path)
 {
     const QString damaged = QStringLiteral("备份文件无法读取：文件已损坏");
@@ -686,10 +772,12 @@ QString unpackImage(QIODevice &in, qint64 packedSize, const QString &path)
         logRaw(path, QStringLiteral("header: %1 bytes, packed: %2").arg(expected).arg(packedSize));
         return damaged;
     }
+    const bool unpack = !path.isEmpty();
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("不能写入临时文件【%1】").arg(path);
-    SetOwnerOnly(path);
+    if (unpack && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return tempWriteFailure(path, out);
+    if (unpack)
+        SetOwnerOnly(path);
     quint64 size = 0;
     quint32 crc = 0;
     QByteArray buf(1 << 20, Qt::Uninitialized);
@@ -701,15 +789,17 @@ QString unpackImage(QIODevice &in, qint64 packedSize, const QString &path)
         if (size > expected)
             break;
         crc = Gzip::Crc32(crc, buf.constData(), n);
-        for (qint64 at = 0; at < n; at += kPiece) {
+        for (qint64 at = 0; unpack && at < n; at += kPiece) {
             const char *piece = buf.constData() + at;
             const qint64 len = qMin(kPiece, n - at);
             const bool hole = std::memcmp(piece, zeros.constData(), size_t(len)) == 0;
             if (hole ? !out.seek(out.pos() + len) : out.write(piece, len) != len)
-                return QStringLiteral("不能写入临时文件【%1】：%2").arg(path, out.errorString());
+                return tempWriteFailure(path, out);
         }
     }
-    const bool sized = out.resize(qint64(qMin(size, expected)));
+    const bool sized = !unpack || (out.resize(qint64(qMin(size, expected))) && out.flush());
+    if (unpack && !sized)
+        return tempWriteFailure(path, out);
     out.close();
     if (n < 0 || !BackupCheck::ReadWhole(in)) {
         logRaw(path, QStringLiteral("the stream broke after %1 bytes").arg(size));
@@ -856,4 +946,49 @@ Loaded read(const QString &file, DbAdo &target, const QString &work, bool load)
 Loaded Load(const QString &file, DbAdo &target, const QString &work) { return read(file, target, work, true); }
 
 QString Check(const QString &file, DbAdo &db, const QString &work) { return read(file, db, work, false).error; }
+
+QString Prove(QIODevice &file, DbAdo &db)
+{
+    const qint64 packedSize = file.size();
+    BackupCheck::Source source = BackupCheck::OpenPacked(file);
+    if (!source.in || source.format == BackupCheck::Format::Unknown)
+        return source.error;
+    QString err;
+    const QHash<QString, Table> known = knownTables(db, &err);
+    if (!err.isEmpty() || known.isEmpty()) {
+        logRaw(db.DatabaseName(), err);
+        return QStringLiteral("不能读取数据库的表（详见错误日志）");
+    }
+    Loaded out;
+    Loader loader(db, known, out, false, true);
+    bool sawBlock = false;
+    QStringList listed;
+    QList<QPair<QString, QString>> foreign;
+    switch (source.format) {
+    case BackupCheck::Format::Sqlite: {
+        if (db.DbKind() == DbAdo::KindServer)
+            return QStringLiteral("备份文件无法读取：文件已损坏");
+        // The stream is inflated and measured beside the check of the snapshot's pages, which
+        // the read transaction of db holds as they were copied: no writer commits meanwhile.
+        QString measured;
+        std::thread inflate([&] { measured = unpackImage(*source.in, packedSize, QString()); });
+        err = readSqlite(db.DataSource(), known, loader, &sawBlock, &foreign, true);
+        inflate.join();
+        if (!measured.isEmpty())
+            return measured;
+        break;
+    }
+    case BackupCheck::Format::Ours:
+        err = readText(*source.in, source.format, loader, &sawBlock, &listed);
+        if ((!err.isEmpty() || !out.error.isEmpty()) && !BackupCheck::WholeSoFar(*source.in)) {
+            err = BackupCheck::Incomplete();
+            out.error.clear();
+        }
+        if (err.isEmpty() && out.error.isEmpty() && !sawBlock)
+            err = QStringLiteral("备份文件无法读取：文件不是本系统的备份文件");
+        break;
+    default: return QStringLiteral("备份文件无法读取：文件不是本系统的备份文件"); // no file this version writes
+    }
+    return out.error.isEmpty() ? err : out.error;
+}
 } // namespace BackupFile

@@ -45,6 +45,7 @@
 // Files are read line by line or row by row; a line longer than kMaxLine is refused.
 
 #include <QHash>
+#include <QIODevice>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -56,17 +57,24 @@ namespace BackupFile
 // The longest line (one row) a backup may hold.
 constexpr qint64 kMaxLine = 64 * 1024 * 1024;
 
+// What a writer put in its file: the size and the CRC-32 of the file's bytes as they went out,
+// for the proof of the file (Prove) to be the proof of these very bytes.
+struct Written {
+    qint64 size = 0;
+    quint32 crc = 0;
+};
+
 // Writes every table of db (an open connection that no one else writes through meanwhile,
 // or that reads in a snapshot) to path, once no value of them is one its restore would
 // refuse. Empty text on success, else why not (a write the system refused names its cause).
-QString Write(DbAdo &db, const QString &path);
+QString Write(DbAdo &db, const QString &path, Written *written = nullptr);
 
 // Writes the pages of db's local file (its read transaction open and a first read done) to
 // path as a gzip stream: the file as it stands, kept before an upgrade, then a member holding
 // nothing whose comment records the file's size and CRC-32; its values are checked first as
 // Write checks them. Where the pages cannot be read so (a file in WAL mode), the rows are
 // written as Write writes them. Empty text on success, else why not.
-QString WriteImage(DbAdo &db, const QString &path);
+QString WriteImage(DbAdo &db, const QString &path, Written *written = nullptr);
 
 struct Loaded {
     QString error;        // empty on success: the user's words
@@ -94,4 +102,18 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work);
 // table it would go into on db's engine, writing nothing: why its restore would refuse it, or
 // empty. A backup is made only once the file it wrote passes.
 QString Check(const QString &file, DbAdo &db, const QString &work);
+
+// Proves a backup just written from db (still in the snapshot it was written from) whole, read
+// from file (its bytes from the first, read to the end): why its restore would refuse it, or
+// empty. Its values were judged before it was written (the check Write and WriteImage make,
+// the judgement the restore makes), so the proof is of its structure, with no copy made:
+//   - of a text: the gzip stream inflated whole, its framing, each block's header and row
+//     widths as the restore reads them, the row counts and CRC-32s of its own record and its
+//     last line; only the values of a column the check before it cannot vouch for (one the
+//     engine may hold in a form the restore refuses: a date keeping fractions or a zone, a
+//     text of a database not in UTF-8, a local column of no type) are read one by one;
+//   - of a local file's pages: the stream inflated whole, measured against the size its
+//     header gives, its record of size and CRC-32 equal to what was inflated, and a
+//     PRAGMA quick_check of the pages of the snapshot (the very pages written) beside it.
+QString Prove(QIODevice &file, DbAdo &db);
 } // namespace BackupFile

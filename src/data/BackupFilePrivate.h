@@ -27,6 +27,11 @@ QByteArray crcText(quint32 crc);
 struct Column {
     QString name;
     BackupCheck::Kind kind = BackupCheck::Kind::Any;
+    // Whether the check before a backup judges every value of the column as its restore does
+    // (it finds in the database what the restore would refuse): false where the engine may
+    // hold a value that check does not see and a restore refuses (a server's date keeping
+    // fractions or a zone, a text of a database not in UTF-8, a local column of no type).
+    bool vouched = true;
 };
 struct Table {
     QString name;

@@ -144,8 +144,10 @@ QString writeCause(int error)
 class PackedOut
 {
   public:
-    explicit PackedOut(const QString &path) : m_file(path)
+    explicit PackedOut(const QString &path, Written *written = nullptr) : m_file(path), m_written(written)
     {
+        if (m_written)
+            *m_written = {};
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             m_cause = writeCause(errno);
     }
@@ -163,6 +165,8 @@ class PackedOut
         while (left > 0 && m_cause.isEmpty()) {
             const ssize_t n = ::write(m_file.handle(), at, size_t(left));
             if (n > 0) {
+                if (m_written) // what the proof of the file compares it with
+                    *m_written = {m_written->size + n, Gzip::Crc32(m_written->crc, at, n)};
                 at += n;
                 left -= n;
             } else if (n < 0 && errno != EINTR) {
@@ -182,6 +186,7 @@ class PackedOut
 
   private:
     QFile m_file;
+    Written *m_written;
     QByteArray m_buf;
     QString m_cause;
 };
@@ -430,7 +435,7 @@ class UnrestorableBeside
 
 // Writes every table of db to path; with checked, a value its restore would refuse refuses
 // the backup first, naming it.
-QString writeRows(DbAdo &db, const QString &path, bool checked)
+QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote)
 {
     QString err;
     const QStringList tables = tablesOf(db, &err);
@@ -440,7 +445,7 @@ QString writeRows(DbAdo &db, const QString &path, bool checked)
     }
     if (checked && !(err = unrestorable(db, tables)).isEmpty())
         return err;
-    PackedOut out(path);
+    PackedOut out(path, wrote);
     if (!out.IsOpen())
         return out.Failure();
     // The file is one gzip stream in members: the rows of a table come compressed from the
@@ -518,9 +523,9 @@ QString writeRows(DbAdo &db, const QString &path, bool checked)
 
 } // namespace
 
-QString Write(DbAdo &db, const QString &path) { return writeRows(db, path, true); }
+QString Write(DbAdo &db, const QString &path, Written *wrote) { return writeRows(db, path, true, wrote); }
 
-QString WriteImage(DbAdo &db, const QString &path)
+QString WriteImage(DbAdo &db, const QString &path, Written *wrote)
 {
     {
         // The image is restored as any backup is: its values are checked first.
@@ -531,7 +536,7 @@ QString WriteImage(DbAdo &db, const QString &path)
             return QStringLiteral("不能读取数据库的表（详见错误日志）");
         }
         UnrestorableBeside checks(db, tables);
-        PackedOut out(path);
+        PackedOut out(path, wrote);
         if (!out.IsOpen()) {
             checks.Wait();
             return out.Failure();
@@ -557,6 +562,6 @@ QString WriteImage(DbAdo &db, const QString &path)
     }
     // A file in WAL mode keeps committed pages outside the file: its rows are written.
     logRaw(path, db.LastError());
-    return writeRows(db, path, false);
+    return writeRows(db, path, false, wrote);
 }
 } // namespace BackupFile

@@ -2,6 +2,7 @@
 #include "BackRestorePrivate.h"
 
 #include "BackupFile.h"
+#include "BackupProof.h"
 #include "DbErrors.h"
 #include "AppInfo.h"
 #include "Clock.h"
@@ -208,9 +209,11 @@ QString lockProblem(const QLockFile &lock, const QString &file)
     }
 }
 
-// Writes a backup to file through write (given the temporary name to write), under the
-// lock of its temporary file, after clearing the leftovers of the folder.
-QString writeBackup(const QString &file, const std::function<QString(const QString &part)> &write)
+// Writes a backup to file through write (given the temporary name to write and what it wrote
+// to fill in), under the lock of its temporary file, after clearing the leftovers of the
+// folder; the file takes its name once proven whole (BackupProof), read back on db.
+QString writeBackup(const QString &file, DbAdo &db,
+                    const std::function<QString(const QString &part, BackupFile::Written *written)> &write)
 {
     const QString part = partName(file);
     clearLeftoverParts(QFileInfo(file).absolutePath());
@@ -219,7 +222,13 @@ QString writeBackup(const QString &file, const std::function<QString(const QStri
     if (!lock.tryLock(0))
         return lockProblem(lock, file);
     QFile::remove(part);
-    return completePart(part, file, write(part));
+    BackupFile::Written written;
+    const QString err = write(part, &written);
+    if (!err.isEmpty()) {
+        QFile::remove(part);
+        return err;
+    }
+    return BackupProof::Complete(part, file, db, written);
 }
 
 // Logs the engine's text of a failure and gives the user's words for it.
@@ -266,22 +275,8 @@ BackupSource backupSourceOf(DbAdo &db, const QString &database)
             db.Password()};
 }
 
-// Why the restore would refuse the backup just written to part from db, read back whole
-// through the restore's own check: a backup it refuses is not made. Empty when it passes.
-QString readBack(const QString &part, DbAdo &db)
-{
-    QTemporaryDir work;
-    if (!work.isValid())
-        return QStringLiteral("不能建立临时文件夹：") + work.errorString();
-    const QString refused = BackupFile::Check(part, db, work.path());
-    if (refused.isEmpty())
-        return refused;
-    WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part, refused);
-    return QStringLiteral("备份写完后读回检查时，它的恢复不能接受，所以没有备份：") + refused;
-}
-
 // Writes the rows of every table of source's database to file, read in one snapshot on a
-// connection of its own; the file is kept only once its restore's check reads it back.
+// connection of its own; the file is kept only once it is proven whole in that snapshot.
 QString dataBackup(const QString &file, const BackupSource &source, bool image = false)
 {
     DbAdo c;
@@ -305,9 +300,8 @@ QString dataBackup(const QString &file, const BackupSource &source, bool image =
         c.CloseConnection();
         return logged(QStringLiteral("DBBackupDatabase"), file, err, QStringLiteral("不能读取要备份的数据库"));
     }
-    err = writeBackup(file, [&](const QString &part) {
-        const QString why = image && !server ? BackupFile::WriteImage(c, part) : BackupFile::Write(c, part);
-        return why.isEmpty() ? readBack(part, c) : why;
+    err = writeBackup(file, c, [&](const QString &part, BackupFile::Written *written) {
+        return image && !server ? BackupFile::WriteImage(c, part, written) : BackupFile::Write(c, part, written);
     });
     rawExec(c, QStringLiteral("ROLLBACK"));
     c.CloseConnection();

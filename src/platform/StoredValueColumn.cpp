@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -104,8 +105,13 @@ QString checkText(StoredKind kind, const QString &text, bool server, QVariant *v
         *value = text.trimmed();
         return {};
     case StoredKind::Blob: {
-        static const QRegularExpression hex(QStringLiteral("\\A\\\\x(?:[0-9A-Fa-f]{2})*\\z"));
-        if (!hex.match(text).hasMatch())
+        // Read a character at a time: a pattern's backtracking runs out of its stack on a large
+        // binary value (a photo of some hundred kilobytes) and would refuse it.
+        const auto hexDigit = [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        };
+        if (!text.startsWith(QLatin1String("\\x")) || text.size() % 2 != 0
+            || !std::all_of(text.cbegin() + 2, text.cend(), hexDigit))
             return QStringLiteral("二进制数据【%1】不是 \\x 加成对的十六进制数字").arg(ShownStoredText(text));
         *value = server ? QVariant(text) : QVariant(QByteArray::fromHex(text.mid(2).toLatin1()));
         return {};

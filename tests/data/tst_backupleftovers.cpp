@@ -3,6 +3,7 @@
 // program's commands are in tst_backrestore.cpp.
 
 #include "BackupFile.h"
+#include "BackupProof.h"
 #include "BackupTestUtil.h"
 #include "DbSchema.h"
 #include "DbShellHooks.h"
@@ -202,6 +203,93 @@ private slots:
         const QString text = QString::fromUtf8(said);
         QVERIFY2(text.contains(QStringLiteral("磁盘已满")) && !text.contains(QStringLiteral("备份文件中")), qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral("\nT1,T2")), qPrintable(text));
+    }
+
+    // A backup before an upgrade killed while its written file is proven leaves nothing in the
+    // temporary folder (the proof makes no copy) and only its own file and lock in the backup
+    // folder, which the next opening clears.
+    void killedReadBackLeavesNothing_data() { TestDb::AddKinds(); }
+    void killedReadBackLeavesNothing()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(QSqlQuery(gDbAdo->Database())
+                    .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                         "INSERT INTO sys_log (id, action) SELECT i, 'a text of the log' FROM n")));
+        const QString temp = db.Path(QStringLiteral("temp"));
+        QVERIFY(QDir().mkpath(temp));
+        const QString folder = UpgradeBackupFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/MyData20240101.bak");
+        const pid_t child = fork();
+        if (child == 0) {
+            qputenv("TMPDIR", QFile::encodeName(temp));
+            BackupProof::SetHook([](BackupProof::Stage stage, const QString &) {
+                if (stage == BackupProof::Stage::Reading)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            DBBackupBeforeUpgrade(file, *gDbAdo);
+            _exit(0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the proof was killed part-way");
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(QFileInfo::exists(file + QStringLiteral(".part")));
+        QVERIFY(!QFileInfo::exists(file));
+        gDbAdo->CloseConnection();
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A temporary folder without room does not stop a backup (from the menu or before an
+    // upgrade): neither it nor its proof puts anything there. A restore that unpacks a local
+    // file's pages there names the temporary folder's disk, not the database's, and leaves the
+    // set as it was.
+    void shortTemporaryFolderIsNamed_data() { TestDb::AddKinds(); }
+    void shortTemporaryFolderIsNamed()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(QSqlQuery(gDbAdo->Database())
+                    .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                         "INSERT INTO sys_log (id, action) SELECT i, 'a longer text of the log, x' || i FROM n")));
+        const QString temp = db.Path(QStringLiteral("small-temp"));
+        QVERIFY(QDir().mkpath(temp));
+        const QString before = db.Path(QStringLiteral("before.bak"));
+        const QString menu = db.Path(QStringLiteral("menu.bak"));
+        const QString restored = db.Path(QStringLiteral("restored.set"));
+        const QByteArray said = OnSmallDisk(temp, 256 * 1024, [&]() -> QByteArray {
+            qputenv("TMPDIR", QFile::encodeName(temp));
+            // The disk is filled to its last byte.
+            QFile fill(temp + QStringLiteral("/fill"));
+            if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return "SKIP the temporary folder cannot be written";
+            const QByteArray piece(4096, 'x');
+            while (fill.write(piece) == piece.size()) {
+            }
+            fill.close();
+            QStringList out{DBBackupBeforeUpgrade(before, *gDbAdo), DBBackupDatabase(menu, QString(), *gDbAdo)};
+            if (gDbAdo->DbKind() == DbAdo::KindLocal)
+                out << DBRestoreDatabase(before, restored);
+            return out.join(QLatin1Char('\n')).toUtf8();
+        });
+        if (said.startsWith("SKIP "))
+            QSKIP(said.constData() + 5);
+        const QStringList text = QString::fromUtf8(said).split(QLatin1Char('\n'));
+        QCOMPARE(text.mid(0, 2), (QStringList{QString(), QString()}));
+        QVERIFY(QFileInfo(before).size() > 0 && QFileInfo(menu).size() > 0);
+        if (kind == TestDb::Server)
+            return;
+        QCOMPARE(text.size(), 3);
+        QVERIFY2(text.at(2).startsWith(QStringLiteral("临时文件夹【")) && text.at(2).contains(QStringLiteral("磁盘空间不足"))
+                     && !text.at(2).contains(QStringLiteral("数据库所在的磁盘")),
+                 qPrintable(text.at(2)));
+        QVERIFY(!QFileInfo::exists(restored));
+        QVERIFY(noPartFiles(db.Path(QString())));
+        // With room, the same backup restores.
+        QCOMPARE(DBRestoreDatabase(before, restored), QString());
     }
 
     // A backup killed while it wrote leaves its temporary file: the next backup into that

@@ -6,6 +6,7 @@
 // only when its schema is the program's own.
 
 #include "BackupFile.h"
+#include "BackupProof.h"
 #include "BackupTestUtil.h"
 #include "DbSchema.h"
 #include "Gzip.h"
@@ -17,11 +18,14 @@
 #include "mdlBackRestore.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include <zlib.h>
+
+#include <cstdio>
 
 namespace tst_backupwhole
 {
@@ -281,6 +285,76 @@ private slots:
         ref.SetDataSource(reference);
         QVERIFY(ref.OpenConnection());
         QCOMPARE(count(ref, QStringLiteral("sqlite_master WHERE name LIKE 'planted%'")), qint64(0));
+    }
+
+    // A backup's temporary file cut, changed or replaced by another process once it is proven
+    // (before it takes its name) is never called made: the earlier backup of that name stays
+    // as it was, and no file of the backup is left. A file put in its place with the same bytes
+    // is not the file proven either.
+    void changedAfterItsProofIsNoBackup_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("upgrade");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            // Before an upgrade a local file's pages are written: its proof is another.
+            for (const auto &[change, upgrade] : {std::pair{"cut to half", false}, std::pair{"a byte changed", false},
+                                                   std::pair{"another file of its bytes", false}, std::pair{"a byte changed", true}})
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2%3")
+                                                 .arg(kind == TestDb::Local ? QStringLiteral("sqlite") : QStringLiteral("postgres"),
+                                                      QLatin1String(change),
+                                                      upgrade ? QStringLiteral(", before an upgrade") : QString())))
+                    << kind << QString::fromLatin1(change) << upgrade;
+        }
+    }
+    void changedAfterItsProofIsNoBackup()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        QFETCH(bool, upgrade);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(exec(*gDbAdo, QStringLiteral("INSERT INTO Equip_Group (ID, Code, Name) VALUES (9001, 'EG1', 'only-group')")));
+        const QString file = db.Path(QStringLiteral("set.bak"));
+        QByteArray earlier;
+        if (!upgrade) {
+            QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+            earlier = readFile(file);
+            QVERIFY(exec(*gDbAdo, QStringLiteral("DELETE FROM Equip_Group")));
+        }
+        bool changed = false;
+        BackupProof::SetHook([&](BackupProof::Stage stage, const QString &part) {
+            if (stage != BackupProof::Stage::Proven)
+                return;
+            const QByteArray bytes = readFile(part);
+            if (change.startsWith(QLatin1String("cut"))) {
+                changed = QFile::resize(part, bytes.size() / 2);
+            } else if (change.startsWith(QLatin1String("a byte"))) {
+                QFile f(part);
+                char c = 0;
+                changed = f.open(QIODevice::ReadWrite) && f.seek(bytes.size() / 2) && f.getChar(&c) && f.seek(bytes.size() / 2)
+                          && f.putChar(char(c ^ 0x20)) && f.flush();
+            } else {
+                const QString other = part + QStringLiteral(".other");
+                changed = writeFile(other, bytes) && std::rename(QFile::encodeName(other).constData(),
+                                                                 QFile::encodeName(part).constData()) == 0;
+            }
+        });
+        const auto unhook = qScopeGuard([] { BackupProof::SetHook({}); });
+        const QString err = upgrade ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo);
+        QVERIFY(changed);
+        QVERIFY2(err.contains(QStringLiteral("写完后被改动过")), qPrintable(err));
+        if (upgrade)
+            QVERIFY(!QFileInfo::exists(file));
+        else
+            QCOMPARE(readFile(file), earlier);
+        QVERIFY(noPartFiles(db.Path(QString())));
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part.lock")));
+        // Without the other process the same backup is made.
+        BackupProof::SetHook({});
+        QCOMPARE(upgrade ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        QVERIFY(readFile(file) != earlier);
     }
 };
 
