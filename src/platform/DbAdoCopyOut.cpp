@@ -400,13 +400,13 @@ namespace DbAdoEngine
 // A double as QVariant::toString gives it: the shortest text that reads back as the same
 // number, in decimal or exponent form, whichever is shorter. std::to_chars makes the same
 // choice, but writes every digit of a large whole number where Qt rounds to the shortest
-// digits and pads with zeros, and keeps the sign of zero; those, infinities and NaN take
-// Qt's own path.
+// digits and pads with zeros; those, infinities and NaN take Qt's own path.
 int doubleText(char *out, double v)
 {
-    if (v == 0) {
-        *out = '0';
-        return 1;
+    if (v == 0) {  // a zero keeps its sign: a server's column keeps a minus zero
+        const bool minus = std::signbit(v);
+        std::memcpy(out, minus ? "-0" : "0", minus ? 2 : 1);
+        return minus ? 2 : 1;
     }
     const auto r = std::to_chars(out, out + kDoubleRoom, v);
     const int n = int(r.ptr - out);

@@ -453,7 +453,7 @@ QString DbAdo::Private::textRefusal(const QString &sql, const QVariantList *para
                         || head.compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
     for (qsizetype i = 0; why.isEmpty() && i < params->size(); ++i) {
         const int type = params->at(i).typeId();
-        if (type == QMetaType::QString
+        if (type == QMetaType::QString || type == QMetaType::ULongLong || type == QMetaType::ULong
             || (writes && (type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime
                            || type == QMetaType::Double || type == QMetaType::Float)))
             if (!(why = StoredValueRefusal(params->at(i))).isEmpty()) {
