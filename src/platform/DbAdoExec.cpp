@@ -630,12 +630,12 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
     // or not at all.
     const QStringList parts = DbAdoText::SplitStatements(sql);
     if (parts.size() <= 1)
-        if (const QString why = serverDateTexts(sql, params); !why.isEmpty())
+        if (const QString why = serverJudgedTexts(sql, params); !why.isEmpty())
             return refuseValue(why);
     // A table made, changed or dropped: its date columns are read again.
     if (const QString head = sql.trimmed().left(6).toUpper(); head == QLatin1String("CREATE") || head.startsWith(QLatin1String("ALTER"))
         || head.startsWith(QLatin1String("DROP")))
-        serverDateTables.clear();
+        serverJudgedTables.clear();
     if (parts.size() > 1) {
         if (rs || params) {
             lastError = QStringLiteral("一次只能执行一条语句");

@@ -450,7 +450,7 @@ void DbAdo::Private::dropRanges(const QByteArray &alter)
 
 void DbAdo::Private::forgetRanges()
 {
-    serverDateTables.clear();
+    serverJudgedTables.clear();
     if (handle && rangeMainStmt)
         sqlite3_rollback_hook(handle, nullptr, nullptr);
     sqlite3_finalize(rangeMainStmt);

@@ -41,6 +41,15 @@ QStringList serverRows(DbAdo &db)
     return rows;
 }
 
+// A backup of the set (its pages' before an upgrade, or its rows') loaded back over it: what
+// failed, or empty.
+QString backedUpAndLoaded(TestDb &db, bool image)
+{
+    const QString file = db.Path(image ? QStringLiteral("pages.bak") : QStringLiteral("rows.bak"));
+    const QString made = image ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo);
+    return made.isEmpty() ? BackupFile::Load(file, *gDbAdo, db.Path(QString())).error : made;
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -249,10 +258,7 @@ private slots:
         QCOMPARE(std::bit_cast<quint64>(rs->Value(0).toDouble()), std::bit_cast<quint64>(values.at(0)));
         rs.reset();
         for (const bool image : {false, true}) {
-            const QString file = db.Path(image ? QStringLiteral("pages.bak") : QStringLiteral("rows.bak"));
-            QCOMPARE(image ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo), QString());
-            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
-            QCOMPARE(loaded.error, QString());
+            QCOMPARE(backedUpAndLoaded(db, image), QString());
             QCOMPARE(stored(), before);
         }
     }
@@ -281,10 +287,7 @@ private slots:
         const QStringList before = stored();
         QCOMPARE(before.size(), dates.size());
         for (const bool image : {false, true}) {
-            const QString file = db.Path(image ? QStringLiteral("pages.bak") : QStringLiteral("rows.bak"));
-            QCOMPARE(image ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo), QString());
-            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
-            QCOMPARE(loaded.error, QString());
+            QCOMPARE(backedUpAndLoaded(db, image), QString());
             QCOMPARE(stored(), before);
         }
     }

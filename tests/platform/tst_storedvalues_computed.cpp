@@ -30,6 +30,12 @@ bool makeTable(Engine &e)
            && e.db.ExecuteSql(QStringLiteral("INSERT INTO Kept (ID, T) VALUES (1, 'a')"));
 }
 
+// The words of the engine itself (English), which a refusal never shows.
+bool hasEngineWords(const QString &text)
+{
+    return text.contains(QLatin1String("ERROR")) || text.contains(QLatin1String("invalid input"));
+}
+
 int rows(DbAdo &db)
 {
     RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Kept"));
@@ -89,6 +95,57 @@ class TestStoredValuesComputed : public QObject
                                            {QString(QChar(0xFEFF)) + QStringLiteral("2026-12-25 10:00:00")}));
             QVERIFY2(UserDbMessage(e.db).contains(named), qPrintable(UserDbMessage(e.db)));
         }
+    }
+
+    // A value the server would read as another is refused on every path, named, rather than
+    // stored changed: an infinity or NaN given as a text to a number column, a date with a
+    // fraction of a second (rounded) or a zone (dropped), one of digits only (read as a
+    // date), bytes to a text column (stored as their \x text).
+    void serverReadsNoOtherValue_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("named");
+        const QList<std::tuple<const char *, const char *, QVariant, QString>> values{
+            {"inf", "N", QStringLiteral("inf"), QStringLiteral("inf")},
+            {"NaN", "N", QStringLiteral("NaN"), QStringLiteral("NaN")},
+            {"-Infinity", "N", QStringLiteral(" -Infinity"), QStringLiteral("Infinity")},
+            {"half a second", "D", QStringLiteral("2026-12-25 10:00:00.5"), QStringLiteral("2026-12-25 10:00:00.5")},
+            {"a zone", "D", QStringLiteral("2026-12-25 10:00:00+08"), QStringLiteral("+08")},
+            {"digits only", "D", QStringLiteral("20261225"), QStringLiteral("20261225")},
+            {"bytes to a text", "T", QVariant(QByteArray("\xff\x41")), QStringLiteral("ff41")},
+        };
+        const QList<QPair<const char *, int>> paths{{"literal", Literal},       {"bound", Bound},
+                                                    {"bulk", Bulk},             {"recordset add", RecordsetAdd},
+                                                    {"recordset change", RecordsetChange}, {"update", UpdateStatement}};
+        for (const auto &[path, p] : paths)
+            for (const auto &[name, column, value, named] : values)
+                if (!(p == Literal && value.typeId() == QMetaType::QByteArray))
+                    QTest::addRow("postgres, %s, %s", path, name) << QStringLiteral("postgres") << p << QString::fromLatin1(column) << value << named;
+    }
+    void serverReadsNoOtherValue()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, named);
+        OPEN_ENGINE(e);
+        QVERIFY2(makeTable(e), qPrintable(e.db.LastError()));
+        QString error;
+        QVERIFY2(!WriteByPath(e.db, path, QStringLiteral("Kept"), column, value, &error), "stored");
+        QVERIFY2(error.contains(named) && error.contains(QStringLiteral("【%1】").arg(column), Qt::CaseInsensitive), qPrintable(error));
+        QVERIFY2(!hasEngineWords(error), qPrintable(error));
+        QCOMPARE(rows(e.db), 1);
+        RecordsetPtr rs = e.db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Kept WHERE T = 'a' AND D IS NULL AND N IS NULL"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), 1);
+        // What the column keeps exactly is stored as given.
+        const QVariant kept = column == QLatin1String("N") ? QVariant(QStringLiteral("1e-5"))
+                              : column == QLatin1String("D") ? QVariant(QStringLiteral("2026-12-25 10:00:00"))
+                                                             : QVariant(QStringLiteral("ÿA"));
+        QVERIFY2(WriteByPath(e.db, path, QStringLiteral("Kept"), column, kept, &error), qPrintable(error));
     }
 
     // What the judgement shows of a text: a character that shows nothing by its code.
