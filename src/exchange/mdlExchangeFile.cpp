@@ -1,4 +1,5 @@
 #include "mdlExchangeFile.h"
+#include "StoredValue.h"
 
 #include "PasswordHash.h"
 
@@ -156,9 +157,10 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
         bool ok = false;
         if (kind == 2) {
             const QDateTime d = FileDateTime(text, &ok);
-            if (ok)
+            const QString refused = ok ? StoredValueRefusal(QVariant(d)) : QString();
+            if (ok && refused.isEmpty())
                 return QVariant(d);
-            *why = QStringLiteral("%1：“%2”不是日期").arg(caption, v.toString());
+            *why = ok ? caption + QStringLiteral("：") + refused : QStringLiteral("%1：“%2”不是日期").arg(caption, v.toString());
         } else {
             if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
                 || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || ParseNumberInput(text))
