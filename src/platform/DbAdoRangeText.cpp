@@ -300,6 +300,18 @@ QString serverRefusal(StoredKind kind, const QVariant &v)
     if (v.typeId() == QMetaType::QByteArray && kind != StoredKind::Blob)
         return QStringLiteral("二进制数据【%1】不能存入文字、数值或日期的列")
             .arg(ShownStoredText(QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().left(20).toHex())));
+    // A server's date column keeps an infinite date and one of an era before the first year
+    // exactly, and its backup gives them back (a local file's restore refuses them by name).
+    if (kind == StoredKind::Date && v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("-infinity"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("+infinity"), Qt::CaseInsensitive) == 0)
+            return {};
+        if (t.endsWith(QLatin1String(" BC"), Qt::CaseInsensitive)) {
+            QString ad = t.chopped(3).trimmed();
+            return yearPast9999(ad) ? ColumnValueRefusal(kind, ad, true) : QString();
+        }
+    }
     return ColumnValueRefusal(kind, v, true);
 }
 
