@@ -142,7 +142,10 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
     // A date serial in a date field is cut to the second like a date in text.
     if (kind == 2 && (t == QMetaType::QDateTime || (number && t != QMetaType::Bool))) {
         bool ok = false;
-        const QDateTime d = FileDateTime(v, &ok);
+        QDateTime d = FileDateTime(v, &ok);
+        // A stored date of the file (not a text) is cut to the second as a serial is.
+        if (ok && d.time().msec() != 0)
+            d.setTime(QTime(d.time().hour(), d.time().minute(), d.time().second()));
         if (ok || t == QMetaType::QDateTime)
             return QVariant(d);
         *why = QStringLiteral("%1：“%2”不是日期").arg(caption, Vb::CStr(v));

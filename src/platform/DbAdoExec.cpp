@@ -504,6 +504,13 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         if (!st)
             continue;  // blanks or a comment
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
+        // A file attached (the set's own among them) would be written without the connection's
+        // triggers, which judge the main file's tables only.
+        if (QByteArray(sqlite3_sql(st)).trimmed().left(6).compare("ATTACH", Qt::CaseInsensitive) == 0) {
+            refusal = QStringLiteral("不能附加其他数据库文件，本次操作没有执行！");
+            ok = false;
+            break;
+        }
         if (!sqlite3_stmt_readonly(st)) {
             // Rows are checked as they are written: a statement that makes or drops a table
             // or view writes none (the checks follow it at the next that does).

@@ -297,13 +297,9 @@ qint64 stepNumber(sqlite3_stmt *st)
     return v;
 }
 
-// The authorizer: notes the tables of the main file a statement inserts into or updates. It
-// refuses ATTACH: a file attached (the set's own among them) is written without the triggers
-// of the connection, which are made on the main file's tables only.
+// The authorizer: notes the tables of the main file a statement inserts into or updates.
 int noteWrites(void *self, int action, const char *table, const char *, const char *database, const char *)
 {
-    if (action == SQLITE_ATTACH)
-        return SQLITE_DENY;
     if ((action == SQLITE_INSERT || action == SQLITE_UPDATE) && table && database && qstrcmp(database, "main") == 0
         && qstrnicmp(table, "sqlite_", 7) != 0) {
         QStringList &writes = static_cast<DbAdo::Private *>(self)->rangeWrites;
