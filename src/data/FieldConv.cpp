@@ -70,13 +70,13 @@ std::optional<QVariant> NumberFieldValue(const QString &text, int adoType, const
 QDateTime FileDateTime(const QVariant &v, bool *ok)
 {
     bool good = false;
-    // A number is a date serial, cut to the second as a time in text is (CDate would round it).
+    // A number is a date serial, cut to the second (CDate would round it); a text keeps what it says.
     const int type = v.typeId();
     const bool number = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
                         || type == QMetaType::UInt || type == QMetaType::LongLong || type == QMetaType::ULongLong;
     QDateTime dt = number ? Vb::FileSerialDate(v.toDouble(), &good) : Vb::CDate(v, &good);
     good = good && dt.isValid();
-    if (good && dt.time().msec() != 0)
+    if (good && number && dt.time().msec() != 0)
         dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
     if (ok)
         *ok = good;

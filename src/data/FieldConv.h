@@ -22,10 +22,10 @@ bool StrToBool(const QString &text);
 std::optional<QVariant> NumberFieldValue(const QString &text, int adoType, const QString &caption, QString *message);
 
 // A date and time as a file from outside gives it (a cell of a workbook or a text file, a value
-// of another database): read as CDate reads it, a number as a date serial, cut to the whole
-// second, as a clock shows a time (10:11:12.999 is 10:11:12, a serial of 23:59:59.9 stays on
-// its day), which is all a date column keeps. Only files are read so: a
-// time with fractions the program itself writes is refused at the write. Invalid (*ok false)
+// of another database): read as CDate reads it, a number as a date serial cut to the whole
+// second, as a clock shows a time (a serial of 23:59:59.9 stays on its day), which is all a
+// date column keeps. A text's fraction of a second is kept as written (10:11:12.123 is not
+// 10:11:12), for the write to refuse it rather than store another time. Invalid (*ok false)
 // when it is no date.
 QDateTime FileDateTime(const QVariant &v, bool *ok = nullptr);
 

@@ -1,4 +1,5 @@
 #include "mdlExchangeFile.h"
+#include "StoredValue.h"
 
 #include "PasswordHash.h"
 
@@ -141,7 +142,10 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
     // A date serial in a date field is cut to the second like a date in text.
     if (kind == 2 && (t == QMetaType::QDateTime || (number && t != QMetaType::Bool))) {
         bool ok = false;
-        const QDateTime d = FileDateTime(v, &ok);
+        QDateTime d = FileDateTime(v, &ok);
+        // A stored date of the file (not a text) is cut to the second as a serial is.
+        if (ok && d.time().msec() != 0)
+            d.setTime(QTime(d.time().hour(), d.time().minute(), d.time().second()));
         if (ok || t == QMetaType::QDateTime)
             return QVariant(d);
         *why = QStringLiteral("%1：“%2”不是日期").arg(caption, Vb::CStr(v));
@@ -156,9 +160,10 @@ std::optional<QVariant> FieldValue(const QVariant &v, int adoType, const QString
         bool ok = false;
         if (kind == 2) {
             const QDateTime d = FileDateTime(text, &ok);
-            if (ok)
+            const QString refused = ok ? StoredValueRefusal(QVariant(d)) : QString();
+            if (ok && refused.isEmpty())
                 return QVariant(d);
-            *why = QStringLiteral("%1：“%2”不是日期").arg(caption, v.toString());
+            *why = ok ? caption + QStringLiteral("：") + refused : QStringLiteral("%1：“%2”不是日期").arg(caption, v.toString());
         } else {
             if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
                 || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || ParseNumberInput(text))

@@ -288,7 +288,13 @@ bool DbAdo::Private::openServer()
         db.setDatabaseName(n);
         db.setUserName(loginUser);
         db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(connectTimeout));
+        // Numbers and dates in the session's own output whatever the role, the database or the
+        // server says: every double read (a backup's rows among them) is the very double stored,
+        // the sign of a zero included, and dates read in one style. Given at the start-up, these
+        // come before any setting of the role or the database, and a connection made with this
+        // one's settings (a backup's readers of a snapshot) takes them too.
+        db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(connectTimeout)
+                             + QStringLiteral(";options='-c extra_float_digits=3 -c DateStyle=ISO -c IntervalStyle=postgres'"));
         if (db.open())
             break;
         if (firstError.isEmpty())

@@ -313,7 +313,7 @@ bool DbAdo::BulkInsertStart(const QString &table, const QStringList &columns, co
             if (const QString why = StoredValueRefusal(row.at(c)); !why.isEmpty())
                 return d->refuseValue(QStringLiteral("表【%1】字段【%2】的").arg(table, columns.at(c)) + why);
     if (d->isServer())
-        if (const QString why = d->serverBulkDates(name, columns, rows); !why.isEmpty())
+        if (const QString why = d->serverBulkJudged(name, columns, rows); !why.isEmpty())
             return d->refuseValue(why);
     d->rowsAffected = 0;
     if (rows.isEmpty())

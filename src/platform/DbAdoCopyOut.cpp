@@ -400,13 +400,13 @@ namespace DbAdoEngine
 // A double as QVariant::toString gives it: the shortest text that reads back as the same
 // number, in decimal or exponent form, whichever is shorter. std::to_chars makes the same
 // choice, but writes every digit of a large whole number where Qt rounds to the shortest
-// digits and pads with zeros, and keeps the sign of zero; those, infinities and NaN take
-// Qt's own path.
+// digits and pads with zeros; those, infinities and NaN take Qt's own path.
 int doubleText(char *out, double v)
 {
-    if (v == 0) {
-        *out = '0';
-        return 1;
+    if (v == 0) {  // a zero keeps its sign: a server's column keeps a minus zero
+        const bool minus = std::signbit(v);
+        std::memcpy(out, minus ? "-0" : "0", minus ? 2 : 1);
+        return minus ? 2 : 1;
     }
     const auto r = std::to_chars(out, out + kDoubleRoom, v);
     const int n = int(r.ptr - out);
@@ -541,8 +541,9 @@ namespace
 // text from 9.6 on), so that the statement fails only when the connection does.
 // With each column, what the statistics of its last analysis say: NULL in every row sampled,
 // or the one value every row sampled held. That value is asked only of whole and
-// floating-point numbers, whose equal values the server writes alike (a zero's sign aside,
-// which the driver drops), and whose array text always reads back as a text array.
+// floating-point numbers, whose equal values the server writes alike, and whose array text
+// always reads back as a text array; not a zero of a floating-point column, which is equal to
+// a minus zero the backup writes as one.
 const char kCatalogSql[] =
     "WITH r AS (SELECT n.name, c.oid, c.relname, ns.nspname, "
     "pg_relation_size(c.oid) / current_setting('block_size')::bigint AS blocks "
@@ -551,7 +552,8 @@ const char kCatalogSql[] =
     "SELECT r.name, a.attname, coalesce(b.typname, t.typname), r.blocks, "
     "current_setting('DateStyle') LIKE 'ISO%', coalesce(s.null_frac = 1, false), "
     "CASE WHEN coalesce(b.typname, t.typname) IN ('int2', 'int4', 'int8', 'float4', 'float8') AND s.null_frac = 0 "
-    "AND s.most_common_freqs[1] = 1 THEN (s.most_common_vals::text::text[])[1] END FROM r "
+    "AND s.most_common_freqs[1] = 1 AND NOT (coalesce(b.typname, t.typname) IN ('float4', 'float8') "
+    "AND (s.most_common_vals::text::text[])[1] IN ('0', '-0')) THEN (s.most_common_vals::text::text[])[1] END FROM r "
     "JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type b ON b.oid = t.typbasetype "
     "LEFT JOIN pg_stats s ON s.schemaname = r.nspname AND s.tablename = r.relname AND s.attname = a.attname "

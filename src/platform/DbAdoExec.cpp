@@ -453,7 +453,7 @@ QString DbAdo::Private::textRefusal(const QString &sql, const QVariantList *para
                         || head.compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
     for (qsizetype i = 0; why.isEmpty() && i < params->size(); ++i) {
         const int type = params->at(i).typeId();
-        if (type == QMetaType::QString
+        if (type == QMetaType::QString || type == QMetaType::ULongLong || type == QMetaType::ULong
             || (writes && (type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime
                            || type == QMetaType::Double || type == QMetaType::Float)))
             if (!(why = StoredValueRefusal(params->at(i))).isEmpty()) {
@@ -504,6 +504,13 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         if (!st)
             continue;  // blanks or a comment
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
+        // A file attached (the set's own among them) would be written without the connection's
+        // triggers, which judge the main file's tables only.
+        if (QByteArray(sqlite3_sql(st)).trimmed().left(6).compare("ATTACH", Qt::CaseInsensitive) == 0) {
+            refusal = QStringLiteral("不能附加其他数据库文件，本次操作没有执行！");
+            ok = false;
+            break;
+        }
         if (!sqlite3_stmt_readonly(st)) {
             // Rows are checked as they are written: a statement that makes or drops a table
             // or view writes none (the checks follow it at the next that does).
@@ -630,12 +637,12 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
     // or not at all.
     const QStringList parts = DbAdoText::SplitStatements(sql);
     if (parts.size() <= 1)
-        if (const QString why = serverDateTexts(sql, params); !why.isEmpty())
+        if (const QString why = serverJudgedTexts(sql, params); !why.isEmpty())
             return refuseValue(why);
     // A table made, changed or dropped: its date columns are read again.
     if (const QString head = sql.trimmed().left(6).toUpper(); head == QLatin1String("CREATE") || head.startsWith(QLatin1String("ALTER"))
         || head.startsWith(QLatin1String("DROP")))
-        serverDateTables.clear();
+        serverJudgedTables.clear();
     if (parts.size() > 1) {
         if (rs || params) {
             lastError = QStringLiteral("一次只能执行一条语句");

@@ -122,11 +122,13 @@ struct DbAdo::Private
     // that is a whole-number column (DbAdoRangeText.cpp): its refusal, or empty. statement is
     // one statement of the local file's dialect; params its values (null when none).
     QString statementRanges(const QByteArray &statement, const QVariantList *params) const;
-    // On the server: a text of a date past the year 9999 that an insert's row or an update's
-    // field writes to a date column, refused naming the field (DbAdoRangeText.cpp); or empty.
-    QString serverDateTexts(const QString &sql, const QVariantList *params);
+    // On the server: a value the server would read as another (a date past the year 9999, with
+    // a fraction of a second or a zone, or of digits only; 'inf' or 'NaN' for a number; bytes
+    // for a text) that an insert's row or an update's field writes, refused naming the field
+    // (DbAdoRangeText.cpp); or empty.
+    QString serverJudgedTexts(const QString &sql, const QVariantList *params);
     // The same for the rows of a bulk insert on the server.
-    QString serverBulkDates(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    QString serverBulkJudged(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     struct RangeColumn
     {
         QString name;
@@ -152,9 +154,10 @@ struct DbAdo::Private
     qint64 rangeTemp = -1;
     QHash<QString, QString> rangeTriggers;    // by trigger name
     QHash<QString, RangeTable> rangeTables;   // those read (the written), by lower-case name
-    QHash<QString, RangeTable> serverDateTables;  // the server's date columns, by lower-case name
-    // The server table's date columns (read once for the connection); null when not read.
-    const RangeTable *serverDateTable(const QString &table);
+    QHash<QString, RangeTable> serverJudgedTables;  // the server's judged columns, by lower-case name
+    // The server table's columns of dates, numbers and texts (read once for the connection);
+    // null when not read.
+    const RangeTable *serverJudgedTable(const QString &table);
     QSet<QString> rangeWanted;                // tables written on the connection, lower case
     QSet<QString> rangeBuilt;                 // the wanted whose triggers rangeTriggers holds
     QStringList rangeWrites;                  // tables the statement last prepared writes

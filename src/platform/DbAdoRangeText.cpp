@@ -11,9 +11,12 @@
 //
 // Only a statement holding such a text, as a literal or a value, is read at all.
 //
-// On the server the same reading finds a text of a date past the year 9999 (which the server
-// keeps and no backup's restore takes back) written to a date column, and refuses it as every
-// writer refuses such a date (ColumnValueRefusal).
+// On the server the same reading finds a value the server would keep otherwise than the program
+// judges it: a text of a date past the year 9999 (which no backup's restore takes back), one
+// the server rounds or cuts (a fraction of a second, a zone) or reads as a date where the
+// judgement sees none ('20261225', a byte-order mark before it), 'inf' or 'NaN' written to a
+// number column, and bytes written to a text column (stored as their \x text). Each is refused
+// as every writer refuses it (ColumnValueRefusal).
 
 #include "DbAdoPrivate.h"
 #include "DbErrors.h"
@@ -248,6 +251,77 @@ bool yearPast9999(QStringView text)
     return i - from >= 5 && i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('/'));
 }
 
+// A text the server reads otherwise than the program's judgement: a date past 9999, a date
+// and time with more than whole seconds (a fraction, a zone, an era), one of digits only
+// ('20261225'), one behind a byte-order mark, or a number's infinity or NaN. Only a statement
+// holding one is read.
+bool serverSuspect(QStringView text)
+{
+    if (yearPast9999(text))
+        return true;
+    qsizetype i = 0, end = text.size();
+    while (i < end && blank(text[i]))
+        ++i;
+    while (end > i && blank(text[end - 1]))
+        --end;
+    if (i == end)
+        return false;
+    if (text[i] == QChar(0xFEFF))
+        return true;
+    const QStringView t = text.mid(i, end - i);
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-') || t[0].isLetter()) {
+        const QStringView word = t[0].isLetter() ? t : t.mid(1);
+        for (const char *special : {"inf", "infinity", "nan"})
+            if (word.compare(QLatin1String(special), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    if (!t[0].isDigit())
+        return false;
+    bool digits = true;
+    for (const QChar c : t)
+        digits = digits && c.isDigit();
+    if (digits)
+        return t.size() >= 6;
+    // After a time's last colon, anything but its seconds.
+    const qsizetype colon = t.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0 || (t.indexOf(QLatin1Char('-')) < 0 && t.indexOf(QLatin1Char('/')) < 0))
+        return false;
+    for (qsizetype k = colon + 1; k < t.size(); ++k)
+        if (!t[k].isDigit())
+            return true;
+    return false;
+}
+
+// Why a value the server's column of kind would change is refused: bytes go to a binary
+// column only (the server writes them to a text as their \x text); else the judgement.
+QString serverRefusal(StoredKind kind, const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QByteArray && kind != StoredKind::Blob)
+        return QStringLiteral("二进制数据【%1】不能存入文字、数值或日期的列")
+            .arg(ShownStoredText(QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().left(20).toHex())));
+    // A server's date column keeps an infinite date and one of an era before the first year
+    // exactly, and its backup gives them back (a local file's restore refuses them by name).
+    if (kind == StoredKind::Date && v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("-infinity"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("+infinity"), Qt::CaseInsensitive) == 0)
+            return {};
+        if (t.endsWith(QLatin1String(" BC"), Qt::CaseInsensitive)) {
+            QString ad = t.chopped(3).trimmed();
+            return yearPast9999(ad) ? ColumnValueRefusal(kind, ad, true) : QString();
+        }
+    }
+    return ColumnValueRefusal(kind, v, true);
+}
+
+// A value to read on the server: a suspect text, or bytes.
+bool serverChecked(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QByteArray
+           || (v.typeId() == QMetaType::QString && serverSuspect(*static_cast<const QString *>(v.constData())));
+}
+
 using RangeTable = DbAdo::Private::RangeTable;
 using RangeColumn = DbAdo::Private::RangeColumn;
 
@@ -285,7 +359,8 @@ QString writtenRefusal(const QByteArray &statement, const QVariantList *params, 
     bool any = false;
     if (params)
         for (const QVariant &v : *params)
-            if (v.typeId() == QMetaType::QString && suspect(*static_cast<const QString *>(v.constData()))) {
+            if ((v.typeId() == QMetaType::QString && suspect(*static_cast<const QString *>(v.constData())))
+                || (server && v.typeId() == QMetaType::QByteArray)) {
                 any = true;
                 break;
             }
@@ -399,7 +474,8 @@ QString writtenRefusal(const QByteArray &statement, const QVariantList *params, 
             if (w.column.isEmpty() ? w.position == rt.keyPosition : w.column.compare(rt.key, Qt::CaseInsensitive) == 0)
                 key = w.value;
         for (const Written &w : row) {
-            if (w.value.typeId() != QMetaType::QString || !suspect(*static_cast<const QString *>(w.value.constData())))
+            if (server ? !serverChecked(w.value)
+                       : w.value.typeId() != QMetaType::QString || !suspect(*static_cast<const QString *>(w.value.constData())))
                 continue;
             for (const RangeColumn &c : rt.columns) {
                 if (c.Judged() != server
@@ -407,7 +483,7 @@ QString writtenRefusal(const QByteArray &statement, const QVariantList *params, 
                     continue;
                 if (!server)
                     return DbRangeRefusal(rt.name, rt.key, key, c.name, w.value, c.lo, c.hi);
-                if (const QString why = ColumnValueRefusal(c.judged, w.value, true); !why.isEmpty())
+                if (const QString why = serverRefusal(c.judged, w.value); !why.isEmpty())
                     return DbFieldPlace(rt.name, rt.key, key, c.name) + QStringLiteral("：") + why + QStringLiteral("，本次操作没有保存！");
             }
         }
@@ -485,29 +561,29 @@ QString DbAdo::Private::statementRanges(const QByteArray &statement, const QVari
     }, false);
 }
 
-QString DbAdo::Private::serverDateTexts(const QString &sql, const QVariantList *params)
+QString DbAdo::Private::serverJudgedTexts(const QString &sql, const QVariantList *params)
 {
     using namespace DbAdoRangeText;
     const QString head = sql.trimmed().left(6);
     if (head.compare(QLatin1String("insert"), Qt::CaseInsensitive) != 0 && head.compare(QLatin1String("update"), Qt::CaseInsensitive) != 0)
         return {};
-    return writtenRefusal(sql.toUtf8(), params, yearPast9999, [this](const QString &table) { return serverDateTable(table); }, true);
+    return writtenRefusal(sql.toUtf8(), params, serverSuspect, [this](const QString &table) { return serverJudgedTable(table); }, true);
 }
 
-QString DbAdo::Private::serverBulkDates(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+QString DbAdo::Private::serverBulkJudged(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     using namespace DbAdoRangeText;
     const RangeTable *t = nullptr;
     for (const QVariantList &row : rows)
         for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
             const QVariant &v = row.at(i);
-            if (v.typeId() != QMetaType::QString || !yearPast9999(*static_cast<const QString *>(v.constData())))
+            if (!serverChecked(v))
                 continue;
-            if (!t && !(t = serverDateTable(table)))
+            if (!t && !(t = serverJudgedTable(table)))
                 return {};
             for (const RangeColumn &c : t->columns)
                 if (c.name.compare(columns.at(i), Qt::CaseInsensitive) == 0)
-                    if (const QString why = ColumnValueRefusal(c.judged, v, true); !why.isEmpty()) {
+                    if (const QString why = serverRefusal(c.judged, v); !why.isEmpty()) {
                         qsizetype keyAt = -1;
                         for (qsizetype k = 0; k < columns.size() && !t->key.isEmpty(); ++k)
                             if (columns.at(k).compare(t->key, Qt::CaseInsensitive) == 0)
@@ -519,12 +595,12 @@ QString DbAdo::Private::serverBulkDates(const QString &table, const QStringList 
     return {};
 }
 
-const DbAdo::Private::RangeTable *DbAdo::Private::serverDateTable(const QString &table)
+const DbAdo::Private::RangeTable *DbAdo::Private::serverJudgedTable(const QString &table)
 {
     const QString name = table.toLower();
-    auto found = serverDateTables.find(name);
-    if (found == serverDateTables.end()) {
-        // The table's date columns, its key and its width, as the server names them.
+    auto found = serverJudgedTables.find(name);
+    if (found == serverJudgedTables.end()) {
+        // The table's judged columns, its key and its width, as the server names them.
         RangeTable t;
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
@@ -541,10 +617,12 @@ const DbAdo::Private::RangeTable *DbAdo::Private::serverDateTable(const QString 
                 t.key = c.name;
                 t.keyPosition = c.position;
             }
-            if ((c.judged = StoredKindOfColumn(q.value(2).toString(), true)) == StoredKind::Date)
+            c.judged = StoredKindOfColumn(q.value(2).toString(), true);
+            if (c.judged == StoredKind::Date || c.judged == StoredKind::Number || c.judged == StoredKind::Decimal
+                || c.judged == StoredKind::Text)
                 t.columns.append(c);
         }
-        found = serverDateTables.insert(name, t);
+        found = serverJudgedTables.insert(name, t);
     }
     return &*found;
 }

@@ -83,8 +83,10 @@ QString refusedTest(const QString &value, const RangeColumn &c)
         const QString judged = QStringLiteral("%1(%2, %3)").arg(QLatin1String(kJudgeFunction), value).arg(int(c.judged));
         if (c.judged == StoredKind::Number)
             return QStringLiteral("((%1 >= 9e999 OR %1 <= -9e999) AND %2)").arg(value, judged);
+        // A text the engine computed ('A' || char(0), CAST(x'ff41' AS TEXT), char(55296)) is
+        // judged by its bytes.
         if (c.judged == StoredKind::Text)
-            return QStringLiteral("(%1 >= x'' AND %2)").arg(value, judged);
+            return QStringLiteral("((%1 >= x'' AND %2) OR %3(%1))").arg(value, judged, QLatin1String(kTextTestFunction));
         if (c.judged == StoredKind::Blob)  // a number or a text sorts below every blob
             return QStringLiteral("(%1 < x'' AND %2)").arg(value, judged);
         return judged;
@@ -143,7 +145,8 @@ QVariant argValue(sqlite3_value *v)
     case SQLITE_NULL: return QVariant();
     case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        // Exactly: a leading byte-order mark kept, as the backup writes the text and its restore reads it.
+        return Utf8Exact(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
 }
 
@@ -185,6 +188,8 @@ QString judgedPlace(const QString &table, const QString &keyName, const QVariant
     return DbFieldPlace(table, keyName, key, c.name) + QStringLiteral("：") + judgedRefusal(c.judged, value);
 }
 
+QString storedTextRefusal(sqlite3_value *v);
+
 // spadesk_value_refusal(table, key column, key, column, value, kind): the statement fails
 // naming them.
 void refuseJudged(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -192,16 +197,19 @@ void refuseJudged(sqlite3_context *ctx, int, sqlite3_value **argv)
     RangeColumn c;
     c.name = argValue(argv[3]).toString();
     c.judged = StoredKind(sqlite3_value_int(argv[5]));
-    const QString text = judgedPlace(argValue(argv[0]).toString(), argValue(argv[1]).toString(), argValue(argv[2]), c,
-                                     argValue(argv[4]))
+    const QString table = argValue(argv[0]).toString(), keyName = argValue(argv[1]).toString();
+    const QVariant key = argValue(argv[2]);
+    const QString bytes = c.judged == StoredKind::Text ? storedTextRefusal(argv[4]) : QString();
+    const QString text = (bytes.isEmpty() ? judgedPlace(table, keyName, key, c, argValue(argv[4]))
+                                          : DbFieldPlace(table, keyName, key, c.name) + QStringLiteral("：") + bytes)
                          + QStringLiteral("，本次操作没有保存！");
     const QByteArray u8 = text.toUtf8();
     sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
 }
 
 // Why a text as the engine holds it is refused (a NUL, bytes that are no UTF-8), the restore's
-// words; empty for any other value. Only the check of what a file holds needs it: the program
-// writes no such text (StoredValueRefusal).
+// words; empty for any other value. A text the program gives is judged before it is bound
+// (StoredValueRefusal); one the engine computes is seen here only.
 QString storedTextRefusal(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) != SQLITE_TEXT)
@@ -438,7 +446,7 @@ void DbAdo::Private::dropRanges(const QByteArray &alter)
 
 void DbAdo::Private::forgetRanges()
 {
-    serverDateTables.clear();
+    serverJudgedTables.clear();
     if (handle && rangeMainStmt)
         sqlite3_rollback_hook(handle, nullptr, nullptr);
     sqlite3_finalize(rangeMainStmt);

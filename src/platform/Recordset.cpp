@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace
@@ -72,6 +73,10 @@ QVariant normalizeFor(int type, const QVariant &v)
     if (isNumberType(type)) {
         if (id == QMetaType::Bool)
             return QVariant(v.toBool() ? 1 : 0);
+        // A cell keeps a signed 64-bit number: one past it is kept as its digits, for the save
+        // to refuse as given rather than store it turned.
+        if ((id == QMetaType::ULongLong || id == QMetaType::ULong) && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return QVariant(QString::number(v.toULongLong()));
         if (id == QMetaType::QString) {
             const QString &text = *static_cast<const QString *>(v.constData());
             if (isIntType(type) ? text.isNull() : text.trimmed().isEmpty())

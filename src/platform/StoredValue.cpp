@@ -44,6 +44,19 @@ QString StoredValueRefusal(const QVariant &value)
             return QStringLiteral("数值【%1】不是有限的数值，不能保存").arg(std::isnan(d) ? QStringLiteral("NaN") : d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
         return {};
     }
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: {
+        // A whole number is stored as a signed 64-bit one: one past it would come back with its
+        // sign turned.
+        const quint64 v = value.toULongLong();
+        if (v > quint64(std::numeric_limits<qint64>::max()))
+            return QStringLiteral("整数【%1】超出范围（%2 到 %3）")
+                .arg(v)
+                .arg(std::numeric_limits<qint64>::min())
+                .arg(std::numeric_limits<qint64>::max())
+                + QStringLiteral("，不能保存");
+        return {};
+    }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
         if (d.isValid() && (d.year() < kFirstStoredYear || d.year() > kLastStoredYear))

@@ -95,7 +95,8 @@ QString checkText(StoredKind kind, const QString &text, bool server, QVariant *v
         const double d = std::strtod(latin.constData(), nullptr);
         if (!std::isfinite(d) || (errno == ERANGE && (d == 0 || std::fabs(d) >= HUGE_VAL)))
             return QStringLiteral("数值【%1】超出范围").arg(ShownStoredText(text));
-        *value = d;
+        // A minus zero is loaded as its text: a double zero is written without its sign.
+        *value = d == 0 && std::signbit(d) ? QVariant(QStringLiteral("-0")) : QVariant(d);
         return {};
     }
     case StoredKind::Date: return dateText(text, value);
@@ -123,7 +124,28 @@ QString checkText(StoredKind kind, const QString &text, bool server, QVariant *v
 QString badUtf8() { return QStringLiteral("不是有效的 UTF-8 文字"); }
 } // namespace
 
-QString ShownStoredText(const QString &text) { return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text; }
+QString ShownStoredText(const QString &text)
+{
+    // A character that shows nothing (a byte-order mark, a space of no width, a control) is
+    // shown by its code: a date behind one must not look like a valid date.
+    QString shown;
+    const QString cut = text.size() > 40 ? text.left(40) : text;
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        const QChar c = cut.at(i);
+        if (c.isHighSurrogate() && i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate()) {
+            shown += c;
+            shown += cut.at(++i);
+            continue;
+        }
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Other_Surrogate || cat == QChar::Other_NotAssigned
+            || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
+            shown += QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return text.size() > 40 ? shown + QStringLiteral("…") : shown;
+}
 
 StoredKind StoredKindOfColumn(const QString &type, bool server)
 {
@@ -193,8 +215,11 @@ QString ColumnValueRefusal(StoredKind kind, const QVariant &in, bool server, QVa
         return {};
     }
     const int type = in.typeId();
-    const bool whole = type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt
-                       || type == QMetaType::Short || type == QMetaType::UShort || type == QMetaType::Bool;
+    if (type == QMetaType::ULongLong || type == QMetaType::ULong)
+        if (const QString why = StoredValueRefusal(in); !why.isEmpty())
+            return why;
+    const bool whole = type == QMetaType::ULongLong || type == QMetaType::ULong || type == QMetaType::LongLong
+                       || type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::Short || type == QMetaType::UShort || type == QMetaType::Bool;
     const bool real = type == QMetaType::Double || type == QMetaType::Float;
     if (type == QMetaType::QString) {
         if (kind == StoredKind::Blob) { // the text of a binary column: its bytes

@@ -19,6 +19,10 @@
 
 #include <QtTest>
 
+#include <bit>
+#include <cstdio>
+#include <limits>
+
 namespace tst_backupexact
 {
 using namespace BackupTest;
@@ -35,6 +39,15 @@ QStringList serverRows(DbAdo &db)
     while (q.next())
         rows << q.value(0).toString();
     return rows;
+}
+
+// A backup of the set (its pages' before an upgrade, or its rows') loaded back over it: what
+// failed, or empty.
+QString backedUpAndLoaded(TestDb &db, bool image)
+{
+    const QString file = db.Path(image ? QStringLiteral("pages.bak") : QStringLiteral("rows.bak"));
+    const QString made = image ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo);
+    return made.isEmpty() ? BackupFile::Load(file, *gDbAdo, db.Path(QString())).error : made;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -182,6 +195,74 @@ private slots:
         QCOMPARE(DBBackupBeforeUpgrade(upgrade, *gDbAdo), QString());
     }
 
+    // Every double comes back from a backup bit for bit, whatever the role's settings of the
+    // session's output say (a server's text of 15 digits, or of fewer, is another number), and
+    // a zero keeps its sign on the server. The program's own sessions read them alike.
+    void doublesComeBackBitForBit_data() { TestDb::AddKinds(); }
+    void doublesComeBackBitForBit()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const bool server = kind == TestDb::Server;
+        if (server) {
+            QSqlQuery role(gDbAdo->Database());
+            QVERIFY2(role.exec(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET extra_float_digits = -15").arg(gDbAdo->DatabaseName()))
+                         && role.exec(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET DateStyle = 'SQL, DMY'").arg(gDbAdo->DatabaseName()))
+                         && role.exec(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET TimeZone = 'Asia/Kathmandu'").arg(gDbAdo->DatabaseName())),
+                     qPrintable(role.lastError().text()));
+            gDbAdo->CloseConnection();
+            QVERIFY(gDbAdo->OpenConnection());
+        }
+        const QList<double> values{123456789.12345679, 1.0 / 3, -0.0, std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min() * 3,
+                                   std::numeric_limits<double>::min(), 0.1, -2.5e-300};
+        // Written as another program would on the server (the program itself stores a zero
+        // without its sign), through the program on a local file (whose number column keeps
+        // no sign of a zero: what it holds is what must come back).
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const int id = 900001 + int(i);
+            if (server) {
+                QSqlQuery raw(gDbAdo->Database());
+                char text[40];
+                std::snprintf(text, sizeof text, "%.17g", values.at(i));
+                QVERIFY2(raw.exec(QStringLiteral("INSERT INTO Sys_UnitTran (ID, XS) VALUES (%1, '%2'::float8)").arg(id).arg(QLatin1String(text))),
+                         qPrintable(raw.lastError().text()));
+            } else {
+                QVERIFY2(gDbAdo->ExecuteSqlParams(QStringLiteral("INSERT INTO Sys_UnitTran (ID, XS) VALUES (?, ?)"), {id, values.at(i)}),
+                         qPrintable(gDbAdo->LastError()));
+            }
+        }
+        const auto stored = [server] {
+            QList<quint64> bits;
+            QSqlQuery q(gDbAdo->Database());
+            q.exec(server ? QStringLiteral("SELECT encode(float8send(XS), 'hex') FROM Sys_UnitTran WHERE ID > 900000 ORDER BY ID")
+                          : QStringLiteral("SELECT XS FROM Sys_UnitTran WHERE ID > 900000 ORDER BY ID"));
+            while (q.next()) {
+                if (server) {
+                    bits << q.value(0).toString().toULongLong(nullptr, 16);
+                } else {
+                    const double d = q.value(0).toDouble();
+                    bits << std::bit_cast<quint64>(d);
+                }
+            }
+            return bits;
+        };
+        const QList<quint64> before = stored();
+        QCOMPARE(before.size(), values.size());
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (server || values.at(i) != 0)
+                QCOMPARE(before.at(i), std::bit_cast<quint64>(values.at(i)));
+        // The program's session reads what is stored.
+        RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("SELECT XS FROM Sys_UnitTran WHERE ID = 900001"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(std::bit_cast<quint64>(rs->Value(0).toDouble()), std::bit_cast<quint64>(values.at(0)));
+        rs.reset();
+        for (const bool image : {false, true}) {
+            QCOMPARE(backedUpAndLoaded(db, image), QString());
+            QCOMPARE(stored(), before);
+        }
+    }
+
     // A local file's date text the program reads comes back from a backup, its pages' and its
     // rows' alike, as it was written, not in another form of the same date.
     void localDatesComeBackAsWritten()
@@ -206,10 +287,7 @@ private slots:
         const QStringList before = stored();
         QCOMPARE(before.size(), dates.size());
         for (const bool image : {false, true}) {
-            const QString file = db.Path(image ? QStringLiteral("pages.bak") : QStringLiteral("rows.bak"));
-            QCOMPARE(image ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo), QString());
-            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
-            QCOMPARE(loaded.error, QString());
+            QCOMPARE(backedUpAndLoaded(db, image), QString());
             QCOMPARE(stored(), before);
         }
     }

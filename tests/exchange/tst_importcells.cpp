@@ -125,10 +125,12 @@ private slots:
             row("workbook number .999 s", "xlsx", serial(day, 36672.999), "2026-12-15 10:11:12");
             row("workbook number whole s", "xlsx", serial(day, 36672), "2026-12-15 10:11:12");
             row("workbook number 23:59:59.9 on 31 Dec", "xlsx", serial(eve, 86399.9), "2026-12-31 23:59:59");
-            row("workbook text .999 s", "xlsx", QStringLiteral("2026-12-15 10:11:12.999"), "2026-12-15 10:11:12");
-            row("workbook text 23:59:59.9 on 31 Dec", "xlsx", QStringLiteral("2026-12-31 23:59:59.9"), "2026-12-31 23:59:59");
-            row("csv text .6 s", "csv", QStringLiteral("2026-12-15 10:11:12.6"), "2026-12-15 10:11:12");
-            row("csv text 23:59:59.9 on 31 Dec", "csv", QStringLiteral("2026-12-31 23:59:59.9"), "2026-12-31 23:59:59");
+            // A text says its fraction: its row is refused (dateCellsThatAreNoDate), not saved
+            // as another time.
+            row("workbook text .999 s", "xlsx", QStringLiteral("2026-12-15 10:11:12.999"), "");
+            row("workbook text 23:59:59.9 on 31 Dec", "xlsx", QStringLiteral("2026-12-31 23:59:59.9"), "");
+            row("csv text .6 s", "csv", QStringLiteral("2026-12-15 10:11:12.6"), "");
+            row("csv text whole s", "csv", QStringLiteral("2026-12-15 10:11:12"), "2026-12-15 10:11:12");
         }
     }
     void dateCells()
@@ -166,6 +168,11 @@ private slots:
         g.SetColKey(2, "BDate");
         const ImportWriteResult r = WriteImportRows(db, "T_Imp", g, dataRows(g), {});
         QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        if (stored.isEmpty()) {
+            QCOMPARE(r.saved, 0);
+            QVERIFY2(r.problems.size() == 1 && r.problems.first().contains(QStringLiteral("含有毫秒")), qPrintable(r.problems.join(u'\n')));
+            return;
+        }
         QCOMPARE(r.saved, 1);
         const RecordsetPtr rs = db.OpenRecordset("Select BDate From T_Imp Where Code='D1'");
         QVERIFY(rs && !rs->Eof());
@@ -181,14 +188,15 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<bool>("defaultDate");
+        QTest::addColumn<QString>("why");  // what is wrong with the cell, when it is a date
         for (const auto &engine : {std::pair{"sqlite", int(TestDb::Local)}, std::pair{"postgres", int(TestDb::Server)}}) {
             const char *name = engine.first;
             const int kind = engine.second;
             if (!TestDb::KindWanted(kind))
                 continue;
             for (const bool dflt : {false, true}) {
-                auto row = [&](const char *what, const QString &cell) {
-                    QTest::addRow("%s %s%s", name, what, dflt ? " with the default date" : "") << kind << cell << dflt;
+                auto row = [&](const char *what, const QString &cell, const QString &why = QString()) {
+                    QTest::addRow("%s %s%s", name, what, dflt ? " with the default date" : "") << kind << cell << dflt << why;
                 };
                 row("impossible day", QStringLiteral("2026-02-30"));
                 row("month 13", QStringLiteral("2012-13-45"));
@@ -196,6 +204,9 @@ private slots:
                 row("a number", QStringLiteral("45000"));
                 row("year past 9999", QStringLiteral("10026-12-25"));
                 row("hour 25", QStringLiteral("2026-05-01 25:00:00"));
+                // Kept to the second, it would be saved as another time with nothing said.
+                row("milliseconds", QStringLiteral("2026-12-25 10:00:00.123"),
+                    QStringLiteral("日期时间【2026-12-25 10:00:00.123】含有毫秒，数据库只保存到秒，不能保存"));
             }
         }
     }
@@ -204,6 +215,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, cell);
         QFETCH(bool, defaultDate);
+        QFETCH(QString, why);
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         QVERIFY(makeTables(db));
@@ -218,7 +230,8 @@ private slots:
         QCOMPARE(r.saved, 2);
         QCOMPARE(r.refused, 1);
         QCOMPARE(count(db, "Code='D2'"), 0);
-        QCOMPARE(r.problems, QStringList{QStringLiteral("第2行 生日：“") + cell + QStringLiteral("”不是日期")});
+        QCOMPARE(r.problems, QStringList{QStringLiteral("第2行 生日：")
+                                         + (why.isEmpty() ? QStringLiteral("“") + cell + QStringLiteral("”不是日期") : why)});
         QVERIFY(ImportSummary(r).contains(r.problems.first()));
         const RecordsetPtr rs = db.OpenRecordset("Select Code, BDate From T_Imp Order By Code");
         QVERIFY(rs && !rs->Eof());

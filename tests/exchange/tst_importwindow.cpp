@@ -225,9 +225,10 @@ private slots:
         delete doc.data();
     }
 
-    // A time a file gives with fractions of a second is kept to the second (cut, as a clock
-    // shows it), whichever kind of file it comes in; a whole second stays as it is.
-    void fileTimesKeptToTheSecond_data()
+    // A time a file gives with fractions of a second is not saved as another time: its row is
+    // refused, named with its cell, whichever kind of file it comes in; a whole second is
+    // saved as it is.
+    void fileTimesWithFractionsRefused_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("source");
@@ -235,7 +236,7 @@ private slots:
             for (const char *source : {"csv", "xlsx", "database"})
                 QTest::addRow("%s, %s", kind == TestDb::Local ? "sqlite" : "postgres", source) << kind << QString::fromLatin1(source);
     }
-    void fileTimesKeptToTheSecond()
+    void fileTimesWithFractionsRefused()
     {
         QFETCH(int, kind);
         QFETCH(QString, source);
@@ -288,15 +289,16 @@ private slots:
         t.SetTextMatrix(1, 2, QStringLiteral("日期"));
         emit t.AfterEdit(1, 2);
         QVERIFY(w.Import());
-        QVERIFY2(env.msg.LastText().startsWith(QStringLiteral("已成功导入3记录！")), qPrintable(env.msg.LastText()));
+        const QString summary = env.msg.LastText();
+        QVERIFY2(summary.startsWith(QStringLiteral("已成功导入1记录！")) && summary.contains(QStringLiteral("第1行 日期："))
+                     && summary.contains(QStringLiteral("10:11:12.999")) && summary.contains(QStringLiteral("第2行 日期：")),
+                 qPrintable(summary));
         const RecordsetPtr rs = db.OpenRecordset("Select Code, BDate From T_Imp Order By Code");
         QVERIFY(rs);
         QList<QDateTime> stored;
         for (; !rs->Eof(); rs->MoveNext())
             stored << rs->Value(1).toDateTime();
-        const QDate day(2026, 12, 15);
-        QCOMPARE(stored, (QList<QDateTime>{QDateTime(day, QTime(10, 11, 12)), QDateTime(day, QTime(10, 11, 13)),
-                                           QDateTime(day, QTime(10, 11, 14))}));
+        QCOMPARE(stored, (QList<QDateTime>{QDateTime(QDate(2026, 12, 15), QTime(10, 11, 14))}));
     }
 
     // The window in table mode: Import is off until a file is read; nothing matched is

@@ -92,26 +92,29 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("已成功导入3记录！")) && text.contains(QStringLiteral("第5行")));
     }
 
-    // A payment time a file gives with fractions of a second is booked to the second (cut).
-    void fileTimesKeptToTheSecond_data() { TestDb::AddKinds(); }
-    void fileTimesKeptToTheSecond()
+    // A payment time a file gives with fractions of a second is not booked as another time:
+    // its row is refused, named with the time it gives; a whole second is booked as given.
+    void fileTimesWithFractionsRefused_data() { TestDb::AddKinds(); }
+    void fileTimesWithFractionsRefused()
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
         AddMembers();
         MemPayImport r = Request();
-        r.rows = {{"M01", "2026-12-15 10:11:12.345", "10"}, {"M02", "2026-12-15 23:59:59.999", "5"}};
+        r.rows = {{"M01", "2026-12-15 10:11:12.345", "10"}, {"M02", "2026-12-15 23:59:59", "5"}};
         r.rowNumbers = {2, 3};
         const MemPayResult result = ImportMemberPayments(*gDbAdo, r);
         QCOMPARE(result.error, QString());
-        QCOMPARE(result.imported, 2);
+        QCOMPARE(result.imported, 1);
+        QCOMPARE(result.refused.size(), 1);
+        QVERIFY2(result.refused.at(0).startsWith(QStringLiteral("第2行")) && result.refused.at(0).contains(QStringLiteral("2026-12-15 10:11:12.345")),
+                 qPrintable(result.refused.at(0)));
         RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("Select PayDate From Mem_Pay Order By ID"));
         QVERIFY(rs);
         QList<QDateTime> stored;
         for (; !rs->Eof(); rs->MoveNext())
             stored << rs->Value(0).toDateTime();
-        QCOMPARE(stored, (QList<QDateTime>{QDateTime(QDate(2026, 12, 15), QTime(10, 11, 12)),
-                                           QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59))}));
+        QCOMPARE(stored, (QList<QDateTime>{QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59))}));
     }
 
     // A row the database refuses undoes the whole import, totals included.

@@ -119,11 +119,12 @@ private slots:
         OPEN_ENGINE(e);
         QFETCH(int, how);
         QVERIFY2(makeWide(e), qPrintable(e.db.LastError()));
+        // Written as another program would (the program refuses a NaN).
+        QSqlQuery raw(e.db.Database());
         if (e.IsServer())
             for (const char *change : kServerChanges)
-                QVERIFY2(e.db.ExecuteSql(QString::fromUtf8(change)), qPrintable(QString::fromUtf8(change) + e.db.LastError()));
+                QVERIFY2(raw.exec(QString::fromUtf8(change)), qPrintable(QString::fromUtf8(change) + raw.lastError().text()));
         // The copy has the rows in wide's order: the order a COPY of wide reads them in.
-        QSqlQuery raw(e.db.Database());
         if (e.IsServer())
             QVERIFY2(raw.exec(QStringLiteral("CREATE TABLE plain (LIKE wide) WITH (autovacuum_enabled = false)")),
                      qPrintable(raw.lastError().text()));
