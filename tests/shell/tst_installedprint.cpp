@@ -238,8 +238,9 @@ class TestInstalledPrint : public QObject
         if (!git.waitForFinished(30000) || git.exitCode() != 0)
             return; // a tree without the history: the form is all there is to check
         // Both histories record every release there has been: a release missing from them would
-        // have its rows and templates taken for the user's at the next upgrade.
-        for (const char *script : {"shipped-templates", "shipped-history"}) {
+        // have its rows and templates taken for the user's at the next upgrade. (Whether what they
+        // record is what those releases' sources give is the history's own test.)
+        for (const char *script : {"shipped-templates", "shipped-tables"}) {
             const QString error = RunScript(QString::fromLatin1(script), {QStringLiteral("--check")}, 50000);
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
