@@ -7,6 +7,7 @@
 #include "BackupCheck.h"
 #include "BackupFile.h"
 #include "BackupTestUtil.h"
+#include "PlainFile.h"
 #include "RunState.h"
 #include "SeededCases.h"
 #include "TestDb.h"
@@ -249,21 +250,6 @@ QStringList everyRow(DbAdo &db, const QList<Table> &tables)
     }
     return all;
 }
-// A plain connection to a local file, past the program's checks, as an earlier release wrote.
-struct PlainFile {
-    explicit PlainFile(const QString &file)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generated"));
-        db.setDatabaseName(file);
-        db.open();
-    }
-    ~PlainFile()
-    {
-        QSqlDatabase::database(QStringLiteral("generated")).close();
-        QSqlDatabase::removeDatabase(QStringLiteral("generated"));
-    }
-    static QSqlDatabase Db() { return QSqlDatabase::database(QStringLiteral("generated")); }
-};
 } // namespace
 
 class TestBackupGenerated : public QObject
@@ -282,7 +268,7 @@ private slots:
         std::optional<PlainFile> plain;
         if (!server)
             plain.emplace(gDbAdo->DataSource());
-        const auto raw = [&] { return QSqlQuery(server ? gDbAdo->Database() : PlainFile::Db()); };
+        const auto raw = [&] { return QSqlQuery(server ? gDbAdo->Database() : plain->Db()); };
         QVERIFY(tables.size() > 50);
         SeededCases cases(server ? 4 : 6);
         const QString file = db.Path(QStringLiteral("generated.bak"));

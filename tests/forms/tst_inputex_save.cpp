@@ -10,6 +10,7 @@
 #include "InputExController.h"
 #include "InputExFixture.h"
 #include "MsgService.h"
+#include "PlainFile.h"
 #include "RunState.h"
 #include "RunValues.h"
 #include "TestDb.h"
@@ -24,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <optional>
 
 namespace tst_inputex_save
 {
@@ -223,8 +225,13 @@ void TestInputExSave::storedValueTheFormCannotShow()
         for (const QString &t : std::as_const(triggers))
             QVERIFY(QSqlQuery(db.Database()).exec(QStringLiteral("Drop Trigger \"%1\"").arg(t)));
     }
-    QVERIFY2(q.exec(QStringLiteral("Update Member Set %1 = %2 Where ID = 900").arg(field, stored)),
-             qPrintable(q.lastError().text()));
+    // Written as another program would: the program's own connection refuses such a value.
+    std::optional<PlainFile> plain;
+    if (db.DbKind() == DbAdo::KindLocal)
+        plain.emplace(db.DataSource());
+    QSqlQuery w(plain ? plain->Db() : db.Database());
+    QVERIFY2(w.exec(QStringLiteral("Update Member Set %1 = %2 Where ID = 900").arg(field, stored)),
+             qPrintable(w.lastError().text()));
     const QString read = QStringLiteral("Select Cast(%1 As Text) From Member Where ID = 900").arg(field);
     const auto storedText = [&] {
         QSqlQuery r(db.Database());
