@@ -46,6 +46,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QToolBar>
 #include <utility>
 
 namespace

@@ -43,8 +43,13 @@
 #include "mdlSoftParm.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QInputDialog>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 #include <utility>
 
 void dlgOrder::LoadWindow()

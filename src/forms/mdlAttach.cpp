@@ -9,6 +9,7 @@
 #include "mdlSystemFunc.h"
 #include "VbRuntime.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>

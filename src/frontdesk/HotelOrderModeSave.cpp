@@ -44,6 +44,7 @@
 #include "FrontdeskNavPickers.h"
 #include "HotelOrderModePrivate.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 using namespace HotelOrderModeShared;

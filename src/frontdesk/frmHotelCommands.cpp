@@ -39,6 +39,7 @@
 
 #include <QMenu>
 #include <QCursor>
+#include <QLineEdit>
 
 using namespace HotelBoardShared;
 

@@ -277,6 +277,15 @@ int FlexGridView::TwipsToPixelsX(int twips) const
 
 void FlexGridView::WidenToValues(const QStringList &keys)
 {
+    QList<int> cols;
+    for (const QString &key : keys)
+        if (const int col = m_grid->ColIndex(key); col >= 0)
+            cols << col;
+    widenColumns(cols);
+}
+
+void FlexGridView::widenColumns(const QList<int> &cols)
+{
     // The delegate draws a cell's text 2 pixels in from each side, and the grid line takes one.
     constexpr int kPadding = 5;
     const QFontMetrics plain(font());
@@ -306,10 +315,7 @@ void FlexGridView::WidenToValues(const QStringList &keys)
         }
         return w;
     };
-    for (const QString &key : keys) {
-        const int col = m_grid->ColIndex(key);
-        if (col < 0)
-            continue;
+    for (const int col : cols) {
         int widest = 0;
         QString widestText;
         int widestRough = -1;
@@ -417,6 +423,16 @@ void FlexGridView::syncNow()
     m_header->setSectionResizeMode(g->AllowUserResizing() ? QHeaderView::Interactive : QHeaderView::Fixed);
     m_header->setVisible(g->FixedRows() > 0);
     setWordWrap(g->WordWrap());
+
+    // The row numbers the loaders write in the fixed column grow a digit at rows 10, 100 and
+    // so on: the column is widened to its widest (never narrowed, and one set to nothing
+    // stays hidden), so that row 100 does not show as "00". Measured again only when the
+    // rows change.
+    if (g->Rows() != m_numberedRows) {
+        m_numberedRows = g->Rows();
+        if (g->FixedCols() > 0 && g->Rows() > g->FixedRows() && !g->ColHidden(0) && g->ColWidth(0) > 0)
+            widenColumns({0});
+    }
 
     // columns
     for (int c = 0; c < g->Cols() && c < m_adapter->columnCount(); ++c) {

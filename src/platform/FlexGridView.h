@@ -77,6 +77,8 @@ private:
     void scheduleSync();
     void syncNow();
     void syncCurrent();
+    // Widens these columns to their widest shown value (WidenToValues).
+    void widenColumns(const QList<int> &cols);
     void toggleCheck(int row, int col);
     bool rowInSelection(int row) const;
     void startRowDrag();
@@ -102,4 +104,5 @@ private:
     int m_dragPressRow = -1, m_dragPressCol = -1;
     int m_lastTopRow = -1;
     int m_lastLeftCol = -1;
+    int m_numberedRows = -1;  // the grid's rows when its row-number column was last measured
 };

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -51,6 +50,36 @@ bool MayReplace(const QByteArray &native, const struct stat &st, int *why)
     return true;
 }
 
+// The folder a name lies in, as the system finds it: every link on the way and every ".."
+// taken by the system. Empty with why when the system cannot find it.
+QString RealFolderOf(const QString &path, int *why)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QByteArray folder = slash <= 0 ? QByteArrayLiteral("/") : QFile::encodeName(path.left(slash));
+    char *real = ::realpath(folder.constData(), nullptr);
+    if (!real) {
+        *why = errno;
+        return QString();
+    }
+    const QString out = QFile::decodeName(real);
+    std::free(real);
+    return out;
+}
+
+// Why the folder of a name cannot be found; throughLink: the name is what a link names.
+QString FolderReason(int why, bool throughLink)
+{
+    if (why == ELOOP)
+        return UserFile::ReasonOf(why);
+    const bool missing = why == ENOENT || why == ENOTDIR;
+    if (throughLink && missing)
+        return QStringLiteral("它的符号链接指向的文件夹不存在");
+    if (why == EACCES)
+        return throughLink ? QStringLiteral("没有读取它的符号链接指向的文件夹的权限")
+                           : QStringLiteral("没有读取它所在文件夹的权限");
+    return UserFile::ReasonOf(why);
+}
+
 QString DirOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -83,9 +112,12 @@ UserFile::UserFile(const QString &path)
         Fail(QStringLiteral("没有文件名"));
         return;
     }
-    // The name's links followed one by one: a link to a file not yet there is written as
-    // that file, so that the link keeps naming what it named.
-    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The name's links followed one by one, each step as the system takes it: the folder a
+    // name lies in is the one the system finds (its links and ".." followed by the system,
+    // never by the name's text), and a link's relative text is read from that folder. A link
+    // to a file not yet there is written as that file, so that the link keeps naming what it
+    // named.
+    QString at = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
     struct stat st = {};
     bool exists = false;
     for (int links = 0;; ++links) {
@@ -93,6 +125,19 @@ UserFile::UserFile(const QString &path)
             FailErrno(ELOOP);
             return;
         }
+        int why = 0;
+        const QString folder = RealFolderOf(at, &why);
+        if (folder.isEmpty()) {
+            Fail(FolderReason(why, links > 0));
+            return;
+        }
+        const QString name = at.mid(at.lastIndexOf(QLatin1Char('/')) + 1);
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+            // The name stands for a folder, as a name ending in "/" does.
+            FailErrno(EISDIR);
+            return;
+        }
+        at = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
         if (::lstat(QFile::encodeName(at).constData(), &st) != 0) {
             if (errno != ENOENT) {
                 FailErrno(errno);
@@ -106,12 +151,12 @@ UserFile::UserFile(const QString &path)
         }
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(QFile::encodeName(at).constData(), buf, sizeof buf - 1);
-        if (n < 0) {
-            FailErrno(errno);
+        if (n <= 0) {
+            Fail(QStringLiteral("它的符号链接无法读取：") + ReasonOf(n < 0 ? errno : ENOENT));
             return;
         }
         const QString to = QFile::decodeName(QByteArray(buf, n));
-        at = QDir::cleanPath(to.startsWith(QLatin1Char('/')) ? to : DirOf(at) + QLatin1Char('/') + to);
+        at = to.startsWith(QLatin1Char('/')) ? to : folder + QLatin1Char('/') + to;
     }
     m_target = at;
     if (exists) {

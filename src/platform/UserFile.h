@@ -1,12 +1,15 @@
 #pragma once
 // A file written where the user asked (an exported PDF or workbook, a print to a file), as
 // the user's own file: a name that is a symbolic link is written through to the file it names
-// (the link stays), an existing file the user may not write is refused by name and kept, a
+// (the link stays; each link and ".." taken as the system takes them, so the file written is
+// the one the system opens by that name, and a link it cannot follow is refused saying why),
+// an existing file the user may not write is refused by name and kept, a
 // new file takes the user's umask and an existing one keeps its permissions. The bytes go to
 // a short-named temporary file in the target's folder, which takes the name only once written
 // whole (and read back, where the writer checks it); on every failure it is removed and the
 // file already there is kept. Failures say why in the user's words: the disk is full, no right
-// to write there, the name is too long.
+// to write there, the name is too long. A file with a second name of its own (a hard link) is
+// replaced under this name only: the other name keeps the content it had.
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +30,7 @@ class UserFile
     // The temporary file, for a writer that writes it by its name (it is there, empty, and
     // may be truncated and written again).
     QString TempPath() const { return m_temp; }
-    // The file the bytes end in: the name asked for, its links followed.
+    // The file the bytes end in: the name asked for, its links followed, in its real folder.
     QString Target() const { return m_target; }
     // Writes bytes at the end of the temporary file; false with Failure when the system cuts
     // the write short (the disk full, a file too large).

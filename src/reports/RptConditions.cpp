@@ -71,6 +71,47 @@ QString RptColumnName(const QString &name)
     return parts.join(QLatin1Char('.'));
 }
 
+bool RptAskedDays(const RptPeriodInput &in, QDate &first, QDate &last)
+{
+    switch (in.conType) {
+    case 1: {
+        const int w = in.period;
+        if (w >= 1 && w <= 12) {
+            first = QDate(in.year, w, 1);
+            last = first.addMonths(1).addDays(-1);
+        } else if (w >= 101 && w <= 104) {
+            first = QDate(in.year, 3 * w - 302, 1);
+            last = first.addMonths(3).addDays(-1);
+        } else if (w == 201) {
+            first = QDate(in.year, 1, 1);
+            last = QDate(in.year, 12, 31);
+        } else if (w == 202) {
+            first = QDate(in.year, 1, 1);
+            last = QDate(in.year, 6, 30);
+        } else if (w == 203) {
+            first = QDate(in.year, 7, 1);
+            last = QDate(in.year, 12, 31);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    case 5:
+        first = QDate(in.year, 1, 1);
+        last = QDate(in.year, 12, 31);
+        return true;
+    case 6: {
+        int q = in.period;
+        if (q < 1 || q > 4)
+            q = ((in.now.isValid() ? in.now.date() : QDate::currentDate()).month() - 1) / 3 + 1;
+        first = QDate(in.year, 3 * q - 2, 1);
+        last = first.addMonths(3).addDays(-1);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, QString *error)
 {
     text.clear();
@@ -101,24 +142,8 @@ bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, 
         return true;
     }
     case 1: {
-        const int w = in.period;
         QDate s, e;
-        if (w >= 1 && w <= 12) {
-            s = QDate(in.year, w, 1);
-            e = s.addMonths(1).addDays(-1);
-        } else if (w >= 101 && w <= 104) {
-            s = QDate(in.year, 3 * w - 302, 1);
-            e = s.addMonths(3).addDays(-1);
-        } else if (w == 201) {
-            s = QDate(in.year, 1, 1);
-            e = QDate(in.year, 12, 31);
-        } else if (w == 202) {
-            s = QDate(in.year, 1, 1);
-            e = QDate(in.year, 6, 30);
-        } else if (w == 203) {
-            s = QDate(in.year, 7, 1);
-            e = QDate(in.year, 12, 31);
-        } else {
+        if (!RptAskedDays(in, s, e)) {
             if (skipAll)
                 *skipAll = true;
             return true;
@@ -137,11 +162,9 @@ bool RptPeriodCondition(const RptPeriodInput &in, QString &text, bool *skipAll, 
         text = QLatin1Char(' ') + f + QStringLiteral("= ") + QString::number(in.year) + QStringLiteral("   ");
         return true;
     case 6: {
-        int q = in.period;
-        if (q < 1 || q > 4)
-            q = (QDate::currentDate().month() - 1) / 3 + 1;
-        const QDate s(in.year, 3 * q - 2, 1);
-        text = periodText(f, s, s.addMonths(3).addDays(-1), in.dayStart);
+        QDate s, e;
+        RptAskedDays(in, s, e);
+        text = periodText(f, s, e, in.dayStart);
         return true;
     }
     }

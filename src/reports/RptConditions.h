@@ -54,6 +54,11 @@ struct RptFieldRules
 // anything else.
 QString RptColumnName(const QString &name);
 
+// The calendar days a layout of a year asks for: 1 the period chosen in the year (a month,
+// a quarter, a half or the whole year), 5 the year, 6 the quarter chosen (the current one
+// when none is). False for the other layouts and for layout 1 without a chosen period.
+bool RptAskedDays(const RptPeriodInput &in, QDate &first, QDate &last);
+
 // The period condition (empty when the layout has none). False with *error when the date
 // column is no column name; *skipAll true for layout 1 without a chosen period (then the
 // whole condition is empty, field conditions included).

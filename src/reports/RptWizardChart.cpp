@@ -89,15 +89,15 @@ void RptChartWizard::Check()
     ReportChart chart;
     chart.kind = cmbKind->currentIndex();
     chart.title = txtTitle->text().trimmed();
-    const std::optional<ReportRange> data = ReportChart::ParseRange(txtData->text());
+    const std::optional<ReportRange> range = ReportChart::ParseRange(txtData->text());
     const std::optional<ReportRange> place = ReportChart::ParseRange(txtPlace->text());
-    if (!data || !place) {
-        MsgBox(QStringLiteral("“%1”不是有效的单元格区域，请按“A1:C8”的样式输入！").arg(!data ? txtData->text() : txtPlace->text()),
+    if (!range || !place) {
+        MsgBox(QStringLiteral("“%1”不是有效的单元格区域，请按“A1:C8”的样式输入！").arg(!range ? txtData->text() : txtPlace->text()),
                MsgService::OKOnly, MsgService::Exclamation);
-        (!data ? txtData : txtPlace)->setFocus();
+        (!range ? txtData : txtPlace)->setFocus();
         return;
     }
-    chart.data = *data;
+    chart.data = *range;
     chart.place = *place;
     if (const QString why = Refusal(m_sheet, chart, m_replacing); !why.isEmpty()) {
         MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);

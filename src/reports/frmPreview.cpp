@@ -490,9 +490,9 @@ void frmPreview::OnPreview()
                 return;
             // Each print has a printer of its own, set up as the preview's stands: one that
             // failed leaves nothing behind for the next.
-            QPrinter printer(QPrinter::HighResolution);
-            SetUpAs(printer, *dialog.printer());
-            if (PrintThroughDialog(printer, &dialog))
+            QPrinter own(QPrinter::HighResolution);
+            SetUpAs(own, *dialog.printer());
+            if (PrintThroughDialog(own, &dialog))
                 dialog.accept();
         });
     }

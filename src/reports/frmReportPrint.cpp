@@ -71,8 +71,21 @@ using namespace frmReportDetail;
 bool frmReport::printPeriod(QDateTime &start, QDateTime &end) const
 {
     const int p = m_def.sqlConType;
-    if (p < 0 || p == 5 || p == 6)
+    if (p < 0)
         return false;
+    if (p == 1 || p == 5 || p == 6) {
+        // A year's layout asks by its year (and month or quarter): the date pickers are hidden.
+        RptPeriodInput in;
+        in.conType = p;
+        in.year = txtYear->value();
+        in.period = cmbPeriod->currentIndex() >= 0 ? cmbPeriod->currentData().toInt() : 0;
+        QDate first, last;
+        if (!RptAskedDays(in, first, last))
+            return false;
+        start = QDateTime(first, QTime(0, 0));
+        end = QDateTime(last, QTime(23, 59, 59));  // the last second, as the end picker holds it
+        return true;
+    }
     start = dtpStart->dateTime();
     end = dtpEnd->dateTime();
     return true;

@@ -21,6 +21,7 @@
 #include "dlgHotelCmd.h"
 #include "mdlRights.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>

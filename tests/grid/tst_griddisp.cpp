@@ -9,6 +9,7 @@
 #include "RunState.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "VbRuntime.h"
 #include "clsGridDisp.h"
 #include "mdlGrid.h"
 #include "SysDataServices.h"
@@ -316,6 +317,15 @@ private slots:
         QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("ID"))));
         InitGridByType(g, 110, true, 0);
         QCOMPARE(g.ColKey(2), QStringLiteral("OccurTime"));
+        // A bill line's discount worked out from its prices (a third) shows at two decimals,
+        // not as the fifteen digits its narrow column would cut.
+        InstallGridFormatter();
+        InitGridByType(g, 130, true, 0);
+        g.SetRows(2);
+        const int agio = g.ColIndex(QStringLiteral("Agio"));
+        QVERIFY(agio > 0);
+        g.SetTextMatrix(1, agio, Vb::NumToText(1.0 / 3.0));
+        QCOMPARE(g.DisplayText(1, agio), QStringLiteral("0.33"));
 
         // The data layer reads the same cache through its grid-layout slot, once the grid
         // layer has registered it.

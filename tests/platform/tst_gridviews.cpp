@@ -4,6 +4,7 @@
 #include "TreeCtlView.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -82,6 +83,35 @@ private slots:
         view.Refresh();
         QCOMPARE(view.model()->rowCount(), 100000);
         QVERIFY(!view.grab().isNull());
+    }
+
+    // The row-number column widens with the numbers as rows are added (row 100 whole, not
+    // "00"); one set to nothing stays hidden.
+    void rowNumbersFitTheirColumn()
+    {
+        FlexGrid g;
+        layOut(g, 5);
+        FlexGridView view(&g);
+        view.Refresh();
+        const int narrow = view.columnWidth(0);
+        g.SetRedraw(0);
+        g.SetRows(2 + 1200);
+        for (int r = 2; r < g.Rows(); ++r)
+            g.SetTextMatrix(r, 0, QString::number(r - 1));
+        g.SetRedraw(1);
+        view.Refresh();
+        const QFontMetrics fm(view.font());
+        QVERIFY2(view.columnWidth(0) >= fm.horizontalAdvance(QStringLiteral("1200")) + 4,
+                 qPrintable(QString::number(view.columnWidth(0))));
+        QVERIFY(view.columnWidth(0) > narrow);
+        QCOMPARE(view.TwipsToPixelsX(g.ColWidth(0)), view.columnWidth(0));
+
+        FlexGrid hidden;
+        layOut(hidden, 200);
+        hidden.SetColWidth(0, 0);
+        FlexGridView other(&hidden);
+        other.Refresh();
+        QCOMPARE(hidden.ColWidth(0), 0);
     }
 
     // A shown grid with nothing changing paints nothing more once it has settled: its

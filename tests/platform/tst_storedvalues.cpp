@@ -99,7 +99,7 @@ class TestStoredValues : public QObject
         QTest::addColumn<int>("path");
         for (const char *engine : {"sqlite", "postgres"})
             for (const auto &[path, p] : paths())
-                QTest::addRow("%s, %s", engine, path) << QString::fromLatin1(engine) << p;
+                QTest::newRow((QByteArray(engine) + ", " + path).constData()) << QString::fromLatin1(engine) << p;
     }
     void datesOfTheYearsKeptAreStored()
     {

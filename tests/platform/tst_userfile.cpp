@@ -7,6 +7,7 @@
 #include "clsExcel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -45,6 +46,28 @@ void Put(const QString &path, const QByteArray &bytes)
 QStringList Entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// What a symbolic link's own text says.
+QString LinkText(const QString &link)
+{
+    char named[4096] = {};
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), named, sizeof named - 1);
+    return n > 0 ? QFile::decodeName(QByteArray(named, n)) : QString();
+}
+
+// Every name under a folder, links listed as links and not followed, each with what it
+// names: what a write made or changed beside its target shows here.
+QStringList Tree(const QString &dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi = it.nextFileInfo();
+        out << QDir(dir).relativeFilePath(fi.filePath()) + (fi.isSymLink() ? QStringLiteral(" -> ") + LinkText(fi.filePath()) : QString());
+    }
+    out.sort();
+    return out;
 }
 
 mode_t ModeOf(const QString &path)
@@ -152,13 +175,54 @@ class TestUserFile : public QObject
         QVERIFY(::symlink(QFile::encodeName(linkTo).constData(), QFile::encodeName(link).constData()) == 0);
         QString error;
         QVERIFY2(WriteBy(way, link, &error), qPrintable(error));
-        char named[4096] = {};
-        QVERIFY(::readlink(QFile::encodeName(link).constData(), named, sizeof named - 1) > 0);
-        QCOMPARE(QFile::decodeName(named), linkTo);
+        QCOMPARE(LinkText(link), linkTo);
         QVERIFY(WrittenBy(way, ReadAll(dir.filePath(real))));
         if (realExists)
             QCOMPARE(ModeOf(dir.filePath(real)), mode_t(0640));
         QCOMPARE(Entries(dir.filePath(QStringLiteral("shared"))), QStringList{QFileInfo(real).fileName()});
+    }
+
+    // Links and ".." are taken as the system takes them, not by the name's text: a link's
+    // relative name read from the folder the system finds it in, through a folder that is
+    // itself a link. Every name below opens shared/real for the system; the old file there is
+    // replaced and nothing else in the tree changes (a name resolved by its text would make a
+    // new file in out or at the top).
+    void linkedFoldersAreTakenByTheSystem_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("name");  // what the user names, under the test folder
+        for (const auto &[label, way] : {std::pair{"pdf", Pdf}, std::pair{"print", PrintToFile}, std::pair{"xlsx", Workbook}}) {
+            QTest::addRow("%s link through a linked folder", label) << int(way) << QStringLiteral("out/up");
+            QTest::addRow("%s link in a linked folder", label) << int(way) << QStringLiteral("outlink/far");
+            QTest::addRow("%s chain into a linked folder", label) << int(way) << QStringLiteral("out/chain");
+            QTest::addRow("%s name with .. after a linked folder", label) << int(way) << QStringLiteral("out/hop/../real");
+        }
+    }
+    void linkedFoldersAreTakenByTheSystem()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, name);
+        const QString ext = way == Workbook ? QStringLiteral(".xlsx") : QStringLiteral(".pdf");
+        QTemporaryDir dir;
+        QDir top(dir.path());
+        QVERIFY(top.mkpath(QStringLiteral("out")) && top.mkpath(QStringLiteral("shared/deep")));
+        const QString real = dir.filePath(QStringLiteral("shared/real") + ext);
+        Put(real, "shared");
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const auto link = [&](const QString &at, const QString &to) {
+            return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(dir.filePath(at)).constData()) == 0;
+        };
+        QVERIFY(link(QStringLiteral("out/hop"), QStringLiteral("../shared/deep")));
+        QVERIFY(link(QStringLiteral("out/up") + ext, QStringLiteral("hop/../real") + ext));
+        QVERIFY(link(QStringLiteral("outlink"), QStringLiteral("shared/deep")));
+        QVERIFY(link(QStringLiteral("shared/deep/far") + ext, QStringLiteral("../real") + ext));
+        QVERIFY(link(QStringLiteral("out/chain") + ext, QStringLiteral("../outlink/far") + ext));
+        const QStringList before = Tree(dir.path());
+        QString error;
+        QVERIFY2(WriteBy(way, dir.filePath(name + ext), &error), qPrintable(error));
+        QVERIFY(WrittenBy(way, ReadAll(real)));
+        QCOMPARE(ModeOf(real), mode_t(0640));
+        QCOMPARE(Tree(dir.path()), before);
     }
 
     // A new file takes the user's umask, as any file they make there; one it replaces keeps
@@ -242,7 +306,8 @@ class TestUserFile : public QObject
     }
 
     // Reasons for a name that cannot be written: a folder not there, a folder in the file's
-    // place, a link that loops, a folder the user may not write.
+    // place, a link that loops, a folder the user may not write, a link into a folder not
+    // there or one the user may not enter.
     void unwritableNamesSayWhy()
     {
         QTemporaryDir dir;
@@ -264,6 +329,18 @@ class TestUserFile : public QObject
         }
         QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QCOMPARE(Entries(dir.filePath(QStringLiteral("ro"))), QStringList{});
+        QVERIFY(QFile::link(QStringLiteral("gone/a.pdf"), dir.filePath(QStringLiteral("dangling.pdf"))));
+        QCOMPARE(reasonFor(dir.filePath(QStringLiteral("dangling.pdf"))), QStringLiteral("它的符号链接指向的文件夹不存在"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("shut/in")));
+        QVERIFY(QFile::link(QStringLiteral("shut/in/../a.pdf"), dir.filePath(QStringLiteral("into.pdf"))));
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("shut")), QFile::ReadOwner | QFile::WriteOwner));
+        {
+            const OrdinaryUser as;
+            QCOMPARE(reasonFor(dir.filePath(QStringLiteral("into.pdf"))), QStringLiteral("没有读取它的符号链接指向的文件夹的权限"));
+            QCOMPARE(reasonFor(dir.filePath(QStringLiteral("shut/in/a.pdf"))), QStringLiteral("没有读取它所在文件夹的权限"));
+        }
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("shut")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(Entries(dir.filePath(QStringLiteral("shut"))), QStringList{QStringLiteral("in")});
     }
 };
 

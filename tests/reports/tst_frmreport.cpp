@@ -17,10 +17,12 @@
 #include "mdlRights.h"
 #include "mdlSoftParm.h"
 #include "RunValues.h"
+#include "VbRuntime.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -281,6 +283,42 @@ private slots:
         w->cmbField[0]->setEditText(QStringLiteral("所有"));
         QVERIFY(w->PrintParams(params));
         QVERIFY(!params.Contains(QStringLiteral("name")));
+    }
+
+    // An analysis asked by year prints the period asked, not the moment of printing: the
+    // year, the month or the quarter chosen in it, from its first second to its last.
+    void printPeriodOfYears_data()
+    {
+        QTest::addColumn<int>("conType");
+        QTest::addColumn<int>("period");  // the period list's item, 0: none
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("year") << 5 << 0 << "2023-01-01 00:00:00" << "2023-12-31 23:59:59";
+        QTest::newRow("quarter") << 6 << 2 << "2023-04-01 00:00:00" << "2023-06-30 23:59:59";
+        QTest::newRow("february") << 1 << 2 << "2023-02-01 00:00:00" << "2023-02-28 23:59:59";
+        QTest::newRow("december") << 1 << 12 << "2023-12-01 00:00:00" << "2023-12-31 23:59:59";
+    }
+    void printPeriodOfYears()
+    {
+        QFETCH(int, conType);
+        QFETCH(int, period);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        TESTDB_OPEN(env, TestDb::Local);
+        DbAdo &db = *env.Db();
+        QVERIFY(setUp(db));
+        grantReports(db, QStringLiteral("|98501|"));
+        QVERIFY(exec(*gDbSys, QStringLiteral("Update AnlyList Set SqlConType = ") + QString::number(conType)
+                                  + QStringLiteral(" Where ID = 98501")));
+        auto w = openWindow(kRpt);
+        QCOMPARE(w->Def().sqlConType, conType);
+        w->txtYear->setValue(2023);
+        if (period)
+            w->cmbPeriod->setCurrentIndex(w->cmbPeriod->findData(period));
+        ReportParams params;
+        QVERIFY(w->PrintParams(params));
+        QCOMPARE(params.Value(QStringLiteral("begindate")).toString(), begin);
+        QCOMPARE(Vb::DateText(params.Value(QStringLiteral("enddate")).toDateTime()), end);
     }
 
     // Every run starts empty: a refused right or a failed query shows no rows of the last run.

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QImage>
