@@ -13,6 +13,7 @@
 #include "RunState.h"
 #include "TestEnv.h"
 #include "TestMain.h"
+#include "VbRuntime.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
