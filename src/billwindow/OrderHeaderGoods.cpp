@@ -146,7 +146,10 @@ bool OrderWindow::writeHeaderGoods(const clsOrder &o, DbAdo &conn)
     if (!conn.ExecuteSqlParams(QStringLiteral("Update ") + mstrDetailTable + QStringLiteral(" Set IsZZCX = 1, OrderNo = 0 Where ID = ?"),
                                {m->ID}))
         return false;
-    if (!RecountStock(places, conn))
+    // The save before has reposted from the bill's former date; the line is new at its own.
+    bool dated = false;
+    const QDateTime at = Vb::CDate(o.BillDate, &dated);
+    if (!RecountStock(places, conn, dated ? at : QDateTime()))
         return false;
     if (io == -1 && !places.isEmpty() && gParmSet().AllowZeroKC == 0) {
         RecordsetPtr rs = conn.OpenRecordsetParams(

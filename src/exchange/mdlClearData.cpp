@@ -145,7 +145,11 @@ bool RecountParties(DbAdo &db)
 }
 
 // Every stock row from the movements left, and the cost of every goods from them (a goods
-// without a purchase left keeps its cost, as any recount leaves it).
+// without a purchase left keeps its cost, as any recount leaves it). A stock check that is
+// kept keeps its counts: with the movements before it gone (the front desk's, say), its
+// differences are taken again against the book left, as after any change before it, so the
+// stock after it is still its count and what moved after it. The whole account set is this
+// transaction's, so every row is claimed.
 bool RecountAllStock(DbAdo &db)
 {
     constexpr int kChunk = 400;
@@ -163,7 +167,7 @@ bool RecountAllStock(DbAdo &db)
     }
     for (auto it = byWarehouse.cbegin(); it != byWarehouse.cend(); ++it)
         for (qsizetype i = 0; i < it.value().size(); i += kChunk)
-            if (!RecountClaimedStockRows(it.key(), it.value().mid(i, kChunk), db))
+            if (!RecountStock({{it.key(), it.value().mid(i, kChunk)}}, db))
                 return false;
     QList<QStringList> goods;
     if (!ReadRows(db, QStringLiteral("Select Code From Pub_CJB Order By ID"), 1, goods))

@@ -157,6 +157,26 @@ void HotelOrderMode::SetPlaceValue(const QString &field, const QVariant &value)
         mWork->SetValue(field, value);
 }
 
+// Settling, the settle controls work the amounts out (signed, on account, voucher): the
+// header shows theirs.
+bool HotelOrderMode::settleShows(double &due, double &change) const
+{
+    const auto &shown = gHotelSettleHooks().amounts;
+    return Command() == 1166 && mWindow && shown && shown(*mWindow, due, change);
+}
+
+double HotelOrderMode::DueMoney() const
+{
+    double due = 0, change = 0;
+    return settleShows(due, change) ? due : OrderHotelMode::DueMoney();
+}
+
+double HotelOrderMode::ChangeMoney() const
+{
+    double due = 0, change = 0;
+    return settleShows(due, change) ? change : OrderHotelMode::ChangeMoney();
+}
+
 bool HotelOrderMode::SerialControls(bool load)
 {
     if (!mWindow || !mWork)

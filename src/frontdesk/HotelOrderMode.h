@@ -54,6 +54,8 @@ public:
     bool Save(dlgOrder &window) override;
     void Tick(dlgOrder &window) override;
     void MemberChosen(const QString &code) override;
+    double DueMoney() const override;
+    double ChangeMoney() const override;
     bool Print(dlgOrder &window) override;
     OrderPlaceRowPtr PlaceRow(const QString &code, const QString &table) override;
     void FillLeftList(FlexGrid &left) override;
@@ -102,6 +104,8 @@ public:
     std::function<void()> ReloadBoard;
 
 private:
+    // The amounts the settle controls show (command 1166); false while there are none.
+    bool settleShows(double &due, double &change) const;
     void buildControls(dlgOrder &window);
     void applyView(dlgOrder &window);
     void showPlaceRows(dlgOrder &window);

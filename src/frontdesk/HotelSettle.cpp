@@ -228,6 +228,34 @@ void HotelSettle::SetGZText(const QString &text)
     takeKindAmounts();
 }
 
+namespace
+{
+// What goes on account when the on-account box is ticked: all that is still due.
+double ProposedOnAccount(const clsHotel &h)
+{
+    return qMax(0.0, Money::Round(h.TotalPrice - h.YJMoney - h.QDMoney - h.DJQMoney));
+}
+}
+
+void HotelSettle::SetVoucherText(const QString &text)
+{
+    if (!m_kinds)
+        return;
+    const double voucher = Money::Round(Vb::Val(text));
+    if (voucher == Money::Round(m_work.DJQMoney))
+        return;
+    const bool paidFollows = m_paid == MoneyText(qMax(0.0, m_work.SSMoney()));
+    const bool onAccountFollows =
+        m_kinds->Ticked(clsPayKinds::GZ) && Money::Round(Vb::Val(m_kinds->GZText())) == ProposedOnAccount(m_work);
+    m_work.DJQMoney = voucher;
+    if (onAccountFollows)
+        m_kinds->SetGZText(Vb::NumToText(ProposedOnAccount(m_work)));
+    if (paidFollows)
+        m_work.BKZFMoney = qMax(0.0, m_work.SSMoney());
+    m_kinds->Refresh();
+    takeKindAmounts();
+}
+
 bool HotelSettle::SignedOK(const QString &user, const QString &password, const QString &text)
 {
     if (!m_kinds)

@@ -62,6 +62,10 @@ public:
     // right: without it the operator is told and nothing changes (false).
     bool SetKind(int kind, bool on);
     void SetGZText(const QString &text);
+    // The voucher amount (代金券) as typed in the header: what is due follows it at once, and
+    // so do the money handed over and an on-account amount while they are still the ones
+    // proposed, so that what the window shows is what OK stores.
+    void SetVoucherText(const QString &text);
     // The signed-bill OK: user and password are the signer's (the operator logged in when the
     // name is empty), who must verify and hold the settlement's discount right to sign an
     // amount. False (the cashier told, nothing taken) for an amount that is no number or

@@ -216,6 +216,17 @@ bool Print(HotelOrderMode &mode, dlgOrder &window)
                                                                                     : mode.Board().BillCode;
     return PrintGuestBill(&window, mode.Db(), bill, direct);
 }
+
+// What is due and the change as the settle controls show them.
+bool Amounts(dlgOrder &window, double &due, double &change)
+{
+    HotelSettlePane *pane = PaneOf(window);
+    if (!pane)
+        return false;
+    due = Vb::Val(pane->Logic().SSText());
+    change = Vb::Val(pane->Logic().ChangeText());
+    return true;
+}
 }
 
 void RegisterHotelSettle()
@@ -226,4 +237,5 @@ void RegisterHotelSettle()
     hooks.member = Member;
     hooks.print = Print;
     hooks.lists = Lists;
+    hooks.amounts = Amounts;
 }

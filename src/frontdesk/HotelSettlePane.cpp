@@ -426,6 +426,15 @@ void HotelSettlePane::BindHeader(ControlItems &items)
             setHeader("ZLMoney", m_logic.ChangeText());
         });
     }
+    // The voucher typed in the header lowers what is due as it is typed, and what the pane
+    // shows after it (another mode, a kind ticked) still counts it.
+    if (ControlItem *voucher = header("DJQMoney"); voucher && voucher->txtBox) {
+        m_logic.SetVoucherText(voucher->Text());
+        connect(voucher->txtBox, &QLineEdit::textChanged, this, [this](const QString &text) {
+            m_logic.SetVoucherText(text);
+            showAmounts();
+        });
+    }
     if (ControlItem *mode = header("SKMode"); mode && mode->cmbBox)
         connect(mode->cmbBox, &QComboBox::currentTextChanged, this, [this](const QString &text) { takePayMode(text); });
     // Enter in the header's card field is the window's: it hands the member over

@@ -29,6 +29,11 @@ struct HotelSettleHooks
     // main place first and its linked places under it, and the line grid with their lines.
     std::function<void(HotelOrderMode &, dlgOrder &, FlexGrid &left)> lists;
 
+    // The amount due and the change as the settle controls show them: a field typed in the
+    // header that moves them shows these, not the working place's own sums. False without
+    // the controls.
+    std::function<bool(dlgOrder &, double &due, double &change)> amounts;
+
     bool IsSet() const { return bool(load) || bool(ok); }
 };
 

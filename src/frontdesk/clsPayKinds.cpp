@@ -107,9 +107,10 @@ void clsPayKinds::SetGZText(const QString &text)
     m_gzText = text;
     m_h.GZMoney = Vb::Val(text);
     // A deposit given back (退押金) pays nothing of the bill: the rest is due without it, as
-    // the amount due and the settlement's change test count it.
+    // the amount due and the settlement's change test count it. What is signed for and paid
+    // by voucher is not due either.
     const double deposit = m_h.mbTYJ != 0 ? 0 : m_h.YJMoney;
-    const double rest = Money::Round(m_h.TotalPrice - deposit - m_h.GZMoney);
+    const double rest = Money::Round(m_h.TotalPrice - deposit - m_h.QDMoney - m_h.DJQMoney - m_h.GZMoney);
     m_bkzfMoney = rest;
     m_ssMoney = rest;
     if (m_h.mbTYJ != 0)

@@ -42,10 +42,12 @@ public:
     double HeaderSSMoney() const { return m_ssMoney; }
     double HeaderBKZFMoney() const { return m_bkzfMoney; }
     double HeaderZLMoney() const { return m_zlMoney; }
+    // The header values worked out again from the bill, after a value of it changed outside
+    // the boxes (a voucher typed in the header).
+    void Refresh();
 
 private:
     void Click(int kind);
-    void Refresh();
 
     clsHotel &m_h;
     bool m_tick[KindCount] = {};

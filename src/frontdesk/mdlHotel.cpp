@@ -106,6 +106,29 @@ void AddHotelStockPlace(StockPlaces &places, const clsMtl &m)
         AddStockPlace(places, m.CKName, m.Code);
 }
 
+void HotelStockMoves::Add(const clsMtl &m)
+{
+    bool dated = false;
+    const QDateTime when = m.XFDate.trimmed().isEmpty() ? QDateTime() : Vb::CDate(m.XFDate, &dated);
+    Add(m, dated ? when : QDateTime());
+}
+
+void HotelStockMoves::Add(const clsMtl &m, const QDateTime &when)
+{
+    if (!IsHotelStockLine(m) || Vb::Trim(m.CKName).isEmpty())
+        return;
+    AddStockPlace(m_places, m.CKName, m.Code);
+    if (!when.isValid())
+        m_undated = true;
+    else if (!m_from.isValid() || when < m_from)
+        m_from = when;
+}
+
+bool HotelStockMoves::Recount(DbAdo &db) const
+{
+    return RecountStock(m_places, db, From());
+}
+
 int GetHotelOrderType(int msgId, int roomFlag, int moduleId)
 {
     int family = 26;
@@ -253,7 +276,7 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
 
     // Goods leave the warehouse their line was sold from: a stored line keeps its warehouse,
     // a new one takes the default. Both the warehouses before and after are recounted.
-    StockPlaces moved;
+    HotelStockMoves moved;
     QSet<int> kept;
     rs->MoveFirst();
     for (const clsMtlPtr &old : stored) {
@@ -261,7 +284,7 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
             rs->MoveNext();
             continue;
         }
-        AddHotelStockPlace(moved, *old);
+        moved.Add(*old);
         auto it = byId.constFind(old->ID);
         if (it == byId.constEnd()) {
             if (!rs->Delete())
@@ -278,11 +301,11 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
     // New lines get new ids; a service line sends its technician.
     for (const clsMtlPtr &m : lines) {
         if (m->ID > 0 && kept.contains(m->ID)) {
-            AddHotelStockPlace(moved, *m);
+            moved.Add(*m);
             continue;
         }
         m->CKName = opt.CKName;
-        AddHotelStockPlace(moved, *m);
+        moved.Add(*m);
         rs->AddNew();
         if (!m->Serial(false, *rs, clsMtl::SkipID))
             return HotelFail(proc, rs->LastError(), error);
@@ -300,7 +323,7 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
     // charged: the bill never comes to less than nothing by returns.
     if (!CheckReturnsHeld(db, billCode, held, error))
         return false;
-    if (!RecountStock(moved, db))
+    if (!moved.Recount(db))
         return HotelFail(proc, db.LastError(), error);
     if (!CalcHotel(db, billCode, nullptr, error))
         return false;
@@ -469,17 +492,17 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
         return HotelFail(proc, QStringLiteral("该单据已被其他收银台更改，请刷新后再试！"), error);
 
     RecordsetPtr rs = db.OpenRecordsetParams(
-        QStringLiteral("Select CLCode, CLName, MtlType, IsRoom, CodeEx, StopJS, CKName From Hotel_XFMX Where BillCode=?"),
+        QStringLiteral("Select CLCode, CLName, MtlType, IsRoom, CodeEx, StopJS, CKName, XFDate From Hotel_XFMX Where BillCode=?"),
         {hotel.BillCode});
     if (!rs)
         return HotelFail(proc, db.LastError(), error);
-    StockPlaces goods;
+    HotelStockMoves goods;
     for (; !rs->Eof(); rs->MoveNext()) {
         clsMtl m;
         m.Serial(true, *rs);
         if (m.MtlType == clsMtl::mtService && m.StopJS != 1 && !m.CodeEx.isEmpty() && !SetJSIdle(db, m.CodeEx))
             return HotelFail(proc, db.LastError(), error);
-        AddHotelStockPlace(goods, m);
+        goods.Add(m);
     }
     // What each payment mode took as deposit goes back in that mode, from this till.
     if (!RefundHeldDeposits(db, hotel.BillCode, billMan, 0, error))
@@ -496,7 +519,7 @@ bool DeleteHotelBill(DbAdo &db, const clsHotel &hotel, const QString &billMan, Q
     for (const auto &[sql, params] : statements)
         if (!db.ExecuteSqlParams(sql, params))
             return HotelFail(proc, db.LastError(), error);
-    if (!RecountStock(goods, db))
+    if (!goods.Recount(db))
         return HotelFail(proc, db.LastError(), error);
     // Logged whatever the log setting: a deleted bill takes its money and goods with it.
     LogAuthorised(db, hotel.Code, QStringLiteral("删除单据") + hotel.BillCode, QStringLiteral("删除单据"), authorisedBy);

@@ -8,6 +8,7 @@
 #include "clsMtl.h"
 #include "mdlOrderStock.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <optional>
@@ -37,6 +38,29 @@ bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel = nullptr, QS
 bool IsHotelStockLine(const clsMtl &m);
 // Adds the line's warehouse and goods to places when it moves stock and names a warehouse.
 void AddHotelStockPlace(StockPlaces &places, const clsMtl &m);
+
+// The stock a front-desk write moves: the places of its lines and the earliest moment a
+// movement of them changed. Only the stock checks from that moment on are brought back to
+// their counts, so a sale with no check after it costs one indexed look-up. A line without a
+// date of its own counts before every check: then every check of its places is reposted.
+class HotelStockMoves
+{
+public:
+    // The line's place (AddHotelStockPlace), moved at the line's own time (XFDate).
+    void Add(const clsMtl &m);
+    // The line's place, moved at `when` (a reversal stored at its own moment).
+    void Add(const clsMtl &m, const QDateTime &when);
+    const StockPlaces &Places() const { return m_places; }
+    // Invalid: every check of the places.
+    QDateTime From() const { return m_undated ? QDateTime() : m_from; }
+    // RecountStock of the places from From(); for a transaction that claimed their rows.
+    bool Recount(DbAdo &db) const;
+
+private:
+    StockPlaces m_places;
+    QDateTime m_from;
+    bool m_undated = false;
+};
 
 struct HotelLinesSave
 {

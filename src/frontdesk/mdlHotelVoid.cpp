@@ -189,7 +189,9 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
 
     // The lines reversed, each by a line of the negated quantity and sum; the goods among
     // them come back into the warehouse they left.
-    StockPlaces moved;
+    // The lines themselves still move what they moved: the reversals, stored now, are what
+    // changes the stock.
+    HotelStockMoves moved;
     QList<QVariantMap> copies;
     rs = db.OpenRecordsetParams(QStringLiteral("Select * From Hotel_XFMX Where Coalesce(VoidFlag,0)=0 And BillCode In ") +
                                     inBills + QStringLiteral(" Order By ID"),
@@ -199,7 +201,7 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
     for (; !rs->Eof(); rs->MoveNext()) {
         clsMtl line;
         line.Serial(true, *rs);
-        AddHotelStockPlace(moved, line);
+        moved.Add(line, now);
         QVariantMap row = RowCopy(*rs);
         Negate(row, {QStringLiteral("amount"), QStringLiteral("sump")});
         row.insert(QStringLiteral("xfdate"), now);
@@ -208,7 +210,7 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
         row.insert(QStringLiteral("voidflag"), -1);
         copies << row;
     }
-    if (!ClaimStockRows(moved, db))
+    if (!ClaimStockRows(moved.Places(), db))
         return FailDb(db, error);
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_XFMX Set VoidFlag=1 Where Coalesce(VoidFlag,0)=0 And BillCode In ") +
                                  inBills,
@@ -219,7 +221,7 @@ bool VoidSettledGuestBill(DbAdo &db, const HotelWriteContext &ctx, const QString
         if (InsertNewIDRow(db, QStringLiteral("Hotel_XFMX"), row, QString(), &why) == 0)
             return Fail(why, error);
     }
-    if (!RecountStock(moved, db))
+    if (!moved.Recount(db))
         return FailDb(db, error);
 
     // The deposits the settlement kept as payment go back to the guest with the rest, in the

@@ -511,11 +511,11 @@ bool PriceLines(Settlement &s)
 // Goods whose quantity the window changed, and those of a returned bill, move stock.
 bool WriteStock(Settlement &s)
 {
-    StockPlaces moved;
+    HotelStockMoves moved;
     for (const clsMtlPtr &m : s.prep.Lines)
         if (!m->IsSaved || (s.returned && m->BillCode == s.board.BillCode))
-            AddHotelStockPlace(moved, *m);
-    return RecountStock(moved, s.db) || s.FailDb();
+            moved.Add(*m);
+    return moved.Recount(s.db) || s.FailDb();
 }
 
 bool WriteBillTotals(Settlement &s)

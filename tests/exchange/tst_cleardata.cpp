@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TillRace.h"
 #include "VbRuntime.h"
+#include "clsBill.h"
 #include "clsOrder.h"
 #include "clsPerm.h"
 #include "dlgClearData.h"
@@ -551,6 +552,69 @@ private slots:
             QCOMPARE(StoredTotals(), after);
         QCOMPARE(Value(QStringLiteral("Select TotalJE From Member")), balance);
         QCOMPARE(Value(QStringLiteral("Select TotalWSFMoney From Pub_Customer")), owed);
+    }
+
+    // A stock check kept by the clearing keeps its count: G1 counted 4 on January 7th (book
+    // 5) after the front desk sold 2. Clearing the front desk's bills takes those 2 out of
+    // its book, so its difference becomes 4 - 7 and the stock stays 4. Clearing the bills
+    // clears the check with them: the stock is what the front desk left.
+    void keptCheckKeepsItsCount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<double>("difference");  // -9999: the check is gone
+        QTest::addColumn<double>("stock");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            const char *k = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s front desk", k) << kind << "前台单据" << -3.0 << 4.0;
+            QTest::addRow("%s bills", k) << kind << "业务单据" << -9999.0 << -2.0;
+            QTest::addRow("%s log", k) << kind << "操作日志" << -1.0 << 4.0;
+        }
+    }
+    void keptCheckKeepsItsCount()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, group);
+        QFETCH(double, difference);
+        QFETCH(double, stock);
+        TESTDB_OPEN(db, kind);
+        gParmSet().AllowZeroKC = 1;
+        FillHistory();
+        RecountOne();
+        clsBill check;
+        check.Header.SetOrderType(52);
+        check.Header.OrderCaption = QStringLiteral("盘点单");
+        check.Header.BillDate = QStringLiteral("2026-01-07 10:00:00");
+        check.Header.InCK = check.Header.OutCK = QStringLiteral("总仓");
+        check.CodePrefix = QStringLiteral("PD-");
+        clsMtlPtr counted = clsMtl::New();
+        counted->Code = counted->name = QStringLiteral("G1");
+        counted->MtlType = clsMtl::mtGoods;
+        counted->SetAgio(1);
+        counted->SetCJPrice(5);
+        counted->SetAmount(4);
+        counted->AmountExec = 4;
+        check.Lines = {counted};
+        QVERIFY2(check.Save(gDbAdo.get()), qPrintable(check.LastError()));
+        const QString diff = QStringLiteral("Select Amount From JXC_IOCKCJB Where BillCode='%1'").arg(check.Header.Code);
+        QCOMPARE(Value(diff), -1.0);
+        QCOMPARE(Value(QStringLiteral("Select Amount From JXC_CKCJB")), 4.0);
+
+        QStringList tables;
+        for (const ClearGroup &g : ParseClearGroups(
+                 gDbSys->OpenRecordsetParams(QStringLiteral("Select TableList From SoftParm Where SoftID=?"), {gSoftID})
+                     ->Value(0)
+                     .toString()))
+            if (g.name == group)
+                tables += ClearGroupTables(g.Func);
+        QVERIFY(!tables.isEmpty());
+        const QString why = ClearTables(*gDbAdo, tables);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(Value(diff), difference);
+        QCOMPARE(Value(QStringLiteral("Select Amount From JXC_CKCJB")), stock);
+        // What the rows hold is what a recount of the movements left gives.
+        RecountOne();
+        QCOMPARE(Value(QStringLiteral("Select Amount From JXC_CKCJB")), stock);
     }
 
     // A table that fails or is not in the account set leaves every table as it was and says

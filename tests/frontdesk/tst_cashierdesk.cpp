@@ -443,6 +443,87 @@ private slots:
         CHECK_TOTALS(d);
     }
 
+    // A voucher of 20.00 typed into room 101's settle window header lowers 应收 at once, and
+    // it stays lowered whatever the cashier does next: another payment mode, the bill put on
+    // account (what goes on account is what is left after the voucher), or 签单 signed for
+    // 10. The settlement stores the voucher and exactly the 应收 and amounts the window shows.
+    void voucherKeptThroughLaterChanges_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("then");
+        for (int k : {0, 1})
+            for (const char *then : {"other mode", "on account", "signed"})
+                QTest::addRow("%s %s", k ? "postgres" : "sqlite", then) << k << then;
+    }
+    void voucherKeptThroughLaterChanges()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, then);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        StartCashiers(d);
+        if (QTest::currentTestFailed())
+            return;
+        // Opened with no deposit: all of the room's 168.00 is due.
+        dlgOrder *open = d.Command("101", 1162, QStringLiteral("open-101"));
+        QVERIFY(open);
+        open->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
+        Day::SetField(open, "YJMoney", QStringLiteral("0"));
+        CONFIRM(d, open, 0);
+        dlgOrder *w = d.Command("101", 1166, QStringLiteral("settle-101"));
+        QVERIFY(w);
+        auto *pane = w->findChild<HotelSettlePane *>();
+        QVERIFY(pane);
+        const double due = Vb::Val(Day::Field(w, "SSMoney"));
+        QVERIFY2(due > 30, qPrintable(Day::Field(w, "SSMoney")));
+        TypeInto(w, "DJQMoney", QStringLiteral("20"));
+        QCOMPARE(Vb::Val(Day::Field(w, "SSMoney")), due - 20);
+
+        double shownDue = due - 20, onAccount = 0, signedFor = 0;
+        if (then == QLatin1String("other mode")) {
+            ControlItem *mode = w->Header().Items().GetItem(QStringLiteral("SKMode"));
+            QVERIFY(mode && mode->cmbBox);
+            int other = -1;
+            for (int i = 0; i < mode->cmbBox->count() && other < 0; ++i) {
+                const QString text = mode->cmbBox->itemText(i);
+                if (text != mode->cmbBox->currentText() && !text.isEmpty() && text != QStringLiteral("挂账")
+                    && text != QStringLiteral("免费") && text != QStringLiteral("储值卡扣除"))
+                    other = i;
+            }
+            QVERIFY2(other >= 0, "no other payment mode");
+            mode->cmbBox->setCurrentIndex(other);
+        } else if (then == QLatin1String("on account")) {
+            QVERIFY(pane->KindBox(clsPayKinds::GZ)->isEnabled());
+            pane->KindBox(clsPayKinds::GZ)->click();
+            auto *debtor = pane->findChild<QComboBox *>("cmbGZMan");
+            QVERIFY(debtor);
+            debtor->setEditText(QStringLiteral("乙单位"));
+            onAccount = due - 20;
+            shownDue = 0;
+        } else {
+            SignAs(d, w, QStringLiteral("Admin"), QStringLiteral("9"), QStringLiteral("10"));
+            if (QTest::currentTestFailed())
+                return;
+            signedFor = 10;
+            shownDue = due - 30;
+            TypeInto(w, "BKZFMoney", Vb::NumToText(shownDue));
+        }
+        QCOMPARE(Vb::Val(Day::Field(w, "SSMoney")), shownDue);
+        QCOMPARE(Vb::Val(Day::Field(w, "DJQMoney")), 20.0);
+        env.msg.Clear();
+        w->Button("OK");
+        QVERIFY2(!BillWindow(), qPrintable(env.msg.LastText()));
+        RecordsetPtr row = db.OpenRecordset("Select DJQMoney, SSMoney, GZMoney, QDMoney From Hotel_SFB");
+        QVERIFY2(row && !row->Eof(), qPrintable(db.LastError() + env.msg.LastText()));
+        QCOMPARE(row->Fields(0).Value().toDouble(), 20.0);
+        QCOMPARE(Vb::Round(row->Fields(1).Value().toDouble(), 2), shownDue);
+        QCOMPARE(Vb::Round(row->Fields(2).Value().toDouble(), 2), onAccount);
+        QCOMPARE(row->Fields(3).Value().toDouble(), signedFor);
+        CHECK_TOTALS(d);
+    }
+
     // 更换房间 from room 101 (标准间, 168.00) to 202 (豪华包间, 388.00): a 房价 typed below the
     // new room's price is a discount given by hand, refused to the cashier by the settlement's
     // right before any question, with both rooms and the bill as they were; left as the window

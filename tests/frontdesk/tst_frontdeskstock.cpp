@@ -12,7 +12,9 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "clsPayKinds.h"
+#include "clsBill.h"
 #include "mdlHotel.h"
+#include "mdlHotelVoid.h"
 #include "mdlHotelWrite.h"
 #include "mdlMtlStock.h"
 #include "mdlParmSet.h"
@@ -76,6 +78,41 @@ bool Consume(DbAdo &db, const QString &place, const QList<clsMtlPtr> &lines, con
     opt.BillMan = QStringLiteral("收银员");
     opt.CKName = ck;
     return HotelAddConsume(db, b, b, lines, opt, error);
+}
+
+// The place's bill settled as returned (退单): its goods come back.
+bool SettleReturned(DbAdo &db, const QString &place, QString *error)
+{
+    clsHotel board = Place(db, place);
+    clsHotel work = board;
+    SettlePrep prep;
+    if (!PrepareSettle(db, work, 27, QStringLiteral("收银员"), prep, error))
+        return false;
+    clsPayKinds kinds(work);
+    kinds.SetTick(clsPayKinds::TD, true);
+    work.Remark = QStringLiteral("投诉");
+    return SettleHotel(db, work, board, prep, QStringLiteral("收银员"), error);
+}
+
+// A stock check of D1 in the desk's warehouse at the moment, counting `count`; its code.
+QString StoreCheck(DbAdo &db, const QString &date, double count)
+{
+    clsBill b;
+    b.Header.SetOrderType(52);
+    b.Header.OrderCaption = QStringLiteral("盘点单");
+    b.Header.BillDate = date;
+    b.Header.InCK = kDesk;
+    b.Header.OutCK = kDesk;
+    b.CodePrefix = QStringLiteral("PD-");
+    clsMtlPtr m = Goods("D1", count, 2);
+    m->SetAgio(1);
+    m->AmountExec = count;
+    b.Lines = {m};
+    if (!b.Save(&db)) {
+        qWarning("%s", qPrintable(b.LastError()));
+        return QString();
+    }
+    return b.Header.Code;
 }
 
 class TestFrontdeskStock : public QObject
@@ -181,6 +218,104 @@ private slots:
         QCOMPARE(Stock(db, kDesk, "D3"), -2.0 - 4);
     }
 
+    // 20 of D1 in the desk's warehouse, 2 sold on 101 at 10:00, a check at 12:00 counts 15.
+    // Then the front desk changes what moved before the check (a sale, a line retyped, the
+    // bill deleted or returned at settlement, a take-away voided, a save with one line
+    // back-dated among later ones) or only after it: the check still counts 15 at 12:00,
+    // its difference is taken against its book as it now is, and the stock is 15 and
+    // whatever moved after it.
+    void laterCheckKeepsItsCount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<double>("book");   // the check's book at 12:00 afterwards
+        QTest::addColumn<double>("stock");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s sale", e) << kind << "sale" << 14.0 << 15.0;
+            QTest::addRow("%s line retyped", e) << kind << "retyped" << 15.0 << 15.0;
+            QTest::addRow("%s bill deleted", e) << kind << "deleted" << 20.0 << 15.0;
+            QTest::addRow("%s returned at settlement", e) << kind << "returned" << 20.0 << 15.0;
+            QTest::addRow("%s take-away voided", e) << kind << "take-away voided" << 18.0 << 15.0;
+            QTest::addRow("%s one line back-dated", e) << kind << "back-dated" << 17.0 << 11.0;
+            QTest::addRow("%s after the check", e) << kind << "after" << 18.0 << 11.0;
+        }
+    }
+    void laterCheckKeepsItsCount()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        QFETCH(double, book);
+        QFETCH(double, stock);
+        TESTDB_OPEN(env, kind);
+        init();
+        DbAdo &db = *env.Db();
+        gParmSet().AllowZeroKC = 1;
+        QVERIFY(db.ExecuteSqlParams("Insert Into JXC_IOCKCJB (ID, BillCode, IOType, CKName, CLCode, Amount) "
+                                    "Values (1, 'RK1', 1, ?, 'D1', 20)",
+                                    {kDesk}));
+        const QString bill = OpenPlace(db, "101");
+        QString error;
+        QVERIFY2(Consume(db, "101", StoredLines(db, bill) << Goods("D1", 2), kDesk, &error), qPrintable(error));
+        const QString check = StoreCheck(db, QStringLiteral("2024-03-10 12:00:00"), 15);
+        QVERIFY(!check.isEmpty());
+        QCOMPARE(Stock(db, kDesk, "D1"), 15.0);
+        const auto difference = [&] {
+            return Scalar(db, "Select Amount From JXC_IOCKCJB Where BillCode=? And CLCode='D1'", {check}).toDouble();
+        };
+        QCOMPARE(difference(), -3.0);
+
+        if (change == QLatin1String("sale")) {
+            const QString other = OpenPlace(db, "102");
+            QVERIFY2(Consume(db, "102", StoredLines(db, other) << Goods("D1", 4), kDesk, &error), qPrintable(error));
+        } else if (change == QLatin1String("retyped")) {
+            QList<clsMtlPtr> lines = StoredLines(db, bill);
+            Find(lines, "D1")->SetAmount(5);
+            QVERIFY2(Consume(db, "101", lines, kDesk, &error), qPrintable(error));
+        } else if (change == QLatin1String("deleted")) {
+            QVERIFY2(DeleteHotelBill(db, Place(db, "101"), QStringLiteral("收银员"), &error), qPrintable(error));
+        } else if (change == QLatin1String("returned")) {
+            QVERIFY2(SettleReturned(db, "101", &error), qPrintable(error));
+        } else if (change == QLatin1String("take-away voided")) {
+            // Sold at 9:00 and voided at 11:00, both before the check: the check's book
+            // takes the sale and its reversal, and the stock is the count again.
+            Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0, 0)));
+            clsHotel away;
+            away.BillCode = QStringLiteral("WM1");
+            away.RZState = QStringLiteral("已经离店");
+            away.TotalPrice = 15;
+            away.SKMode = QStringLiteral("现金");
+            away.BKZFMoney = 15;
+            HotelLinesSave opt;
+            opt.BillMan = QStringLiteral("收银员");
+            opt.CKName = kDesk;
+            QVERIFY2(HotelTakeAway(db, away, clsHotel(), {Goods("D1", 3)}, opt, &error), qPrintable(error));
+            QCOMPARE(Stock(db, kDesk, "D1"), 15.0);
+            QCOMPARE(difference(), 0.0);
+            Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(11, 0, 0)));
+            HotelWriteContext ctx;
+            ctx.BillMan = QStringLiteral("经理");
+            QVERIFY2(VoidSettledGuestBill(db, ctx, "WM1", "WM1", &error), qPrintable(error));
+        } else {
+            // Sold at 13:00, after the check; one line of the same save dated the day before.
+            Clock::SetFixed(QDateTime(QDate(2024, 3, 10), QTime(13, 0, 0)));
+            const QString other = OpenPlace(db, "102");
+            QList<clsMtlPtr> lines = StoredLines(db, other) << Goods("D1", 4);
+            if (change == QLatin1String("back-dated")) {
+                clsMtlPtr early = Goods("D1", 1);
+                early->XFDate = QStringLiteral("2024-03-09 20:00:00");
+                lines << early;
+            }
+            QVERIFY2(Consume(db, "102", lines, kDesk, &error), qPrintable(error));
+        }
+        QCOMPARE(difference(), 15.0 - book);
+        QCOMPARE(Stock(db, kDesk, "D1"), stock);
+        QCOMPARE(Recounted(db, kDesk, "D1"), stock);
+        QCOMPARE(Scalar(db, "Select TotalPrice From JXC_IOCK Where Code=?", {check}).toDouble(), 2 * (15.0 - book));
+    }
+
     // A day of drinks D1 and D2 from the front desk's warehouse (20 and 10 in stock): after
     // every step the stock row is the stock before minus what is sold plus what came back,
     // and the recount of all movements says the same.
@@ -281,14 +416,7 @@ private slots:
         check("bill deleted");
 
         // Settled as returned: the bill's goods come back.
-        clsHotel board = Place(db, "101");
-        clsHotel work = board;
-        SettlePrep prep;
-        QVERIFY2(PrepareSettle(db, work, 27, QStringLiteral("收银员"), prep, &error), qPrintable(error));
-        clsPayKinds kinds(work);
-        kinds.SetTick(clsPayKinds::TD, true);
-        work.Remark = QStringLiteral("投诉");
-        QVERIFY2(SettleHotel(db, work, board, prep, QStringLiteral("收银员"), &error), qPrintable(error));
+        QVERIFY2(SettleReturned(db, "101", &error), qPrintable(error));
         d1 += 3;
         d2Main += 1;
         check("returned bill");
