@@ -219,9 +219,52 @@ void ReportCellText::DrawPart(QPainter &painter, const QRectF &box, int flags, c
     DrawLines(painter, top, flags, fit, first, count);
 }
 
+namespace
+{
+double PrintableWidthOf(const ReportSheet &sheet)
+{
+    return ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Millimeter).width() / 25.4 * 96;
+}
+
+// The columns of the sheet as its paper prints them: the bands of columns, and the title
+// columns each band after the first repeats. One band on a sheet that fits its paper.
+struct Bands
+{
+    QVector<QPair<int, int>> bands;
+    int titles = 0;
+};
+Bands BandsOf(const ReportSheet &sheet)
+{
+    double width = 0;
+    for (int c = 1; c <= sheet.Cols(); ++c)
+        width += sheet.ColWidth(c);
+    const double printable = PrintableWidthOf(sheet);
+    if (width <= printable + 0.5)
+        return {{{1, sheet.Cols()}}, 0};
+    return {ReportRenderer::ColumnBands(sheet, printable), ReportRenderer::TitleCols(sheet, printable)};
+}
+
+// The width a cell over columns col1..col2 prints in: on a sheet printed in bands, the
+// narrowest part of it a band shows (a join cut by a band prints its text on each part).
+double PrintedWidth(const ReportSheet &sheet, const Bands &b, int col1, int col2)
+{
+    double narrowest = -1;
+    for (const auto &[first, last] : b.bands) {
+        double width = 0;
+        for (int k = col1; k <= col2; ++k)
+            if ((k >= first && k <= last) || (k <= b.titles && k < first))
+                width += sheet.ColWidth(k);
+        if (width > 0 && (narrowest < 0 || width < narrowest))
+            narrowest = width;
+    }
+    return narrowest < 0 ? 0 : narrowest;
+}
+}  // namespace
+
 double ReportCellText::PrintedRowHeight(const ReportSheet &sheet, int row)
 {
     double height = sheet.RowHeight(row);
+    const Bands bands = BandsOf(sheet);
     // The joins over this row: a cell of one is measured at its last row, over its columns.
     QVector<ReportMerge> joins;
     for (const ReportMerge &m : sheet.Merges())
@@ -243,9 +286,7 @@ double ReportCellText::PrintedRowHeight(const ReportSheet &sheet, int row)
         const ReportCell &cell = sheet.Cell(row1, c);
         if (cell.text.isEmpty())
             continue;
-        double width = -4;  // the cell's padding
-        for (int k = c; k <= col2; ++k)
-            width += sheet.ColWidth(k);
+        const double width = PrintedWidth(sheet, bands, c, col2) - 4;  // the cell's padding
         const double needed = NeededHeight(ReportRenderer::SheetFont(sheet.FontOf(row1, c)), width, MeasuredText(sheet, cell), cell.wrap);
         double above = 0;
         for (int r = row1; r < row; ++r)
@@ -298,8 +339,7 @@ double CellWidth(const ReportSheet &sheet, int col1, int col2)
 
 void ReportCellText::FitWords(ReportSheet &sheet)
 {
-    const QRectF paper = ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Millimeter);
-    const double widest = paper.width() / 25.4 * 96;
+    const double widest = PrintableWidthOf(sheet);
     const int cols = sheet.Cols();
     // Each column's width, and the least it takes for the words of its own cells.
     QVector<double> width(cols + 1, 0), least(cols + 1, 0);
@@ -314,33 +354,30 @@ void ReportCellText::FitWords(ReportSheet &sheet)
             if (c1 == c2)
                 least[c1] = qMax(least[c1], qMin(needOf(r, c1, cell), widest));
         });
-    double after = 0;
-    for (int c = 1; c <= cols; ++c)
-        after += qMax(width.at(c), least.at(c));
     // A sheet that fitted its paper keeps fitting where it can: what a column widens by is
-    // taken from the room the others have beyond their words, at most 40 % of each.
+    // taken from the room the others have beyond their words, first down to 60 % of each,
+    // then, on a template that it brings onto its paper, down to a quarter. A word that still finds no room is not broken: its column
+    // widens and the sheet is printed in bands of columns, each page headed and numbered.
     const bool fitted = before <= widest + 0.5;
-    if (fitted && after > widest + 0.5) {
+    for (const double keep : {0.6, 0.25}) {
+        double wanted = -widest;
+        for (int c = 1; c <= cols; ++c)
+            wanted += qMax(width.at(c), least.at(c));
+        // A sheet built from a grid bands rather than squeeze its texts further.
+        if (!fitted || wanted <= 0.5 || (keep < 0.6 && sheet.BindingKind() == ReportSheet::BindingGrid))
+            break;
         double slack = 0;
         QVector<double> spare(cols + 1, 0);
         for (int c = 1; c <= cols; ++c)
             if (least.at(c) < width.at(c))
-                slack += spare[c] = qMax(0.0, width.at(c) - qMax(least.at(c), width.at(c) * 0.6));
-        const double share = slack > 0 ? qMin(1.0, (after - widest) / slack) : 0;
+                slack += spare[c] = qMax(0.0, width.at(c) - qMax(least.at(c), sheet.ColWidth(c) * keep));
+        // Squeezed further, a column only makes its texts taller: a sheet it would not bring
+        // onto its paper bands instead.
+        if (keep < 0.6 && slack < wanted - 0.5)
+            break;
+        const double share = slack > 0 ? qMin(1.0, wanted / slack) : 0;
         for (int c = 1; c <= cols; ++c)
             width[c] -= spare.at(c) * share;
-        // A template stays on its paper: what the others cannot give, its words are broken for
-        // (a sheet built from a grid is printed in bands of columns instead, each headed).
-        if (sheet.BindingKind() != ReportSheet::BindingGrid) {
-            double kept = 0, widen = 0;
-            for (int c = 1; c <= cols; ++c) {
-                kept += width.at(c);
-                widen += qMax(0.0, least.at(c) - width.at(c));
-            }
-            const double room = widen > 0 ? qBound(0.0, (widest - kept) / widen, 1.0) : 1;
-            for (int c = 1; c <= cols; ++c)
-                least[c] = qMin(least.at(c), width.at(c) + qMax(0.0, least.at(c) - width.at(c)) * room);
-        }
     }
     for (int c = 1; c <= cols; ++c) {
         // Whole pixels: up for a column that widens, down for one that gives room, and down

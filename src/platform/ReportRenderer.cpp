@@ -172,10 +172,12 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
     const QVector<double> heights = PrintedHeights(sheet);
     const auto RowsHeight = [&heights](int first, int last) { return ::RowsHeight(heights, first, last); };
     ReportRenderer::PagePlan plan;
+    // The room a row needs beside the rows every page repeats: its height, or half a page for
+    // a row taller than that (it goes on over the pages after, in parts).
+    const auto least = [&](int r) { return qMin(heights.at(r), printableHeight / 2); };
     // The closing rows, when they leave the page room for the rows above them.
     const auto closes = [&](int closing) {
-        return closing > 0 && closing < rows
-            && RowsHeight(rows - closing + 1, rows) + heights.at(rows - closing) < printableHeight;
+        return closing > 0 && closing < rows && RowsHeight(rows - closing + 1, rows) + least(rows - closing) < printableHeight;
     };
     int closing = qMax(0, page.footerRows) + qMax(0, page.preFooterRows);
     // A page number belongs on every page: a page-number field among the rows printed once
@@ -196,11 +198,16 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
         last = rows - closing;
     }
     const double room = printableHeight - closingHeight;
-    if (header > page.headerRows && !(header < last && RowsHeight(1, header + 1) < room))
+    if (header > page.headerRows && !(header < last && RowsHeight(1, header) + least(header + 1) < room))
         header = page.headerRows;
     header = qMin(header, last);
+    // A header row taller than half a page goes on over pages like any other: the header
+    // rows above it are the ones every page repeats.
+    for (int r = 1; r <= header; ++r)
+        if (heights.at(r) > printableHeight / 2)
+            header = r - 1;
     const double headerHeight = RowsHeight(1, header);
-    if (header > 0 && header < last && headerHeight + heights.at(header + 1) < room)
+    if (header > 0 && header < last && headerHeight + least(header + 1) < room)
         plan.headerRows = header;
     const double base = plan.headerRows ? headerHeight : 0;
     int first = 1, firstPart = 0, counted = 0;
@@ -252,15 +259,46 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
 }
 }  // namespace
 
-ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double printableHeight)
+namespace
 {
+// Whether band of columns (and the title columns printed before it) shows a page-number field
+// of the sheet: in one of its columns, or a join over one of them.
+bool BandNumbered(const ReportSheet &sheet, QPair<int, int> band, int titleCols)
+{
+    const auto shown = [&](int c) { return (c >= band.first && c <= band.second) || (c <= titleCols && c < band.first); };
+    for (int r = 1; r <= sheet.Rows(); ++r)
+        for (int c = 1; c <= sheet.Cols(); ++c) {
+            const ReportCell &cell = sheet.Cell(r, c);
+            if (cell.literal || sheet.IsCovered(r, c) || !ReportSheet::PageText(cell.text, 1, 1))
+                continue;
+            const ReportMerge *m = sheet.MergeAt(r, c);
+            for (int k = c; k <= (m ? m->col2 : c); ++k)
+                if (shown(k))
+                    return true;
+        }
+    return false;
+}
+}  // namespace
+
+ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double printableHeight, double printableWidth)
+{
+    if (printableWidth < 0)
+        printableWidth = PrintableWidth(LayoutOf(sheet.Page()));
     PagePlan plan = PlanOn(sheet, printableHeight);
-    // A print of several pages is numbered: below its rows when its sheet numbers none (a
-    // receipt on its roll but).
+    // A print of several pages is numbered on each: below its rows on a band of columns that
+    // shows none of its sheet's page numbers, or on every page where it has none (a receipt
+    // on its roll but).
+    const QVector<QPair<int, int>> bands = ColumnBands(sheet, printableWidth);
+    const int titles = TitleCols(sheet, printableWidth);
+    for (const auto &band : bands)
+        plan.bandsNumbered.append(BandNumbered(sheet, band, titles));
     const bool roll = sheet.Page().width > 0 && sheet.Page().height > 0;
-    if (plan.pages.size() > 1 && !roll && !PageFieldRow(sheet, 1, sheet.Rows()) && printableHeight > 2 * NumberHeight) {
+    const bool unnumbered = plan.bandsNumbered.contains(false) && !(roll && !PageFieldRow(sheet, 1, sheet.Rows()));
+    if (plan.pages.size() * bands.size() > 1 && unnumbered && printableHeight > 2 * NumberHeight) {
         plan = PlanOn(sheet, printableHeight - NumberHeight);
         plan.numbered = true;
+        for (const auto &band : bands)
+            plan.bandsNumbered.append(BandNumbered(sheet, band, titles));
     }
     return plan;
 }
@@ -482,14 +520,15 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
 
 int ReportRenderer::PageCount(const ReportSheet &sheet, const QPageLayout &layout)
 {
-    return int(Plan(sheet, PrintableHeight(layout)).pages.size() * ColumnBands(sheet, PrintableWidth(layout)).size());
+    return int(Plan(sheet, PrintableHeight(layout), PrintableWidth(layout)).pages.size()
+               * ColumnBands(sheet, PrintableWidth(layout)).size());
 }
 
 bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet, const QVector<int> &pages)
 {
     const QPageLayout layout = device.pageLayout();
     const double printable = PrintableHeight(layout);
-    const PagePlan plan = Plan(sheet, printable);
+    const PagePlan plan = Plan(sheet, printable, PrintableWidth(layout));
     const QVector<double> heights = PrintedHeights(sheet);
     const QVector<QPair<int, int>> bands = ColumnBands(sheet, PrintableWidth(layout));
     const int titles = TitleCols(sheet, PrintableWidth(layout));
@@ -529,7 +568,7 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
             PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, bodyFirst, last, col1, col2, titles);
         }
         painter.restore();
-        if (plan.numbered) {
+        if (plan.numbered && !plan.bandsNumbered.value(p / rowPages)) {
             painter.save();
             painter.scale(scale, scale);
             painter.setFont(FontFor(sheet.DefaultFont()));

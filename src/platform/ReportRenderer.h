@@ -37,7 +37,9 @@ QPageLayout LayoutOf(const ReportPage &page);
 // A row too tall for the room a page leaves it is printed in parts (ReportCellText::SplitRow):
 // its first part where it comes, the rest at the top of the pages after, below their header
 // rows; its texts of one line print on its first part.
-// A print of several pages whose sheet numbers none is numbered below its rows (numbered).
+// A print of several pages whose sheet numbers none is numbered below its rows (numbered),
+// and so is each page of a band of columns that shows none of the sheet's page numbers
+// (bandsNumbered: whether each band of the printable width shows one).
 struct PagePlan
 {
     int headerRows = 0;
@@ -47,8 +49,10 @@ struct PagePlan
     QVector<QPair<int, int>> parts;
     QHash<int, ReportCellText::Parts> splits;  // by row
     bool numbered = false;
+    QVector<bool> bandsNumbered;
 };
-PagePlan Plan(const ReportSheet &sheet, double printableHeight);
+// printableWidth: 96-DPI pixels, below 0 the sheet's own paper's.
+PagePlan Plan(const ReportSheet &sheet, double printableHeight, double printableWidth = -1);
 
 // First sheet row of each page (Plan's).
 QVector<int> PageStarts(const ReportSheet &sheet, double printableHeight);

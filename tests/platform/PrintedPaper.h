@@ -97,9 +97,11 @@ inline bool SameLine(const QRectF &a, const QRectF &b)
     return qAbs(a.center().y() - b.center().y()) < qMin(a.height(), b.height()) * 0.3;
 }
 
+// Whether word w stands over x1..x2: by more than a sliver (a neighbouring cell's word may
+// start a fraction of a point before a word's end).
 inline bool Across(const QRectF &w, double x1, double x2)
 {
-    return w.left() < x2 - 0.5 && w.right() > x1 + 0.5;
+    return qMin(w.right(), x2) - qMax(w.left(), x1) > qMin(2.0, w.width() / 3);
 }
 
 // The value's rest read on from word at (page, index) over x1..x2: the next word on its
@@ -124,7 +126,7 @@ inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, do
         }
         if (next >= 0 && !takes(words.at(next)))
             next = -1;
-        // Below it: the nearest line's words within the columns, left to right.
+        // Below it: the first word of the nearest line within the columns.
         if (next < 0) {
             QList<int> below;
             for (int i = 0; i < words.size(); ++i) {
@@ -135,14 +137,9 @@ inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, do
             std::sort(below.begin(), below.end(), [&](int a, int b) {
                 return Place{0, words.at(a).box.top(), words.at(a).box.left()} < Place{0, words.at(b).box.top(), words.at(b).box.left()};
             });
-            for (int i : std::as_const(below)) {
-                if (!SameLine(words.at(i).box, words.at(below.first()).box))
-                    break;
-                if (takes(words.at(i))) {
-                    next = i;
-                    break;
-                }
-            }
+            // A value goes on at the start of the line below, not at a word further along it.
+            if (!below.isEmpty() && takes(words.at(below.first())))
+                next = below.first();
         }
         // Over the page: the first word within the columns below what the page repeats of the
         // one before (its header: the same words in the same places).

@@ -209,9 +209,16 @@ void CheckPrinted(const ReportSheet &sheet, const QStringList &values, const QSt
         return;
     for (int p = 0; p < printed.pages.size(); ++p) {
         const QString text = PageText(printed.pages.at(p));
-        for (const QString &caption : captions)
-            if (!text.contains(Joined(caption)))
+        // A sheet printed in bands of columns heads each page with the captions of its band.
+        int shown = 0;
+        for (const QString &caption : captions) {
+            const bool on = text.contains(Joined(caption));
+            shown += on;
+            if (!on && l.bands.size() == 1)
                 check.Fault(QStringLiteral("page %1 lacks the caption %2").arg(p + 1).arg(caption));
+        }
+        if (!captions.isEmpty() && !shown)
+            check.Fault(QStringLiteral("page %1 has no caption").arg(p + 1));
         if (numbered
             && !(text.contains(QStringLiteral("第%1页").arg(p + 1)) && text.contains(QStringLiteral("共%1页").arg(printed.pages.size()))))
             check.Fault(QStringLiteral("page %1 is not numbered 第%1页 共%2页").arg(p + 1).arg(printed.pages.size()));
