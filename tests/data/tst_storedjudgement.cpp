@@ -98,14 +98,6 @@ QVariant drawValue(SeededCases &g)
     }
 }
 
-// A statement run on the server past its guard (a set an earlier release laid out).
-bool storeUnguarded(const QString &insert)
-{
-    QSqlQuery q(gDbAdo->Database());
-    return q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("DROP TRIGGER spadesk_guard_i ON equip_wxjh"))
-           && q.exec(QStringLiteral("DROP TRIGGER spadesk_guard_u ON equip_wxjh")) && q.exec(insert) && q.exec(QStringLiteral("COMMIT"));
-}
-
 QString shownValue(const QVariant &v)
 {
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(v.typeName()), v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString().left(30));
@@ -154,7 +146,7 @@ class TestStoredJudgement : public QObject
         const QString insert = QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, %1) VALUES (77, 1, %2)").arg(column, value);
         // On the server as a set of a release before its guard: the value is written without
         // it, and the guard then made again as an opening makes it.
-        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), insert) : storeUnguarded(insert));
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), insert) : StoreOnServerAsEarlier(*gDbAdo, insert));
         if (kind == TestDb::Server) {
             QString kept;
             QVERIFY2(ServerValueGuard::Keep(*gDbAdo, &kept), qPrintable(kept));
