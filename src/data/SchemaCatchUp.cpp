@@ -5,6 +5,7 @@
 #include "DbSchema.h"
 #include "RunValues.h"
 #include "SchemaUpgrade.h"
+#include "ServerValueGuard.h"
 #include "ShippedGroupRights.h"
 #include "SqlDialect.h"
 #include "ProgramVersion.h"
@@ -277,7 +278,7 @@ bool upgradeAccount(DbAdo &db, SchemaUpgrade::Rows rows, QString *error, const S
         [dir](DbAdo &target, DbAdo &ref, const SchemaUpgrade::Prior &prior, QStringList &kept, QStringList &changed,
               QString *why) {
             return ShippedGroupRights::HandOver(target, &ref, dir, &prior, kept, changed, why) &&
-                   ProgramVersion::Record(target, why);
+                   ProgramVersion::Record(target, why) && ServerValueGuard::Keep(target, why);
         },
         ready);
 }
@@ -329,6 +330,16 @@ void repairGroupRights(DbAdo &db)
         logUpgrade(whereOf(db), QStringLiteral("未能升级：") + (why.isEmpty() ? db.LastError() : why));
     }
 }
+
+// A server set made before its values were guarded (or from a template of then), or whose
+// tables changed since, gets the guard as it should be (logged when it cannot: a role that does
+// not own the tables); nothing is written when it is.
+void keepValueGuard(DbAdo &db)
+{
+    QString why;
+    if (!ServerValueGuard::Keep(db, &why))
+        logUpgrade(whereOf(db), QStringLiteral("未能设置数值检查：") + why);
+}
 } // namespace
 
 bool CatchUpAccountSchema(DbAdo &db, QString *error)
@@ -354,6 +365,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
     const QString key = QString::fromLatin1(kAccountTemplate);
     if (isCurrent(db, key) && ProgramVersion::IsRecorded(db)) {
         repairGroupRights(db);
+        keepValueGuard(db);
         return AccountUpgrade::Current;
     }
     // A program that knows no version could not record itself in the set it upgrades.
@@ -369,6 +381,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
     if (isCurrent(db, key)) {
         recordProgram(db);
         repairGroupRights(db);
+        keepValueGuard(db);
         return AccountUpgrade::Current;
     }
     const QString backup = freeBackupName(BackupFileName(db, backupFolder()));

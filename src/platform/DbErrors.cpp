@@ -1,6 +1,7 @@
 #include "DbErrors.h"
 
 #include "DbAdo.h"
+#include "ServerValueGuard.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -378,6 +379,10 @@ QString UserDbMessage(const QString &raw, const QString &code)
         return kDbNulTextMessage;
     if (code == QLatin1String("EXACT"))  // the program's own words, naming the value
         return raw;
+    // The server's guard of what a backup keeps names the table, the row, the column and the value.
+    if (code == QLatin1String(ServerValueGuard::kRefusedCode) || code.isEmpty())
+        if (const QString words = ServerValueGuard::ServerGuardWords(raw); !words.isEmpty())
+            return words;
     if (code == QLatin1String("22P02") || code == QLatin1String("22003") || code.isEmpty())
         if (const QString words = serverWholeNumberWords(raw); !words.isEmpty())
             return words;

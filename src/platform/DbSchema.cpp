@@ -3,6 +3,7 @@
 #include "SchemaUpgrade.h"
 
 #include "DbAdo.h"
+#include "ServerValueGuard.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -393,8 +394,8 @@ BEGIN
   END LOOP;
 END $$)";
 // Part of a template's name beside its sources' hash: templates made before their objects
-// belonged to the database's owner are replaced.
-const char kTemplateLayout[] = "|owned by the database owner";
+// belonged to the database's owner, or before their values were guarded, are replaced.
+const char kTemplateLayout[] = "|owned by the database owner|values guarded";
 
 // Holds the server-wide template lock for its lifetime.
 class TemplateLock
@@ -767,6 +768,11 @@ bool DbSchema::Apply(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QS
     if (!raw.transaction() || !SchemaUpgrade::RecordShipped(db, dbDir, def, &err) || !raw.commit()) {
         raw.rollback();
         setError(error, QStringLiteral("shipped records: %1").arg(err.isEmpty() ? raw.lastError().text() : err));
+        return false;
+    }
+    // The server's guard of the values a backup keeps, on every table the sources made.
+    if (engine == SqlDialect::Postgres && !ServerValueGuard::Keep(db, &err)) {
+        setError(error, QStringLiteral("value guard: %1").arg(err));
         return false;
     }
     return true;

@@ -33,6 +33,21 @@ inline bool StoreAsEarlier(const QString &file, const QString &sql)
     return ok;
 }
 
+// A server set as a release before its guard of values laid it out: the guard's triggers
+// dropped from every table, so that what an earlier release could store can be written.
+inline bool DropServerGuard(DbAdo &db)
+{
+    return QSqlQuery(db.Database())
+        .exec(QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT t.tgname, c.relname FROM pg_trigger t "
+                             "JOIN pg_class c ON c.oid = t.tgrelid WHERE t.tgname IN ('spadesk_guard_i', 'spadesk_guard_u') "
+                             "LOOP EXECUTE format('DROP TRIGGER %I ON %I', r.tgname, r.relname); END LOOP; END $$"));
+}
+// Stores a row the way an earlier release could on the server: without the guard.
+inline bool StoreOnServerAsEarlier(DbAdo &db, const QString &sql)
+{
+    return DropServerGuard(db) && QSqlQuery(db.Database()).exec(sql);
+}
+
 // The open set backed up to file holding T1, then given T2, and its connection closed.
 inline bool backupThenChange(const QString &file)
 {

@@ -115,6 +115,7 @@ private slots:
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
         const QByteArray earlier = fileBytes(file);
         QSqlQuery raw(gDbAdo->Database());
+        QVERIFY(DropServerGuard(*gDbAdo));
         QVERIFY2(raw.exec(QStringLiteral("ALTER TABLE Sys_Log ALTER COLUMN OccurTime TYPE timestamp")),
                  qPrintable(raw.lastError().text()));
         QVERIFY(raw.exec(QStringLiteral("INSERT INTO Sys_Log (ID, Operation, OccurTime) VALUES (900011, 'half', "
@@ -178,7 +179,7 @@ private slots:
         QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
         const QByteArray earlier = fileBytes(file);
         const QString insert = QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (900001, %3)").arg(table, column, value);
-        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), insert) : QSqlQuery(gDbAdo->Database()).exec(insert));
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), insert) : StoreOnServerAsEarlier(*gDbAdo, insert));
         const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
         QVERIFY2(err.contains(QStringLiteral("【%1】").arg(table), Qt::CaseInsensitive)
                      && err.contains(column, Qt::CaseInsensitive) && err.contains(named),

@@ -10,6 +10,8 @@
 #include "PlainFile.h"
 #include "RunState.h"
 #include "SeededCases.h"
+#include "ServerValueGuard.h"
+#include "DbErrors.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
@@ -250,6 +252,108 @@ QStringList everyRow(DbAdo &db, const QList<Table> &tables)
     }
     return all;
 }
+QString keyName(const Table &t)
+{
+    for (const Column &c : t.columns)
+        if (c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            return c.name;
+    return QString();
+}
+
+bool namesColumnOf(const QString &text, const Table &t)
+{
+    for (const Column &c : t.columns)
+        if (text.contains(QStringLiteral("【%1】").arg(c.name), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A text of a number as a person or another program writes one: the engine's own words for
+// an infinity and NaN, digits past a double's range, and characters that are no number.
+QString numberText(SeededCases &g)
+{
+    switch (g.Int(0, 3)) {
+    case 0:
+        return g.Pick(QStringList{QStringLiteral("inf"), QStringLiteral("-inf"), QStringLiteral(" +Infinity "), QStringLiteral("-Infinity"),
+                                  QStringLiteral("NaN"), QStringLiteral("nan"), QStringLiteral("1e308"), QStringLiteral("1e309"),
+                                  QStringLiteral("-0"), QStringLiteral("4.9e-324"), QStringLiteral("1e-400"), QStringLiteral("0x10")});
+    case 1: return QString::number(g.Real(-1e6, 1e6), 'g', g.Int(1, 17));
+    case 2: return QStringLiteral("%1.%2e%3").arg(g.Int(-9, 9)).arg(g.Int(0, 99999)).arg(g.Int(-330, 330));
+    default: {
+        QString t;
+        for (int i = g.Int(1, 6); i > 0; --i)
+            t += QLatin1Char("0123456789.eE+- infa"[g.Int(0, 19)]);
+        return t;
+    }
+    }
+}
+
+// A text of a date and time in the forms the engines read: years past 9999 and before the
+// first, fractions, zones, eras, the engine's own words.
+QString dateText(SeededCases &g)
+{
+    if (g.Chance(0.15))
+        return g.Pick(QStringList{QStringLiteral("infinity"), QStringLiteral("-infinity"), QStringLiteral("epoch"),
+                                  QStringLiteral("2026-12-25T10:00:00"), QStringLiteral("12/25/2026"), QStringLiteral("25.12.2026")});
+    const int year = g.Pick(QList<int>{1, 9999, 10000, 4713, g.Int(1, 12000)});
+    QString t = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                    .arg(year, 4, 10, QLatin1Char('0'))
+                    .arg(g.Int(1, 12), 2, 10, QLatin1Char('0'))
+                    .arg(g.Int(1, 28), 2, 10, QLatin1Char('0'))
+                    .arg(g.Int(0, 23), 2, 10, QLatin1Char('0'))
+                    .arg(g.Int(0, 59), 2, 10, QLatin1Char('0'))
+                    .arg(g.Int(0, 59), 2, 10, QLatin1Char('0'));
+    if (g.Chance(0.2))
+        t += g.Pick(QStringList{QStringLiteral(".5"), QStringLiteral(".999999"), QStringLiteral("+08"), QStringLiteral(" BC")});
+    return t;
+}
+
+// A value the engine computes or parses itself from a statement, for a column of kind, as SQL.
+QString computed(SeededCases &g, Kind kind, bool server)
+{
+    const int code = g.Pick(QList<int>{0, 1, 0xD800, 0xDFFF, 0xFEFF, 0x1F600, 0x10FFFF, g.Int(1, 0xFFFF)});
+    QByteArray bytes;
+    for (int i = g.Int(0, 5); i > 0; --i)
+        bytes += char(g.Int(0, 255));
+    const QString hex = QString::fromLatin1(bytes.toHex());
+    if (server) {
+        switch (kind) {
+        case Kind::Real: {
+            const QString text = sqlText(numberText(g));
+            return g.Pick(QStringList{QStringLiteral("CAST(%1 AS double precision)"), QStringLiteral("%1::numeric"),
+                                      QStringLiteral("CAST(%1 AS real)"), QStringLiteral("(SELECT max(x) FROM (VALUES (%1::float8), (0)) v(x))")})
+                .arg(text);
+        }
+        case Kind::Date: {
+            const qint64 edge = g.Pick(QList<qint64>{253402300799LL, 253402300800LL, -62135596800LL, -62135596801LL});
+            return g.Pick(QStringList{QStringLiteral("CAST(%1 AS timestamp)").arg(sqlText(dateText(g))),
+                                      QStringLiteral("%1::timestamptz").arg(sqlText(dateText(g))),
+                                      QStringLiteral("to_timestamp(%1)").arg(edge + g.Int(-100000, 100000)),
+                                      QStringLiteral("make_timestamp(%1, %2, 28, 23, 59, %3)").arg(g.Int(9998, 10001)).arg(g.Int(1, 12)).arg(g.Real(0, 59.999))});
+        }
+        default:
+            return g.Pick(QStringList{QStringLiteral("'A' || chr(%1) || 'B'").arg(code), QStringLiteral("replace('会员😀', '员', chr(%1))").arg(code),
+                                      QStringLiteral("substr('会员😀x', %1, %2)").arg(g.Int(-1, 5)).arg(g.Int(0, 4)),
+                                      QStringLiteral("convert_from('\\x%1'::bytea, 'UTF8')").arg(hex)});
+        }
+    }
+    switch (kind) {
+    case Kind::Real:
+        return g.Pick(QStringList{QStringLiteral("CAST(%1 AS REAL)").arg(sqlText(numberText(g))), sqlText(numberText(g)),
+                                  QStringLiteral("9e999 * %1").arg(g.Int(-1, 1)), QStringLiteral("CAST(x'%1' AS REAL)").arg(hex)});
+    case Kind::Date:
+        return g.Pick(QStringList{QStringLiteral("char(65279) || %1").arg(sqlText(dateText(g))), sqlText(dateText(g)),
+                                  QStringLiteral("datetime(%1, 'unixepoch')").arg(g.Int64(-62135596900LL, 253402400000LL)),
+                                  QStringLiteral("replace(%1, '-', '/')").arg(sqlText(dateText(g))),
+                                  QStringLiteral("%1 || char(%2)").arg(sqlText(dateText(g))).arg(code)});
+    default:
+        return g.Pick(QStringList{QStringLiteral("'A' || char(%1) || 'B'").arg(code), QStringLiteral("CAST(x'%1' AS TEXT)").arg(hex),
+                                  QStringLiteral("replace('会员😀', '员', char(%1))").arg(code),
+                                  QStringLiteral("substr('会员😀x', %1, %2)").arg(g.Int(-1, 5)).arg(g.Int(0, 4)),
+                                  QStringLiteral("CAST(x'%1' AS TEXT) || char(%2)").arg(hex).arg(code)});
+    }
+}
+
 } // namespace
 
 class TestBackupGenerated : public QObject
@@ -273,7 +377,7 @@ private slots:
         SeededCases cases(server ? 4 : 6);
         const QString file = db.Path(QStringLiteral("generated.bak"));
         QSet<QString> covered;
-        qint64 values = 0, refusals = 0, made = 0;
+        qint64 values = 0, refusals = 0, made = 0, guarded = 0;
         QElapsedTimer clock;
         qint64 writing = 0, backingUp = 0, restoring = 0;
         for (int round = 0; round < cases.Count(); ++round) {
@@ -311,6 +415,14 @@ private slots:
                     const bool stored = server ? q.exec(sql + QStringLiteral(" RETURNING ctid::text")) && q.next() : q.exec(sql);
                     if (stored && key.isEmpty())
                         key = QStringLiteral("ctid = '%1'").arg(q.value(0).toString());
+                    // The server's guard refuses what no backup keeps, naming the table and the
+                    // column; the row is drawn again.
+                    if (!stored && server && q.lastError().nativeErrorCode() == QLatin1String(ServerValueGuard::kRefusedCode)) {
+                        const QString words = UserDbMessage(q.lastError());
+                        QVERIFY2(words.contains(QStringLiteral("【%1】").arg(t.name), Qt::CaseInsensitive) && namesColumnOf(words, t),
+                                 cases.Where(QStringLiteral("refused at the write without its name: ") + words).constData());
+                        ++guarded;
+                    }
                     if (!stored)
                         continue; // a constraint of the table (a unique code, a length): drawn again
                     cases.Note(t.name);
@@ -336,10 +448,7 @@ private slots:
                     if (err.contains(QStringLiteral("【%1】").arg(t.name), Qt::CaseInsensitive) && rowKeys.contains(t.name.toLower()))
                         named = &t;
                 QVERIFY2(named, cases.Where(QStringLiteral("refused without naming a table written: ") + err).constData());
-                bool columnNamed = false;
-                for (const Column &c : named->columns)
-                    columnNamed = columnNamed || err.contains(QStringLiteral("【%1】").arg(c.name), Qt::CaseInsensitive);
-                QVERIFY2(columnNamed, cases.Where(QStringLiteral("refused without naming a column: ") + err).constData());
+                QVERIFY2(namesColumnOf(err, *named), cases.Where(QStringLiteral("refused without naming a column: ") + err).constData());
                 const QString drop = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(named->name, rowKeys.take(named->name.toLower()));
                 QVERIFY2(raw().exec(drop),
                          cases.Where(QStringLiteral("cannot drop the refused row of ") + named->name).constData());
@@ -359,10 +468,103 @@ private slots:
             }
             restoring += clock.restart();
         }
-        qInfo("%s: %lld columns of %lld tables covered, %lld values written, %lld backups refused by name, %lld made "
-              "and restored equal (ms: %lld writing, %lld backing up, %lld restoring and comparing)",
-              server ? "postgres" : "sqlite", qint64(covered.size()), qint64(tables.size()), values, refusals, made, writing,
+        qInfo("%s: %lld columns of %lld tables covered, %lld values written, %lld refused at the write by name, %lld backups "
+              "refused by name, %lld made and restored equal (ms: %lld writing, %lld backing up, %lld restoring and comparing)",
+              server ? "postgres" : "sqlite", qint64(covered.size()), qint64(tables.size()), values, guarded, refusals, made, writing,
               backingUp, restoring);
+    }
+
+    // Values the engine computes or parses itself, written by the program's own statements,
+    // under random settings of the role's sessions on the server (the output of numbers, the
+    // style of dates, the time zone): each is refused at the write naming the table and the
+    // column, or refused by the engine itself (no value), or stored; a backup of what is
+    // stored is then made and its restore gives back every row exactly.
+    void computedValuesAreKeptOrRefusedByName_data() { TestDb::AddKinds(); }
+    void computedValuesAreKeptOrRefusedByName()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const bool server = kind == TestDb::Server;
+        QList<Table> tables;
+        for (const Table &t : tablesOf(*gDbAdo)) {
+            bool keyed = false;
+            for (const Column &c : t.columns)
+                keyed = keyed || c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
+            if (keyed)
+                tables << t;
+        }
+        QVERIFY(tables.size() > 50);
+        QList<std::pair<qsizetype, qsizetype>> columns[3]; // numbers, dates, texts: table, column
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            for (qsizetype k = 0; k < tables.at(i).columns.size(); ++k)
+                if (const Kind of = tables.at(i).columns.at(k).kind; of == Kind::Real || of == Kind::Date || of == Kind::Text)
+                    columns[of == Kind::Real ? 0 : of == Kind::Date ? 1 : 2].append({i, k});
+        QVERIFY(!columns[0].isEmpty() && !columns[1].isEmpty());
+        SeededCases cases(server ? 3 : 4);
+        const QString file = db.Path(QStringLiteral("computed.bak"));
+        qint64 written = 0, named = 0, byEngine = 0, stored = 0;
+        for (int round = 0; round < cases.Count(); ++round) {
+            cases.Begin(round);
+            if (server) {
+                const QString settings = QStringLiteral("extra_float_digits = %1|DateStyle = '%2'|TimeZone = '%3'")
+                                             .arg(cases.Pick(QList<int>{-15, 0, 1, 3}))
+                                             .arg(cases.Pick(QStringList{QStringLiteral("ISO, MDY"), QStringLiteral("SQL, DMY"),
+                                                                         QStringLiteral("German"), QStringLiteral("Postgres, YMD")}))
+                                             .arg(cases.Pick(QStringList{QStringLiteral("UTC"), QStringLiteral("Asia/Kathmandu"),
+                                                                         QStringLiteral("America/St_Johns"), QStringLiteral("Pacific/Kiritimati")}));
+                cases.Note(settings);
+                QSqlQuery role(gDbAdo->Database());
+                for (const QString &setting : settings.split(QLatin1Char('|')))
+                    QVERIFY2(role.exec(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET %2").arg(gDbAdo->DatabaseName(), setting)),
+                             qPrintable(role.lastError().text()));
+                gDbAdo->CloseConnection();
+                QVERIFY(gDbAdo->OpenConnection());
+            }
+            for (int n = 0; n < 30; ++n) {
+                cases.Step();
+                // A column of each kind alike: texts are most of the columns.
+                const auto &[table, column] = cases.Pick(columns[cases.Int(0, 2)]);
+                const Table &t = tables.at(table);
+                const Column &c = t.columns.at(column);
+                const qint64 id = 1600000000 + qint64(round) * 1000 + n;
+                // A row of the ID alone, where the table takes one; its column then set.
+                if (!QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)").arg(t.name, keyName(t)).arg(id)))
+                    continue;
+                const QString value = computed(cases, c.kind, server);
+                const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5").arg(t.name, c.name, value, keyName(t)).arg(id);
+                cases.Note(sql);
+                ++written;
+                if (gDbAdo->ExecuteSql(sql)) {
+                    ++stored;
+                    continue;
+                }
+                const QString words = UserDbMessage(*gDbAdo);
+                QVERIFY2(!words.contains(QLatin1String("ERROR")) && !words.contains(QLatin1String("invalid input")),
+                         cases.Where(QStringLiteral("the engine's own words: ") + words).constData());
+                if (words.contains(QStringLiteral("【%1】").arg(t.name), Qt::CaseInsensitive)) {
+                    QVERIFY2(words.contains(QStringLiteral("【%1】").arg(c.name), Qt::CaseInsensitive),
+                             cases.Where(QStringLiteral("refused without its column: ") + words).constData());
+                    ++named;
+                } else {
+                    ++byEngine;
+                }
+            }
+            const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
+            QVERIFY2(err.isEmpty(), cases.Where(QStringLiteral("a value stored at the write is refused by the backup: ") + err).constData());
+            const QStringList before = everyRow(*gDbAdo, tables);
+            const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+            QVERIFY2(loaded.error.isEmpty(), cases.Where(QStringLiteral("the backup made is refused: ") + loaded.error).constData());
+            const QStringList after = everyRow(*gDbAdo, tables);
+            for (qsizetype i = 0; i < qMin(before.size(), after.size()); ++i)
+                QVERIFY2(before.at(i) == after.at(i),
+                         cases.Where(QStringLiteral("restored\n  %1\nwas\n  %2").arg(after.at(i).left(400), before.at(i).left(400))).constData());
+            QCOMPARE(after.size(), before.size());
+        }
+        if (server)
+            QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 RESET ALL").arg(gDbAdo->DatabaseName()));
+        qInfo("%s: %lld computed values written, %lld refused at the write by name, %lld refused by the engine, %lld stored, "
+              "backed up and restored equal",
+              server ? "postgres" : "sqlite", written, named, byEngine, stored);
     }
 };
 

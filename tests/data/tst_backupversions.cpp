@@ -266,11 +266,12 @@ class TestBackupVersions : public QObject
         QFETCH(QString, prepare);
         QFETCH(bool, readBack);
         TESTDB_OPEN(env, kind);
+        QVERIFY(kind == TestDb::Local || DropServerGuard(*env.Db()));
         QVERIFY(prepare.isEmpty() || Exec(*env.Db(), prepare));
         const QString insert = QStringLiteral("Insert Into %3 (ID, ObjID, %1) Values (77, 1, %2)").arg(column, value, table);
         // The connection refuses a whole number out of range and a date past the year 9999:
         // each is stored as an earlier release could.
-        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(env.Db()->DataSource(), insert) : QSqlQuery(env.Db()->Database()).exec(insert));
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(env.Db()->DataSource(), insert) : StoreOnServerAsEarlier(*env.Db(), insert));
         QVERIFY(
             Exec(*env.Db(),
                  "Update Sys_Upgrade Set SourceHash='n:sources of an earlier program' Where DbKey='tmpzq'"));

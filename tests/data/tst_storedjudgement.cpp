@@ -7,8 +7,10 @@
 
 #include "BackupFile.h"
 #include "BackupTestUtil.h"
+#include "DbErrors.h"
 #include "RunState.h"
 #include "SeededCases.h"
+#include "ServerValueGuard.h"
 #include "StoredValue.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -142,7 +144,16 @@ class TestStoredJudgement : public QObject
         QFETCH(QString, why);
         TESTDB_OPEN(db, kind);
         const QString insert = QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, %1) VALUES (77, 1, %2)").arg(column, value);
-        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), insert) : QSqlQuery(gDbAdo->Database()).exec(insert));
+        // On the server as a set of a release before its guard: the value is written without
+        // it, and the guard then made again as an opening makes it.
+        QVERIFY(kind == TestDb::Local ? StoreAsEarlier(gDbAdo->DataSource(), insert) : StoreOnServerAsEarlier(*gDbAdo, insert));
+        if (kind == TestDb::Server) {
+            QString kept;
+            QVERIFY2(ServerValueGuard::Keep(*gDbAdo, &kept), qPrintable(kept));
+            // The row's other columns can still be changed; the value itself only mended.
+            QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET Name = 'kept' WHERE ID = 77")), qPrintable(gDbAdo->LastError()));
+            QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET %1 = %1 + interval '1 day' WHERE ID = 77").arg(column)));
+        }
         const QString file = db.Path(QStringLiteral("judged.bak"));
         const QString error = BackupFile::Write(*gDbAdo, file);
         QVERIFY2(error.contains(QStringLiteral("表【Equip_WXJH】中 ID 为 77 的行，字段【%1】：").arg(column), Qt::CaseInsensitive)
@@ -151,6 +162,97 @@ class TestStoredJudgement : public QObject
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET %1 = NULL WHERE ID = 77").arg(column)), qPrintable(gDbAdo->LastError()));
         QCOMPARE(BackupFile::Write(*gDbAdo, file), QString());
+    }
+
+    // A value the server computes or parses itself, which the program never sees, is refused
+    // at the write by the set's guard, by an insert and an update, naming the table, the row,
+    // the column and the value; nothing of it is stored, and the set still backs up and
+    // restores. An infinite date and one before the first year are kept.
+    void serverGuardRefusesComputedValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("why");
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("the server's guard");
+        const int server = int(TestDb::Server);
+        QTest::newRow("seconds past 9999") << server << "DateN" << "to_timestamp(253402300800)" << "【10000-01-01 00:00:00】不是有效的日期时间";
+        QTest::newRow("a cast of year 10000") << server << "DateL" << "cast('10000-06-01' as timestamp)" << "【10000-06-01 00:00:00】";
+        QTest::newRow("a made date past 9999") << server << "DateL" << "make_timestamp(10000, 1, 1, 12, 0, 0)" << "【10000-01-01 12:00:00】";
+        QTest::newRow("inf of a double") << server << "Period" << "'inf'::float8" << "【Infinity】不是有限的数值";
+        QTest::newRow("NaN of a numeric") << server << "Period" << "'NaN'::numeric" << "【NaN】不是有限的数值";
+        QTest::newRow("a cast of -Infinity") << server << "Period" << "cast('-Infinity' as double precision)" << "【-Infinity】";
+        QTest::newRow("a subquery's infinity") << server << "Period" << "(SELECT max(x) FROM (VALUES (1e308::float8), ('inf')) v(x))" << "【Infinity】";
+        QTest::newRow("infinity kept") << server << "DateN" << "'infinity'::timestamp" << "";
+        QTest::newRow("before the first year kept") << server << "DateN" << "cast('0044-03-15 12:00:00 BC' as timestamp)" << "";
+        QTest::newRow("9999-12-31 kept") << server << "DateN" << "to_timestamp(253402300799)" << "";
+    }
+    void serverGuardRefusesComputedValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, why);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("SET TimeZone = 'UTC'")));
+        QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID) VALUES (78, 1)")), qPrintable(gDbAdo->LastError()));
+        const QStringList writes{QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, %1) VALUES (77, 1, %2)"),
+                                 QStringLiteral("UPDATE Equip_WXJH SET %1 = %2 WHERE ID = 78"),
+                                 QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, %1) SELECT 79, 1, %2")};
+        for (const QString &sql : writes) {
+            const bool stored = gDbAdo->ExecuteSql(sql.arg(column, value));
+            if (why.isEmpty()) {
+                QVERIFY2(stored, qPrintable(UserDbMessage(*gDbAdo)));
+                continue;
+            }
+            QVERIFY2(!stored, qPrintable(sql));
+            const QString error = UserDbMessage(*gDbAdo);
+            QVERIFY2(error.contains(QStringLiteral("表【equip_wxjh】"), Qt::CaseInsensitive)
+                         && error.contains(QStringLiteral("字段【%1】").arg(column), Qt::CaseInsensitive) && error.contains(why)
+                         && error.contains(sql.startsWith(QLatin1String("UPDATE")) ? QStringLiteral("为 78 的行") : QStringLiteral("的行")),
+                     qPrintable(error));
+            QVERIFY2(!error.contains(QLatin1String("ERROR")) && !error.contains(QLatin1String("spadesk")), qPrintable(error));
+        }
+        QSqlQuery rs(gDbAdo->Database());
+        QVERIFY(rs.exec(QStringLiteral("SELECT Count(*) FROM Equip_WXJH WHERE ID IN (77, 79) OR (ID = 78 AND coalesce(%1::text, '0') <> '0')").arg(column))
+                && rs.next());
+        QCOMPARE(rs.value(0).toInt(), why.isEmpty() ? 3 : 0);
+        const QString file = db.Path(QStringLiteral("guarded.bak"));
+        QCOMPARE(BackupFile::Write(*gDbAdo, file), QString());
+        const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
+        QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
+    }
+
+    // The guard is made once: kept as it is when nothing changed, and made again for a column
+    // a table gains, whose values it then judges.
+    void serverGuardFollowsTheTables_data()
+    {
+        QTest::addColumn<int>("kind");
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("the server's guard");
+        QTest::newRow("server") << int(TestDb::Server);
+    }
+    void serverGuardFollowsTheTables()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const auto triggerIds = [] {
+            QSqlQuery q(gDbAdo->Database());
+            q.exec(QStringLiteral("SELECT string_agg(oid::text || ':' || xmin::text, ',' ORDER BY oid) FROM pg_trigger WHERE tgname LIKE 'spadesk_guard_%'"));
+            return q.next() ? q.value(0).toString() : QString();
+        };
+        const QString before = triggerIds();
+        QVERIFY(!before.isEmpty());
+        QString why;
+        QVERIFY2(ServerValueGuard::Keep(*gDbAdo, &why), qPrintable(why));
+        QCOMPARE(triggerIds(), before);
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("ALTER TABLE Equip_WXJH ADD COLUMN Rate real")));
+        QVERIFY2(ServerValueGuard::Keep(*gDbAdo, &why), qPrintable(why));
+        QVERIFY(triggerIds() != before);
+        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Rate) VALUES (80, 1, 'NaN')")));
+        QVERIFY2(UserDbMessage(*gDbAdo).contains(QStringLiteral("字段【rate】：【NaN】")), qPrintable(UserDbMessage(*gDbAdo)));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Rate) VALUES (80, 1, -0.0)")));
     }
 
     // Generated values of every kind through the program's writers into the shipped tables'

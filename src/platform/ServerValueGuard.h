@@ -1,0 +1,40 @@
+#pragma once
+// The server's own guard of the values a backup or its restore would refuse: a NaN or an
+// infinity in a number column (double precision, real, numeric) and a date past the year
+// 9999 (an infinite date and one before the first year are kept and restored as they are).
+// The program's judgement (StoredValue.h) reads what it is given; a value the server computes
+// or parses itself (to_timestamp(253402300800), CAST('10000-06-01' AS timestamp),
+// 'inf'::float8, 'NaN'::numeric) never passes through it. So every table of the database's
+// schema has two triggers, one after an insert and one after an update of its guarded columns,
+// whose WHEN condition (plain comparisons, no function call for a row that passes) lets the
+// refusing function see only a refused value; the statement fails naming the table, the row's
+// ID, the column and the value (ServerGuardWords gives the user's words). An update judges only
+// the columns it changes, so a row an earlier release stored with such a value can still have
+// its other columns changed, and the guard is installed without reading any row: the check
+// before a backup still names such a value.
+//
+// A fraction of a second is not seen: a timestamp(0) column rounds it before any trigger or
+// check sees the row. The program's judgement refuses it where it is given as a value or a
+// literal.
+
+#include <QString>
+
+class DbAdo;
+
+namespace ServerValueGuard
+{
+// The SQLSTATE of the guard's refusal.
+extern const char kRefusedCode[];
+
+// Makes the guard of every table of the connection's schema what its columns want: the
+// refusing function and the triggers made where missing or other than wanted, those of a
+// table with no guarded column dropped; nothing is written when all are as wanted (two reads
+// of the catalogue). Inside the caller's transaction when one is open, else in one of its
+// own. True on a local file (whose connection has its own triggers). False with *error set
+// when the guard could not be made (nothing of it changed).
+bool Keep(DbAdo &db, QString *error = nullptr);
+
+// The user's words for the guard's refusal, from the engine's text: "表【t】中 id 为 7 的行，字段
+// 【c】：【NaN】不是有限的数值，本次操作没有保存！". Empty when raw is no such refusal.
+QString ServerGuardWords(const QString &raw);
+} // namespace ServerValueGuard
