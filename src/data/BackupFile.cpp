@@ -154,9 +154,12 @@ class Loader
         const QString key = table.toLower();
         if (!m_out.tables.contains(key)) {
             m_out.tables.insert(key);
-            QSqlQuery del(m_db.Database());
-            if (m_load && !del.exec(QStringLiteral("DELETE FROM ") + quoted(t->name)))
-                return fail(del.lastError().text());
+            // A check touches nothing of the connection: it may run on a thread of its own.
+            if (m_load) {
+                QSqlQuery del(m_db.Database());
+                if (!del.exec(QStringLiteral("DELETE FROM ") + quoted(t->name)))
+                    return fail(del.lastError().text());
+            }
         }
         QSet<QString> seen;
         const auto given = qScopeGuard([&] {
@@ -947,7 +950,59 @@ Loaded Load(const QString &file, DbAdo &target, const QString &work) { return re
 
 QString Check(const QString &file, DbAdo &db, const QString &work) { return read(file, db, work, false).error; }
 
-QString Prove(QIODevice &file, DbAdo &db)
+namespace
+{
+// The check of the pages of db's local file as its read transaction holds them: a PRAGMA
+// quick_check and the values of the columns the check before a backup cannot vouch for, read
+// on a connection of its own (known: db's tables).
+QString checkPages(DbAdo &db, const QHash<QString, Table> &known)
+{
+    Loaded out;
+    Loader loader(db, known, out, false, true);
+    bool sawBlock = false;
+    QList<QPair<QString, QString>> foreign;
+    const QString err = readSqlite(db.DataSource(), known, loader, &sawBlock, &foreign, true);
+    return out.error.isEmpty() ? err : out.error;
+}
+
+QString unreadTables(DbAdo &db, const QString &err)
+{
+    logRaw(db.DatabaseName(), err);
+    return QStringLiteral("不能读取数据库的表（详见错误日志）");
+}
+} // namespace
+
+class PagesCheck
+{
+  public:
+    explicit PagesCheck(DbAdo &db)
+    {
+        QString err;
+        QHash<QString, Table> known = knownTables(db, &err);
+        if (!err.isEmpty() || known.isEmpty()) {
+            m_error = unreadTables(db, err);
+            return;
+        }
+        m_thread = std::thread([this, &db, known = std::move(known)] { m_error = checkPages(db, known); });
+    }
+    ~PagesCheck() { Wait(); }
+    PagesCheck(const PagesCheck &) = delete;
+    PagesCheck &operator=(const PagesCheck &) = delete;
+    QString Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+  private:
+    QString m_error;
+    std::thread m_thread;
+};
+
+std::shared_ptr<PagesCheck> StartPagesCheck(DbAdo &db) { return std::make_shared<PagesCheck>(db); }
+
+QString Prove(QIODevice &file, DbAdo &db, const Written *written)
 {
     const qint64 packedSize = file.size();
     BackupCheck::Source source = BackupCheck::OpenPacked(file);
@@ -955,28 +1010,29 @@ QString Prove(QIODevice &file, DbAdo &db)
         return source.error;
     QString err;
     const QHash<QString, Table> known = knownTables(db, &err);
-    if (!err.isEmpty() || known.isEmpty()) {
-        logRaw(db.DatabaseName(), err);
-        return QStringLiteral("不能读取数据库的表（详见错误日志）");
-    }
+    if (!err.isEmpty() || known.isEmpty())
+        return unreadTables(db, err);
     Loaded out;
     Loader loader(db, known, out, false, true);
     bool sawBlock = false;
     QStringList listed;
-    QList<QPair<QString, QString>> foreign;
     switch (source.format) {
     case BackupCheck::Format::Sqlite: {
         if (db.DbKind() == DbAdo::KindServer)
             return QStringLiteral("备份文件无法读取：文件已损坏");
         // The stream is inflated and measured beside the check of the snapshot's pages, which
         // the read transaction of db holds as they were copied: no writer commits meanwhile.
+        // The writer may have started that check beside its copy of the pages.
         QString measured;
-        std::thread inflate([&] { measured = unpackImage(*source.in, packedSize, QString()); });
-        err = readSqlite(db.DataSource(), known, loader, &sawBlock, &foreign, true);
-        inflate.join();
-        if (!measured.isEmpty())
-            return measured;
-        break;
+        if (written && written->pages) {
+            measured = unpackImage(*source.in, packedSize, QString());
+            err = written->pages->Wait();
+        } else {
+            std::thread inflate([&] { measured = unpackImage(*source.in, packedSize, QString()); });
+            err = checkPages(db, known);
+            inflate.join();
+        }
+        return measured.isEmpty() ? err : measured;
     }
     case BackupCheck::Format::Ours:
         err = readText(*source.in, source.format, loader, &sawBlock, &listed);

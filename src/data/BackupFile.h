@@ -50,6 +50,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class DbAdo;
 
 namespace BackupFile
@@ -59,15 +61,26 @@ constexpr qint64 kMaxLine = 64 * 1024 * 1024;
 
 // What a writer put in its file: the size and the CRC-32 of the file's bytes as they went out,
 // for the proof of the file (Prove) to be the proof of these very bytes.
+class PagesCheck;
 struct Written {
     qint64 size = 0;
     quint32 crc = 0;
+    // The check of a local file's pages that a writer of its image started beside its copy
+    // (StartPagesCheck), for Prove to take in place of making it again; none elsewhere.
+    std::shared_ptr<PagesCheck> pages;
 };
+
+// Starts, on a thread of its own, the check Prove makes of the pages of db's local file (in its
+// read transaction, a first read done): a PRAGMA quick_check of the snapshot, the very pages
+// an image copies, and the values of the columns the check before it cannot vouch for.
+std::shared_ptr<PagesCheck> StartPagesCheck(DbAdo &db);
 
 // Writes every table of db (an open connection that no one else writes through meanwhile,
 // or that reads in a snapshot) to path, once no value of them is one its restore would
 // refuse. Empty text on success, else why not (a write the system refused names its cause).
-QString Write(DbAdo &db, const QString &path, Written *written = nullptr);
+// snapshot: db reads in a read transaction of its own that has read and written nothing (a
+// backup's); then on a local file the check reads beside the writing, on connections of its own.
+QString Write(DbAdo &db, const QString &path, Written *written = nullptr, bool snapshot = false);
 
 // Writes the pages of db's local file (its read transaction open and a first read done) to
 // path as a gzip stream: the file as it stands, kept before an upgrade, then a member holding
@@ -115,5 +128,6 @@ QString Check(const QString &file, DbAdo &db, const QString &work);
 //   - of a local file's pages: the stream inflated whole, measured against the size its
 //     header gives, its record of size and CRC-32 equal to what was inflated, and a
 //     PRAGMA quick_check of the pages of the snapshot (the very pages written) beside it.
-QString Prove(QIODevice &file, DbAdo &db);
+//   - the check of the pages is the one written holds when its writer started it (Written::pages).
+QString Prove(QIODevice &file, DbAdo &db, const Written *written = nullptr);
 } // namespace BackupFile

@@ -165,8 +165,10 @@ class PackedOut
         while (left > 0 && m_cause.isEmpty()) {
             const ssize_t n = ::write(m_file.handle(), at, size_t(left));
             if (n > 0) {
-                if (m_written) // what the proof of the file compares it with
-                    *m_written = {m_written->size + n, Gzip::Crc32(m_written->crc, at, n)};
+                if (m_written) { // what the proof of the file compares it with
+                    m_written->size += n;
+                    m_written->crc = Gzip::Crc32(m_written->crc, at, n);
+                }
                 at += n;
                 left -= n;
             } else if (n < 0 && errno != EINTR) {
@@ -433,9 +435,25 @@ class UnrestorableBeside
     std::vector<std::thread> m_threads;
 };
 
+// Whether other connections to db's local file read what its read transaction (one that has
+// read and written nothing) reads: with a rollback journal a writer waits for every reader's
+// lock; in WAL mode each reads a snapshot of its own.
+bool sharesSnapshot(DbAdo &db, bool snapshot)
+{
+    if (!snapshot || db.DbKind() == DbAdo::KindServer)
+        return false;
+    QSqlQuery q(db.Database());
+    return q.exec(QStringLiteral("PRAGMA main.journal_mode")) && q.next() &&
+           q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0;
+}
+
+QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote);
+
 // Writes every table of db to path; with checked, a value its restore would refuse refuses
-// the backup first, naming it.
-QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote)
+// the backup, naming it. On a local file the check reads beside the writing, on connections
+// of their own, and a value it finds refuses the file written (removed); elsewhere it reads
+// first, on db. snapshot: db reads in a read transaction that has read and written nothing.
+QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote, bool snapshot = false)
 {
     QString err;
     const QStringList tables = tablesOf(db, &err);
@@ -443,8 +461,23 @@ QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote)
         logRaw(path, err);
         return QStringLiteral("不能读取数据库的表（详见错误日志）");
     }
-    if (checked && !(err = unrestorable(db, tables)).isEmpty())
+    if (!checked)
+        return writeBlocks(db, path, tables, wrote);
+    if (!sharesSnapshot(db, snapshot))
+        return (err = unrestorable(db, tables)).isEmpty() ? writeBlocks(db, path, tables, wrote) : err;
+    UnrestorableBeside checks(db, tables);
+    err = writeBlocks(db, path, tables, wrote);
+    // What the check found tells more than a write that failed meanwhile.
+    const QString found = checks.Wait();
+    if (found.isEmpty())
         return err;
+    QFile::remove(path);
+    return found;
+}
+
+// The blocks of every table of tables of db, written to path.
+QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote)
+{
     PackedOut out(path, wrote);
     if (!out.IsOpen())
         return out.Failure();
@@ -523,7 +556,10 @@ QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote)
 
 } // namespace
 
-QString Write(DbAdo &db, const QString &path, Written *wrote) { return writeRows(db, path, true, wrote); }
+QString Write(DbAdo &db, const QString &path, Written *wrote, bool snapshot)
+{
+    return writeRows(db, path, true, wrote, snapshot);
+}
 
 QString WriteImage(DbAdo &db, const QString &path, Written *wrote)
 {
@@ -541,6 +577,9 @@ QString WriteImage(DbAdo &db, const QString &path, Written *wrote)
             checks.Wait();
             return out.Failure();
         }
+        // The proof's check of the pages reads the snapshot the copy reads: it runs beside.
+        if (wrote)
+            wrote->pages = StartPagesCheck(db);
         bool written = true;
         quint64 size = 0;
         quint32 crc = 0;

@@ -193,7 +193,7 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
     if (held.st_size != written.size)
         return drop(changed(part));
     Tally tally(file.fd, held.st_size, part);
-    const QString why = BackupFile::Prove(tally, db);
+    const QString why = BackupFile::Prove(tally, db, &written);
     if (!why.isEmpty()) {
         WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part, why);
         return drop(refused(why));

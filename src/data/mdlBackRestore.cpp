@@ -292,8 +292,9 @@ QString dataBackup(const QString &file, const BackupSource &source, bool image =
     QString err = rawExec(c, QStringLiteral("BEGIN"));
     if (err.isEmpty() && server)
         err = rawExec(c, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-    // A local file's pages are read under the lock its first read takes.
-    if (err.isEmpty() && image && !server)
+    // A local file's pages, and its rows as the checks beside the writing read them, are read
+    // under the lock its first read takes.
+    if (err.isEmpty() && !server)
         err = rawExec(c, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!err.isEmpty()) {
         rawExec(c, QStringLiteral("ROLLBACK"));
@@ -301,7 +302,7 @@ QString dataBackup(const QString &file, const BackupSource &source, bool image =
         return logged(QStringLiteral("DBBackupDatabase"), file, err, QStringLiteral("不能读取要备份的数据库"));
     }
     err = writeBackup(file, c, [&](const QString &part, BackupFile::Written *written) {
-        return image && !server ? BackupFile::WriteImage(c, part, written) : BackupFile::Write(c, part, written);
+        return image && !server ? BackupFile::WriteImage(c, part, written) : BackupFile::Write(c, part, written, true);
     });
     rawExec(c, QStringLiteral("ROLLBACK"));
     c.CloseConnection();
