@@ -370,24 +370,29 @@ QString firstOf(const Found &range, const Found &value) { return value.at < rang
 // The first value of db's tables its restore would refuse (one an earlier release, or another
 // program, stored), as what the user is told: a backup holding it could not be restored, so
 // none is written. Empty when there is none.
+// On a local file the first scan alone reads: the tests of its whole numbers take in every
+// value the second judges there (a number column's infinity, text or blob, a text column's
+// blob, a binary column's number or text, DbAdo::RangeRefusal), so whatever the second would
+// find, the first finds in the same table or an earlier one, and its finding is the one told.
 QString unrestorable(DbAdo &db, const QStringList &tables)
 {
     const Found range = outOfRange(db, tables);
+    if (db.DbKind() != DbAdo::KindServer)
+        return range.why;
     return firstOf(range, notANumber(db, tables.mid(0, range.at)));
 }
 
-// The same for a local file whose pages are copied meanwhile on db: the two scans read every
+// The same for a local file whose pages are copied meanwhile on db: the scan reads every
 // table in spans side by side, each on a connection of its own, which sees what db's
-// transaction does (a local file's writer waits for every reader's lock). Together they take
-// longer than the copy of the pages.
+// transaction does (a local file's writer waits for every reader's lock).
 class UnrestorableBeside
 {
   public:
     UnrestorableBeside(const DbAdo &db, const QStringList &tables)
     {
         const int cores = int(std::thread::hardware_concurrency());
-        const int spans = qBound(1, (cores - 1) / 2, 4);
-        m_found.resize(size_t(2 * spans), Found{0, QString()});
+        const int spans = qBound(1, cores - 1, 4);
+        m_found.resize(size_t(spans), Found{0, QString()});
         const auto scan = [kind = db.DbKind(), source = db.DataSource(), name = db.DatabaseName(),
                            user = db.LoginUser(), password = db.Password(), tables,
                            spans](int which, Found *found) {
@@ -402,12 +407,10 @@ class UnrestorableBeside
                 *found = {0, QStringLiteral("不能读取数据库的表（详见错误日志）")};
                 return;
             }
-            const Span span{which % spans, spans};
-            *found = which < spans ? outOfRange(own, tables, span) : notANumber(own, tables, span);
+            *found = outOfRange(own, tables, Span{which, spans});
             own.CloseConnection();
         };
-        m_spans = spans;
-        for (int i = 0; i < 2 * spans; ++i)
+        for (int i = 0; i < spans; ++i)
             m_threads.emplace_back(scan, i, &m_found[size_t(i)]);
     }
     ~UnrestorableBeside() { Wait(); }
@@ -418,19 +421,15 @@ class UnrestorableBeside
         for (std::thread &t : m_threads)
             if (t.joinable())
                 t.join();
-        // The earliest table's finding, in one table the range's; of the spans the first's.
-        const auto first = [this](int from) {
-            Found found{std::numeric_limits<qsizetype>::max(), QString()};
-            for (int i = from; i < from + m_spans; ++i)
-                if (!m_found[size_t(i)].why.isEmpty() && m_found[size_t(i)].at < found.at)
-                    found = m_found[size_t(i)];
-            return found;
-        };
-        return firstOf(first(0), first(m_spans));
+        // The earliest table's finding; in one table the first span's.
+        Found found{std::numeric_limits<qsizetype>::max(), QString()};
+        for (const Found &f : m_found)
+            if (!f.why.isEmpty() && f.at < found.at)
+                found = f;
+        return found.why;
     }
 
   private:
-    int m_spans = 1;
     std::vector<Found> m_found;
     std::vector<std::thread> m_threads;
 };

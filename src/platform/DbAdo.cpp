@@ -4,6 +4,7 @@
 #include "DbClaim.h"
 #include "DbErrors.h"
 #include "DbTransactionCount.h"
+#include "ProcessDefaults.h"
 #include "SqlDialect.h"
 
 #include <QCoreApplication>
@@ -176,6 +177,7 @@ bool DbAdo::Private::openLocal()
         lastError = users.Problem() + QStringLiteral("，不能打开数据库文件：") + dataSource;
         return false;
     }
+    SetEngineDefaults();
     connName = QStringLiteral("DbAdo_%1").arg(++g_connSeq);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
     if (!db.isValid()) {

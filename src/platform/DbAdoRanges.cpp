@@ -52,6 +52,9 @@ const char kRefuseFunction[] = "spadesk_range_refused";
 const char kJudgeFunction[] = "spadesk_value_refused";
 const char kTextTestFunction[] = "spadesk_text_refused";
 const char kJudgedRefuseFunction[] = "spadesk_value_refusal";
+const char kRowTestFunction[] = "spadesk_values_refused";
+// The most values one call of the row's test takes (the engine allows 127 arguments).
+constexpr int kRowTestValues = 100;
 const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
 const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
 
@@ -225,6 +228,30 @@ QString storedTextRefusal(sqlite3_value *v)
 // spadesk_text_refused(value): 1 when the text is one no restore takes back, else 0.
 void textTest(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_int(ctx, !storedTextRefusal(argv[0]).isEmpty()); }
 
+// spadesk_values_refused(kinds, value, ...): 1 when one of the values is refused, else 0; kinds
+// has a letter for each value: 't' a text column's value, refused as spadesk_text_refused
+// refuses it, 'd' a date column's, as spadesk_value_refused judges a date. The check of a
+// whole file reads every row: one call for a row's values in place of one for each value, and
+// a null or a plain text passed over without making a value of it, are most of its time.
+void rowTest(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *kinds = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int count = qMin(argc - 1, sqlite3_value_bytes(argv[0]));
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value *v = argv[i + 1];
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_NULL)
+            continue;
+        const bool refused = kinds[i] == 't' ? !storedTextRefusal(v).isEmpty()
+                                             : !judgedRefusal(StoredKind::Date, argValue(v)).isEmpty();
+        if (refused) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 // The functions the triggers and the check of what a file holds call.
 bool registerFunctions(sqlite3 *h)
 {
@@ -234,7 +261,9 @@ bool registerFunctions(sqlite3 *h)
            && sqlite3_create_function_v2(h, kJudgeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, judgeValue, nullptr,
                                          nullptr, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, kJudgedRefuseFunction, 6, SQLITE_UTF8, nullptr, refuseJudged, nullptr, nullptr, nullptr)
-                  == SQLITE_OK;
+                  == SQLITE_OK
+           && sqlite3_create_function_v2(h, kRowTestFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rowTest, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
 }
 
 // The whole-number columns of the file's tables (of only, when given), by lower-case name.
@@ -483,14 +512,36 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
         return false;
     }
     QStringList columns, tests;
+    // The tests the engine makes itself stand for each column; the texts and dates, which only
+    // a function of ours can judge, go to one call for the row (spadesk_values_refused).
+    QByteArray kinds;
+    QStringList judged;
+    const auto judgeRow = [&] {
+        if (!kinds.isEmpty())
+            tests << QStringLiteral("%1('%2', %3)").arg(QLatin1String(kRowTestFunction), QString::fromLatin1(kinds),
+                                                        judged.join(QStringLiteral(", ")));
+        kinds.clear();
+        judged.clear();
+    };
     for (const RangeColumn &c : t.columns) {
-        columns << quotedName(c.name);
-        tests << refusedTest(quotedName(c.name), c);
-        // A text of a text column is written by the program as it keeps it; one stored
-        // otherwise is read here, each of them (the restore reads every one).
-        if (c.judged == StoredKind::Text)
-            tests << QStringLiteral("%1(%2)").arg(QLatin1String(kTextTestFunction), quotedName(c.name));
+        const QString name = quotedName(c.name);
+        columns << name;
+        if (c.judged == StoredKind::Text) {
+            // A blob in a text column sorts past every text; a text's bytes are read, each
+            // of them (the restore reads every one), whoever stored it.
+            tests << QStringLiteral("(%1 >= x'' AND %2(%1, %3))").arg(name, QLatin1String(kJudgeFunction)).arg(int(c.judged));
+            kinds += 't';
+        } else if (c.judged == StoredKind::Date) {
+            kinds += 'd';
+        } else {
+            tests << refusedTest(name, c);
+            continue;
+        }
+        judged << name;
+        if (kinds.size() == kRowTestValues)
+            judgeRow();
     }
+    judgeRow();
     QString within;
     if (rows.first >= 0)
         within += QStringLiteral(" AND rowid >= %1").arg(rows.first);

@@ -3,12 +3,24 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <sqlite3.h>
+
+#include <mutex>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+void SetEngineDefaults()
+{
+    // Refused (and harmless) once the engine runs: a connection was opened before.
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 void SetProcessDefaults()
 {
+    SetEngineDefaults();
     // Without TZ the C library reads the zone file again for every local-time conversion,
     // which makes reading dates from the database many times slower.
     if (qEnvironmentVariableIsEmpty("TZ"))

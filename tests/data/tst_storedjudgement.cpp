@@ -14,6 +14,7 @@
 #include "StoredValue.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "mdlBackRestore.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -161,6 +162,46 @@ class TestStoredJudgement : public QObject
                  qPrintable(error));
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET %1 = NULL WHERE ID = 77").arg(column)), qPrintable(gDbAdo->LastError()));
+        QCOMPARE(BackupFile::Write(*gDbAdo, file), QString());
+    }
+
+    // A table of many text and date columns: a refused value past the first hundred of them,
+    // or among them, stops the backup by name, written from the menu (its check reads beside
+    // the writing) as well as on the connection.
+    void wideTableRefusesByName_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("why");
+        if (!TestDb::KindWanted(TestDb::Local))
+            return;
+        QTest::newRow("a date past the hundredth") << "D60" << "'2026-02-30'" << "【2026-02-30】不是有效的日期时间";
+        QTest::newRow("a text past the hundredth") << "T70" << "'a' || char(0) || 'b'" << "含有空字符（NUL）";
+        QTest::newRow("the first text") << "T1" << "CAST(x'41ff' AS TEXT)" << "不是有效的 UTF-8 文字";
+        QTest::newRow("the last date") << "D70" << "'abc'" << "【abc】不是有效的日期时间";
+    }
+    void wideTableRefusesByName()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, why);
+        TESTDB_OPEN(db, TestDb::Local);
+        QStringList columns{QStringLiteral("ID INTEGER PRIMARY KEY")};
+        for (int i = 1; i <= 70; ++i)
+            columns << QStringLiteral("T%1 TEXT(20)").arg(i) << QStringLiteral("D%1 DATETIME").arg(i);
+        QVERIFY(StoreAsEarlier(gDbAdo->DataSource(), QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(QStringLiteral(", ")))));
+        QVERIFY(StoreAsEarlier(gDbAdo->DataSource(), QStringLiteral("INSERT INTO Wide (ID, T1, D1, T70, D70) "
+                                                                    "VALUES (1, '会员', '2026-01-01 10:00:00', 'x', '1999-12-31')")));
+        QVERIFY(StoreAsEarlier(gDbAdo->DataSource(), QStringLiteral("INSERT INTO Wide (ID, %1) VALUES (5, %2)").arg(column, value)));
+        gDbAdo->CloseConnection();
+        QVERIFY(gDbAdo->OpenConnection());
+        const QString place = QStringLiteral("表【Wide】中 ID 为 5 的行，字段【%1】：").arg(column);
+        const QString file = db.Path(QStringLiteral("wide.bak"));
+        for (const QString &error : {BackupFile::Write(*gDbAdo, file), DBBackupDatabase(file, QString(), *gDbAdo)}) {
+            QVERIFY2(error.contains(place) && error.contains(why), qPrintable(error));
+            QVERIFY(!QFileInfo::exists(file));
+        }
+        QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("UPDATE Wide SET %1 = NULL WHERE ID = 5").arg(column)), qPrintable(gDbAdo->LastError()));
         QCOMPARE(BackupFile::Write(*gDbAdo, file), QString());
     }
 
