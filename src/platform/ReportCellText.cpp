@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -244,20 +245,27 @@ Bands BandsOf(const ReportSheet &sheet)
     return {ReportRenderer::ColumnBands(sheet, printable), ReportRenderer::TitleCols(sheet, printable)};
 }
 
-// The width a cell over columns col1..col2 prints in: on a sheet printed in bands, the
-// narrowest part of it a band shows (a join cut by a band prints its text on each part).
-double PrintedWidth(const ReportSheet &sheet, const Bands &b, int col1, int col2)
+// The widths a cell over columns col1..col2 prints in: on a sheet printed in bands, each
+// part of it a band shows (a join cut by a band prints its text on each part).
+QVector<double> PrintedWidths(const ReportSheet &sheet, const Bands &b, int col1, int col2)
 {
-    double narrowest = -1;
+    QVector<double> widths;
     for (const auto &[first, last] : b.bands) {
         double width = 0;
         for (int k = col1; k <= col2; ++k)
             if ((k >= first && k <= last) || (k <= b.titles && k < first))
                 width += sheet.ColWidth(k);
-        if (width > 0 && (narrowest < 0 || width < narrowest))
-            narrowest = width;
+        if (width > 0 && !widths.contains(width))
+            widths.append(width);
     }
-    return narrowest < 0 ? 0 : narrowest;
+    return widths.isEmpty() ? QVector<double>{0} : widths;
+}
+
+// The narrowest of them.
+double PrintedWidth(const ReportSheet &sheet, const Bands &b, int col1, int col2)
+{
+    const QVector<double> widths = PrintedWidths(sheet, b, col1, col2);
+    return *std::min_element(widths.begin(), widths.end());
 }
 }  // namespace
 
@@ -286,8 +294,12 @@ double ReportCellText::PrintedRowHeight(const ReportSheet &sheet, int row)
         const ReportCell &cell = sheet.Cell(row1, c);
         if (cell.text.isEmpty())
             continue;
-        const double width = PrintedWidth(sheet, bands, c, col2) - 4;  // the cell's padding
-        const double needed = NeededHeight(ReportRenderer::SheetFont(sheet.FontOf(row1, c)), width, MeasuredText(sheet, cell), cell.wrap);
+        // Each part a band prints: a narrower one may set its text smaller rather than on
+        // more lines, so the narrowest is not always the tallest.
+        double needed = 0;
+        for (const double width : PrintedWidths(sheet, bands, c, col2))
+            needed = qMax(needed, NeededHeight(ReportRenderer::SheetFont(sheet.FontOf(row1, c)), width - 4,  // the cell's padding
+                                               MeasuredText(sheet, cell), cell.wrap));
         double above = 0;
         for (int r = row1; r < row; ++r)
             above += sheet.RowHeight(r);
@@ -409,12 +421,15 @@ std::optional<ReportCellText::Parts> ReportCellText::SplitRow(const ReportSheet 
         double step;
     };
     QVector<Lines> cells;
+    Parts parts;
+    const Bands bands = BandsOf(sheet);
     EachTextCell(sheet, row, [&](int c1, int c2, const ReportCell &cell) {
         const QFont font = ReportRenderer::SheetFont(sheet.FontOf(row, c1));
-        const Fit fit = FitIn(font, CellWidth(sheet, c1, c2), MeasuredText(sheet, cell), cell.wrap);
+        const double width = PrintedWidth(sheet, bands, c1, c2) - 4;  // the cell's padding
+        const Fit fit = FitIn(font, width, MeasuredText(sheet, cell), cell.wrap);
         cells.append({c1, int(fit.lines.size()), QFontMetricsF(Sized(font, fit.pixels)).lineSpacing()});
+        parts.widths.insert(c1, width);
     });
-    Parts parts;
     QVector<int> done(cells.size(), 0);
     for (bool more = true; more;) {
         const double budget = (parts.heights.isEmpty() ? firstRoom : room) - 2;

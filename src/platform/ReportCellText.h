@@ -61,11 +61,14 @@ void FitWords(ReportSheet &sheet);
 
 // A row printed in parts, on a page and the pages after it: each part's height, and for each
 // cell with a text (by its first column) the first of its lines each part prints, then its
-// line count. A text of one line prints on the first part.
+// line count, and the width its lines are laid out in (the narrowest part of it a band of
+// columns prints, so that every band prints the same lines). A text of one line prints on
+// the first part.
 struct Parts
 {
     QVector<double> heights;
     QHash<int, QVector<int>> firstLines;
+    QHash<int, double> widths;
 };
 // The parts of row when its first part may take firstRoom and every further one room
 // (pixels); none for a row that a join over several rows holds. The first part is taller

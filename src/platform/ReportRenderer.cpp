@@ -201,15 +201,29 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
     if (header > page.headerRows && !(header < last && RowsHeight(1, header) + least(header + 1) < room))
         header = page.headerRows;
     header = qMin(header, last);
-    // A header row taller than half a page goes on over pages like any other: the header
-    // rows above it are the ones every page repeats.
-    for (int r = 1; r <= header; ++r)
+    // A header row taller than half a page prints once and goes on over pages like any other
+    // row: the other header rows are the ones every further page repeats.
+    QSet<int> once;
+    double headerHeight = 0;
+    for (int r = 1; r <= header; ++r) {
         if (heights.at(r) > printableHeight / 2)
-            header = r - 1;
-    const double headerHeight = RowsHeight(1, header);
-    if (header > 0 && header < last && headerHeight + least(header + 1) < room)
+            once.insert(r);
+        else
+            headerHeight += heights.at(r);
+    }
+    if (header > 0 && header < last && once.size() < header && headerHeight + least(header + 1) < room) {
         plan.headerRows = header;
-    const double base = plan.headerRows ? headerHeight : 0;
+        plan.onceRows = once;
+    }
+    // The height a further page repeats above its first row r: the header rows (on a page
+    // that still prints the header itself, those above r).
+    const auto baseAt = [&](int r) {
+        double height = 0;
+        for (int k = 1; k <= qMin(r - 1, plan.headerRows); ++k)
+            if (!plan.onceRows.contains(k))
+                height += heights.at(k);
+        return height;
+    };
     int first = 1, firstPart = 0, counted = 0;
     double used = 0;
     const auto close = [&](int lastRow, int lastPart) {
@@ -218,25 +232,25 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
     };
     for (int r = 1; r <= last; ++r) {
         const double h = heights.at(r);
-        const bool full = (used > base && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
+        const bool full = (used > baseAt(first) && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
         if (full && r > first) {
             close(r - 1, 0);
             first = r;
             firstPart = 0;
-            used = base;  // the header rows come first on every further page
+            used = baseAt(r);  // the header rows come first on every further page
             counted = 0;
         }
         // A row taller than a page's room starts where it comes and goes on over the pages
         // after: nothing of it is painted past a page's foot.
-        if (r > plan.headerRows && used + h > room + 0.5) {
-            std::optional<ReportCellText::Parts> parts = ReportCellText::SplitRow(sheet, r, room - used, room - base);
+        if ((r > plan.headerRows || plan.onceRows.contains(r)) && used + h > room + 0.5) {
+            std::optional<ReportCellText::Parts> parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r));
             if (parts && parts->heights.first() > room - used + 0.5 && r > first) {
                 close(r - 1, 0);
                 first = r;
                 firstPart = 0;
-                used = base;
+                used = baseAt(r);
                 counted = 0;
-                parts = ReportCellText::SplitRow(sheet, r, room - used, room - base);
+                parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r));
             }
             if (parts && parts->heights.size() > 1) {
                 for (int k = 0; k + 1 < parts->heights.size(); ++k) {
@@ -244,7 +258,7 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
                     first = r;
                     firstPart = k + 1;
                 }
-                used = base + parts->heights.last();
+                used = baseAt(r) + parts->heights.last();
                 counted = 1;
                 plan.splits.insert(r, *parts);
                 continue;
@@ -261,11 +275,14 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
 
 namespace
 {
-// Whether band of columns (and the title columns printed before it) shows a page-number field
-// of the sheet: in one of its columns, or a join over one of them.
-bool BandNumbered(const ReportSheet &sheet, QPair<int, int> band, int titleCols)
+// Whether every page of band of columns (and the title columns printed before it) shows a
+// page-number field of the sheet: a row of the page (a split row's on each of its parts), a
+// header row it repeats or a closing row holding one in one of the band's columns, or a join
+// over one of them.
+bool BandNumbered(const ReportSheet &sheet, const ReportRenderer::PagePlan &plan, QPair<int, int> band, int titleCols)
 {
     const auto shown = [&](int c) { return (c >= band.first && c <= band.second) || (c <= titleCols && c < band.first); };
+    QSet<int> rows;
     for (int r = 1; r <= sheet.Rows(); ++r)
         for (int c = 1; c <= sheet.Cols(); ++c) {
             const ReportCell &cell = sheet.Cell(r, c);
@@ -274,9 +291,18 @@ bool BandNumbered(const ReportSheet &sheet, QPair<int, int> band, int titleCols)
             const ReportMerge *m = sheet.MergeAt(r, c);
             for (int k = c; k <= (m ? m->col2 : c); ++k)
                 if (shown(k))
-                    return true;
+                    rows.insert(r);
         }
-    return false;
+    for (int p = 0; p < plan.pages.size(); ++p) {
+        const auto [first, last] = plan.pages.at(p);
+        bool on = false;
+        for (const int r : std::as_const(rows))
+            on = on || (r >= first && r <= last) || (plan.closingFirst > 0 && r >= plan.closingFirst)
+              || (p > 0 && r <= qMin(plan.headerRows, first - 1) && !plan.onceRows.contains(r));
+        if (!on)
+            return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -291,14 +317,14 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
     const QVector<QPair<int, int>> bands = ColumnBands(sheet, printableWidth);
     const int titles = TitleCols(sheet, printableWidth);
     for (const auto &band : bands)
-        plan.bandsNumbered.append(BandNumbered(sheet, band, titles));
+        plan.bandsNumbered.append(BandNumbered(sheet, plan, band, titles));
     const bool roll = sheet.Page().width > 0 && sheet.Page().height > 0;
     const bool unnumbered = plan.bandsNumbered.contains(false) && !(roll && !PageFieldRow(sheet, 1, sheet.Rows()));
     if (plan.pages.size() * bands.size() > 1 && unnumbered && printableHeight > 2 * NumberHeight) {
         plan = PlanOn(sheet, printableHeight - NumberHeight);
         plan.numbered = true;
         for (const auto &band : bands)
-            plan.bandsNumbered.append(BandNumbered(sheet, band, titles));
+            plan.bandsNumbered.append(BandNumbered(sheet, plan, band, titles));
     }
     return plan;
 }
@@ -469,13 +495,21 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                         pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
                 }
                 const QString text = pageText ? *pageText : cell.text;
-                // A row in parts prints the lines of each part (a split row has no join over rows).
+                // A row in parts prints the lines of each part (a split row has no join over rows),
+                // and its page number on every part.
                 if (const auto part = PartOn(parts, r)) {
                     const QVector<int> lines = part->first->firstLines.value(sourceCol);
-                    const int k = part->second;
+                    int k = part->second;
+                    if (!cell.literal && ReportSheet::PageText(cell.text, page, pages))
+                        k = 0;
+                    // Its lines as the split laid them out, where a band shows the cell wider.
+                    QRectF box = rect.adjusted(2, 1, -2, -1);
+                    if (const double spare = box.width() - part->first->widths.value(sourceCol, box.width()); spare > 0) {
+                        const double before = flags & Qt::AlignRight ? spare : flags & Qt::AlignHCenter ? spare / 2 : 0;
+                        box.adjust(before, 0, before - spare, 0);
+                    }
                     if (k + 1 < lines.size())
-                        ReportCellText::DrawPart(painter, rect.adjusted(2, 1, -2, -1), flags, text, lines.at(k),
-                                                 lines.at(k + 1) - lines.at(k));
+                        ReportCellText::DrawPart(painter, box, flags, text, lines.at(k), lines.at(k + 1) - lines.at(k));
                 } else {
                     ReportCellText::Draw(painter, rect.adjusted(2, 1, -2, -1), flags, text);
                 }
@@ -558,9 +592,18 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         const int bodyFirst = plan.splits.contains(first) && plan.parts.at(rowPage).first > 0 ? first + 1 : first;
         painter.save();
         painter.scale(scale, scale);
-        if (rowPage > 0 && plan.headerRows > 0) {
-            PaintRows(painter, sheet, 1, plan.headerRows, p + 1, count, bodyFirst, last, col1, col2, titles);
-            painter.translate(0, RowsHeight(heights, 1, plan.headerRows));
+        // The header rows repeated (on a page that still prints the header, those above its
+        // first row), in runs around the ones printed once.
+        const int repeated = rowPage > 0 ? qMin(plan.headerRows, first - 1) : 0;
+        for (int r = 1; r <= repeated; ++r) {
+            if (plan.onceRows.contains(r))
+                continue;
+            int run = r;
+            while (run < repeated && !plan.onceRows.contains(run + 1))
+                ++run;
+            PaintRows(painter, sheet, r, run, p + 1, count, bodyFirst, last, col1, col2, titles);
+            painter.translate(0, RowsHeight(heights, r, run));
+            r = run;
         }
         PaintRows(painter, sheet, first, last, p + 1, count, bodyFirst, last, col1, col2, titles, {&plan, rowPage});
         if (plan.closingFirst > 0) {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -28,7 +29,9 @@ namespace ReportRenderer
 QPageLayout LayoutOf(const ReportPage &page);
 
 // How the sheet's rows go on pages of a printable height in 96-DPI pixels: the header rows
-// (printed again at the top of every further page), the rows of each page, and the first
+// (printed again at the top of every further page, but those taller than half a page,
+// onceRows, that print once and go on over pages; a page that still prints the header
+// repeats the header rows above its first), the rows of each page, and the first
 // of the closing rows (pre-footer and footer, printed below every page's rows; 0: none).
 // Header or closing rows that leave no room for a row are printed once, in their place. A
 // page-number field in a row printed once makes it and the rows below it closing rows (or,
@@ -43,6 +46,7 @@ QPageLayout LayoutOf(const ReportPage &page);
 struct PagePlan
 {
     int headerRows = 0;
+    QSet<int> onceRows;
     int closingFirst = 0;
     QVector<QPair<int, int>> pages;  // first and last row of each page (below its header)
     // For each page, the part its first row and its last row print (0 but for a split row).

@@ -6,6 +6,7 @@
 
 #include "FlexGrid.h"
 #include "PdfText.h"
+#include "PrintedPaper.h"
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "SeededCases.h"
@@ -101,16 +102,6 @@ Layout LayoutOf(const ReportSheet &sheet)
     return l;
 }
 
-// How often row r is printed on page p (0-based): in the page's own rows, among the header
-// rows repeated on a further page, or among the closing rows of every page.
-bool RowOnPage(const Layout &l, int r, int p)
-{
-    const int rowPage = p % int(l.plan.pages.size());
-    const auto [first, last] = l.plan.pages.at(rowPage);
-    return (r >= first && r <= last) || (rowPage > 0 && r <= l.plan.headerRows)
-        || (l.plan.closingFirst > 0 && r >= l.plan.closingFirst);
-}
-
 // The text printed within columns c1..c2, page after page, each page's words top to bottom.
 QString ColumnsText(const Layout &l, const Printed &printed, int c1, int c2)
 {
@@ -133,98 +124,6 @@ QString ColumnsText(const Layout &l, const Printed &printed, int c1, int c2)
     return text;
 }
 
-// What a check of a printed sheet found wrong; empty when nothing.
-struct Check
-{
-    QStringList faults;
-    void Fault(const QString &what)
-    {
-        if (faults.size() < 8)
-            faults << what;
-    }
-};
-
-// Every value of values that a cell of one column holds is printed whole within its column,
-// as often as the page plan prints the cell (and the joins over the column may add to it); every word at 6 pt at least; on a print of
-// several pages every page carries the captions (the texts of the header rows' cells given)
-// and, where the template numbers its pages, 第p页 and 共N页.
-void CheckPrinted(const ReportSheet &sheet, const QStringList &values, const QStringList &captions, bool numbered,
-                  Check &check)
-{
-    const Printed printed = Print(sheet);
-    if (printed.pages.isEmpty()) {
-        check.Fault(QStringLiteral("no PDF: ") + printed.why);
-        return;
-    }
-    const Layout l = LayoutOf(sheet);
-    const int pages = int(l.plan.pages.size() * l.bands.size());
-    if (printed.pages.size() != pages)
-        check.Fault(QStringLiteral("%1 pages printed, the plan makes %2").arg(printed.pages.size()).arg(pages));
-    for (int p = 0; p < printed.pages.size(); ++p)
-        for (const PdfText::PlacedWord &w : printed.pages.at(p))
-            if (PdfText::PointSize(w) < FloorPoints)
-                check.Fault(QStringLiteral("page %1: %2 at %3 pt").arg(p + 1).arg(w.text).arg(PdfText::PointSize(w), 0, 'f', 2));
-    // Each (columns, value): how often the plan prints it there.
-    QHash<QPair<int, int>, QHash<QString, int>> expected;
-    for (int r = 1; r <= sheet.Rows(); ++r)
-        for (int c = 1; c <= sheet.Cols(); ++c) {
-            const ReportCell &cell = sheet.Cell(r, c);
-            if (!cell.literal || cell.text.isEmpty() || sheet.IsCovered(r, c))
-                continue;
-            const ReportMerge *m = sheet.MergeAt(r, c);
-            const int c2 = m ? m->col2 : c;
-            int times = 0;
-            for (int p = 0; p < pages; ++p)
-                times += RowOnPage(l, r, p) && l.columns.at(p).contains(c) && l.columns.at(p).contains(c2);
-            for (const QString &v : values)
-                if (const qsizetype in = Joined(cell.text).count(Joined(v)))
-                    expected[{c, c2}][Joined(v)] += times * int(in);
-        }
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        // A join's lines share theirs with the other columns' cells: its value is read where
-        // its columns' own cells are counted, as one they may hold.
-        if (it.key().first != it.key().second)
-            continue;
-        const QString text = ColumnsText(l, printed, it.key().first, it.key().second);
-        for (auto v = it->cbegin(); v != it->cend(); ++v) {
-            // The cells within these columns print there too, and a join over them may.
-            int times = 0, most = 0;
-            for (auto in = expected.cbegin(); in != expected.cend(); ++in) {
-                if (in.key().first >= it.key().first && in.key().second <= it.key().second)
-                    times += in->value(v.key());
-                if (in.key().first <= it.key().second && in.key().second >= it.key().first)
-                    most += in->value(v.key());
-            }
-            if (text.count(v.key()) < times || text.count(v.key()) > most)
-                check.Fault(QStringLiteral("%1 printed %2 times in columns %3-%4, the plan prints it %5 times: %6")
-                                .arg(v.key())
-                                .arg(text.count(v.key()))
-                                .arg(it.key().first)
-                                .arg(it.key().second)
-                                .arg(times)
-                                .arg(text.left(400)));
-        }
-    }
-    if (printed.pages.size() < 2)
-        return;
-    for (int p = 0; p < printed.pages.size(); ++p) {
-        const QString text = PageText(printed.pages.at(p));
-        // A sheet printed in bands of columns heads each page with the captions of its band.
-        int shown = 0;
-        for (const QString &caption : captions) {
-            const bool on = text.contains(Joined(caption));
-            shown += on;
-            if (!on && l.bands.size() == 1)
-                check.Fault(QStringLiteral("page %1 lacks the caption %2").arg(p + 1).arg(caption));
-        }
-        if (!captions.isEmpty() && !shown)
-            check.Fault(QStringLiteral("page %1 has no caption").arg(p + 1));
-        if (numbered
-            && !(text.contains(QStringLiteral("第%1页").arg(p + 1)) && text.contains(QStringLiteral("共%1页").arg(printed.pages.size()))))
-            check.Fault(QStringLiteral("page %1 is not numbered 第%1页 共%2页").arg(p + 1).arg(printed.pages.size()));
-    }
-}
-
 // The texts of a template's header rows that are captions: neither fields nor formulas.
 QStringList CaptionsOf(const ReportSheet &filled, const ReportSheet &tmpl)
 {
@@ -237,16 +136,6 @@ QStringList CaptionsOf(const ReportSheet &filled, const ReportSheet &tmpl)
                 captions << t;
         }
     return captions;
-}
-
-// Whether the filled sheet numbers its pages (a value that reads like a page number does not).
-bool HasPageNumber(const ReportSheet &sheet)
-{
-    for (int r = 1; r <= sheet.Rows(); ++r)
-        for (int c = 1; c <= sheet.Cols(); ++c)
-            if (!sheet.Cell(r, c).literal && ReportSheet::PageText(sheet.Text(r, c), 1, 1))
-                return true;
-    return false;
 }
 
 // The longest values a user may store, and texts that look like what templates hold.
@@ -357,6 +246,208 @@ QStringList FillGrid(FlexGrid &grid, SeededCases &cases, int lines, QStringList 
                 *values << v;
         }
     return captions;
+}
+
+// What a generated print must read back, from its data alone.
+struct Expected
+{
+    QHash<QString, int> once;     // texts of the lines: whole, exactly this often
+    QStringList atLeastOnce;      // texts of the head and the parameters (repeated on pages)
+    QStringList inOrder;          // one text of each line, in the lines' order
+    QVector<QPair<double, int>> numbers;  // amounts and totals, each with its decimals
+    QStringList captions;
+    bool banded = false;  // the filled sheet is wider than its paper
+};
+
+// A text a user may store: a name of 40, a text of several lines, a remark up to 10,000
+// characters (once in a while), a code up to 50 characters or one that looks like a formula.
+// Each is its own (a serial number in it) so that it is counted where it is.
+QString GeneratedText(SeededCases &cases, int serial, bool *longOne)
+{
+    static const QString cjk = QStringLiteral("泉浴桑拿足疗按摩茶饮矿水毛巾香皂柠檬红枣枸杞蜂蜜菊花龙井普洱铁观音");
+    const QString tag = QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
+    switch (cases.Int(0, 9)) {
+    case 0:
+        return cases.Pick(FormulaTexts()) + tag;
+    case 1:
+    case 2:
+        // A code as long as a code column takes.
+        return QStringLiteral("K") + tag + Chars(cases, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ0123456789-"), cases.Int(8, 45));
+    case 3: {
+        // A value of several lines, typed that way.
+        QStringList lines;
+        for (int i = cases.Int(2, 5); i > 0; --i)
+            lines << Chars(cases, cjk, cases.Int(1, 12));
+        return tag + lines.join(QLatin1Char('\n'));
+    }
+    case 4:
+        if (!*longOne && cases.Chance(0.25)) {
+            *longOne = true;
+            QString text = tag;
+            const int length = cases.Int(500, 10000);
+            while (text.size() < length)
+                text += cases.Chance(0.1) ? QStringLiteral(" soak") + Chars(cases, QStringLiteral("abcdefghijklmnop"), 5) + QLatin1Char(' ')
+                                          : Chars(cases, cjk, 20);
+            return text;
+        }
+        [[fallthrough]];
+    default:
+        return cases.Chance(0.7) ? tag + Chars(cases, cjk, 36)
+                                 : QStringLiteral("Deluxe ") + Chars(cases, QStringLiteral("abcdefghijklmnop"), 10) + QStringLiteral(" herbal ")
+                                       + tag + QStringLiteral(" foot soak");
+    }
+}
+
+// An amount up to the largest the column takes for lines of it summed, in cents.
+double GeneratedAmount(SeededCases &cases, int lines)
+{
+    const qint64 most = 999999999999999LL / qMax(1, lines);
+    return double(cases.Chance(0.3) ? most : cases.Int64(-most / 10, most)) / 100;
+}
+
+bool Numeric(const QString &field)
+{
+    static const QRegularExpression number(QStringLiteral("amount|price|sum|money|count|cost|cess|fjs|sjsr|kfl|rate"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return number.match(field).hasMatch();
+}
+
+// A grid of up to 30 columns as an analysis window shows one: codes and names first (they
+// head every band of a wide print), then texts and amounts, its last line the 合计 it sums.
+QStringList FillWideGrid(FlexGrid &grid, SeededCases &cases, int lines, Expected *e)
+{
+    const int cols = cases.Chance(0.3) ? cases.Int(8, 30) : cases.Int(2, 7);
+    QStringList keys{QStringLiteral("CLCode"), QStringLiteral("CLName")};
+    for (int c = 2; c < cols; ++c)
+        keys << (cases.Chance(0.5) ? QStringLiteral("SumP%1").arg(c) : QStringLiteral("Remark%1").arg(c));
+    grid.SetCols(cols);
+    grid.SetRows(lines + 2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    QStringList captions;
+    bool longOne = false;
+    int serial = 0;
+    for (int c = 0; c < cols; ++c) {
+        grid.SetColKey(c, keys.at(c));
+        grid.SetColWidth(c, cases.Int(600, 2600));
+        captions << QStringLiteral("栏%1").arg(c + 1) + (c < 2 ? QStringLiteral("编码名称").mid(c * 2, 2) : QString());
+        grid.SetTextMatrix(0, c, captions.last());
+        if (Numeric(keys.at(c))) {
+            grid.SetColDataType(c, FlexGrid::dtDouble);
+            double sum = 0;
+            for (int r = 1; r <= lines; ++r) {
+                const double v = GeneratedAmount(cases, lines);
+                sum += v;
+                grid.SetTextMatrix(r, c, QString::number(v, 'f', 2));
+                e->numbers.append({v, 2});
+            }
+            grid.SetTextMatrix(lines + 1, c, QString::number(sum, 'f', 2));
+            e->numbers.append({sum, 2});
+            continue;
+        }
+        for (int r = 1; r <= lines; ++r) {
+            const QString v = c == 0 ? QStringLiteral("K%1").arg(++serial, 4, 10, QLatin1Char('0'))
+                                           + Chars(cases, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ0123456789"), cases.Int(8, 45))
+                                     : GeneratedText(cases, ++serial, &longOne);
+            grid.SetTextMatrix(r, c, v);
+            // The code and name head every band: read at least once there.
+            if (c < 2)
+                e->atLeastOnce << v;
+            else
+                e->once[v] += 1;
+            if (c == 0)
+                e->inOrder << v;
+        }
+    }
+    grid.SetTextMatrix(lines + 1, 1, QStringLiteral("合计"));
+    return captions;
+}
+
+// The template's cells that show a field, by field (lower case): the decimals they show it
+// with, and which of them the detail band repeats; and the totals its cells sum
+// (SUM(detail.Field)) with their decimals.
+struct Shown
+{
+    QHash<QString, int> decimals;
+    QSet<QString> band;
+    QVector<QPair<QString, int>> sums;
+};
+Shown ShownOf(const ReportSheet &tmpl)
+{
+    static const QRegularExpression field(QStringLiteral("^\\{(?:detail\\.|main\\.)?(\\w+)\\}$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sum(QStringLiteral("^=\\s*SUM\\(\\s*detail\\.(\\w+)\\s*\\)$"), QRegularExpression::CaseInsensitiveOption);
+    Shown shown;
+    for (int r = 1; r <= tmpl.Rows(); ++r)
+        for (int c = 1; c <= tmpl.Cols(); ++c) {
+            const ReportCell &cell = tmpl.Cell(r, c);
+            const int decimals = cell.decimals >= 0 ? cell.decimals : 2;
+            if (const QRegularExpressionMatch m = field.match(cell.text.trimmed()); m.hasMatch()) {
+                shown.decimals.insert(m.captured(1).toLower(), decimals);
+                if (cell.text.contains(QLatin1String("{detail."), Qt::CaseInsensitive))
+                    shown.band.insert(m.captured(1).toLower());
+            } else if (const QRegularExpressionMatch s = sum.match(cell.text.trimmed()); s.hasMatch()) {
+                shown.sums.append({s.captured(1).toLower(), decimals});
+            }
+        }
+    return shown;
+}
+
+// What the paper reads against what the data holds, nothing taken from the renderer's plan.
+QStringList PaperFaults(const QList<PrintedPaper::Page> &pages, const Expected &e, bool roll)
+{
+    QStringList faults = PrintedPaper::Crowded(pages);
+    if (!roll)
+        faults += PrintedPaper::Unnumbered(pages);
+    for (int p = 0; p < pages.size(); ++p)
+        for (const PdfText::PlacedWord &w : pages.at(p).words)
+            if (PdfText::PointSize(w) < FloorPoints)
+                faults << QStringLiteral("page %1: %2 at %3 pt").arg(p + 1).arg(w.text).arg(PdfText::PointSize(w), 0, 'f', 2);
+    for (auto it = e.once.cbegin(); it != e.once.cend(); ++it)
+        if (const qsizetype n = PrintedPaper::Find(pages, it.key()).size(); n != it.value())
+            faults << QStringLiteral("%1 read %2 times, the data holds it %3 times").arg(it.key().left(80)).arg(n).arg(it.value());
+    for (const QString &v : e.atLeastOnce)
+        if (PrintedPaper::Find(pages, v).isEmpty())
+            faults << QStringLiteral("%1 is not read whole").arg(v.left(80));
+    PrintedPaper::Place last{-1, 0, 0};
+    for (const QString &v : e.inOrder) {
+        const QVector<PrintedPaper::Place> at = PrintedPaper::Find(pages, v);
+        if (at.isEmpty())
+            continue;
+        const PrintedPaper::Place first = *std::min_element(at.begin(), at.end());
+        if (!(last < first))
+            faults << QStringLiteral("%1 is read before the line above it").arg(v.left(80));
+        last = first;
+    }
+    QHash<QPair<double, int>, int> times;
+    for (const auto &n : e.numbers)
+        times[n] += 1;
+    for (auto it = times.cbegin(); it != times.cend(); ++it)
+        if (const int n = PrintedPaper::NumberCount(pages, it.key().first, it.key().second); n < it.value())
+            faults << QStringLiteral("%1 read %2 times, the data holds it %3 times")
+                          .arg(QString::number(it.key().first, 'f', it.key().second))
+                          .arg(n)
+                          .arg(it.value());
+    // Every page headed: by all the captions where the sheet is as wide as its paper and its
+    // first page shows them all (a head row taller than a page puts the rows below it on
+    // later pages), else by those of its band of columns.
+    bool allOnFirst = !e.banded && !pages.isEmpty();
+    for (const QString &c : e.captions)
+        allOnFirst = allOnFirst && !PrintedPaper::Find({pages.first()}, c).isEmpty();
+    for (int p = 0; p < pages.size(); ++p) {
+        int shown = 0;
+        for (const QString &c : e.captions) {
+            // A caption wrapped in its cell reads down its lines.
+            const bool on = !PrintedPaper::Find({pages.at(p)}, c).isEmpty();
+            shown += on;
+            if (allOnFirst && !on)
+                faults << QStringLiteral("page %1 lacks the caption %2").arg(p + 1).arg(c);
+        }
+        if (!e.captions.isEmpty() && !shown)
+            faults << QStringLiteral("page %1 has no caption").arg(p + 1);
+    }
+    if (faults.size() > 10)
+        faults.erase(faults.begin() + 10, faults.end());
+    return faults;
 }
 }  // namespace
 
@@ -511,10 +602,11 @@ private slots:
         QCOMPARE(times, 4);
     }
 
-    // Every shipped template filled with generated values: the longest names and codes a
-    // user may store, large amounts, and texts that look like formulas; printed and read back,
-    // every value is whole in its cell as often as its rows are printed, at 6 pt at least, and
-    // a print of several pages carries its captions and page numbers on every page.
+    // Every shipped template filled with generated values: names, texts of several lines,
+    // remarks up to 10,000 characters, codes up to 50, the largest amounts, grids up to 30
+    // columns and texts that look like formulas. The PDF alone is read back: every text whole,
+    // in order and as often as the data holds it; no word over another or off its page; each
+    // amount and total as the data sums it; every page headed and numbered; nothing below 6 pt.
     void everyShippedTemplatePrintsReadably()
     {
         QStringList files;
@@ -533,56 +625,91 @@ private slots:
             if (!tmpl.Source().IsEmpty())
                 continue;  // a template that reads its own rows: the reports' tests fill it
             ReportSheet sheet = tmpl;
-            QStringList values, captions;
+            Expected e;
             const int lines = cases.Chance(0.3) ? cases.Int(25, 50) : cases.Int(1, 6);
             cases.Note(QStringLiteral("%1 lines").arg(lines));
             if (tmpl.BindingKind() == ReportSheet::BindingGrid) {
                 FlexGrid grid;
-                captions = FillGrid(grid, cases, lines, &values);
+                e.captions = FillWideGrid(grid, cases, lines, &e);
+                cases.Note(QStringLiteral("%1 columns").arg(grid.Cols()));
                 ReportParams params;
                 params.Add(QStringLiteral("begindate"), QStringLiteral("2026-12-01 00:00:00"));
                 params.Add(QStringLiteral("enddate"), QStringLiteral("2026-12-31 23:59:59"));
                 QVERIFY2(sheet.Fill(nullptr, nullptr, params, &grid, QStringLiteral("商品购销汇总")), cases.Where(file).constData());
             } else {
                 const Fields f = FieldsOf(tmpl);
+                const Shown shown = ShownOf(tmpl);
                 ReportTable main, detail;
                 main.fields = f.main;
                 detail.fields = f.detail;
+                bool longOne = false;
+                int serial = 0;
+                // A field of the detail band prints on every line; any other once, from the
+                // first row (line -1: the head).
+                const auto value = [&](const QString &name, bool numeric, int rows, int line) -> QVariant {
+                    static const QRegularExpression date(QStringLiteral("date|time"), QRegularExpression::CaseInsensitiveOption);
+                    const QString key = name.toLower();
+                    const bool printed = shown.decimals.contains(key) && (line <= 0 || shown.band.contains(key));
+                    if (numeric || Numeric(name)) {
+                        const double v = GeneratedAmount(cases, rows);
+                        if (printed)
+                            e.numbers.append({v, shown.decimals.value(key)});
+                        return v;
+                    }
+                    if (date.match(name).hasMatch())
+                        return QStringLiteral("2026-12-%1 23:59:59").arg(cases.Int(10, 28));
+                    const QString t = GeneratedText(cases, ++serial, &longOne);
+                    if (printed && line >= 0 && shown.band.contains(key))
+                        e.once[t] += 1;
+                    else if (printed)
+                        e.atLeastOnce << t;
+                    return t;
+                };
                 QVector<QVariant> head;
                 for (const QString &name : f.main)
-                    head.append(ValueFor(cases, name, f.numeric.contains(name)));
+                    head.append(value(name, f.numeric.contains(name), 1, -1));
                 main.rows.append(head);
                 for (int i = 0; i < (f.detail.isEmpty() ? 0 : lines); ++i) {
                     QVector<QVariant> line;
                     for (const QString &name : f.detail)
-                        line.append(ValueFor(cases, name, f.numeric.contains(name)));
+                        line.append(value(name, f.numeric.contains(name), lines, i));
                     detail.rows.append(line);
+                }
+                // The totals the template sums, as the data sums them.
+                for (const auto &[field, decimals] : shown.sums) {
+                    qsizetype at = -1;
+                    for (qsizetype i = 0; i < f.detail.size(); ++i)
+                        if (f.detail.at(i).toLower() == field)
+                            at = i;
+                    if (at < 0)
+                        continue;
+                    double sum = 0;
+                    for (const auto &row : std::as_const(detail.rows))
+                        sum += row.at(at).toDouble();
+                    e.numbers.append({sum, decimals});
                 }
                 ReportParams params;
                 for (const QString &k : f.params) {
-                    const QVariant v = ValueFor(cases, k, false);
+                    const QString v = GeneratedText(cases, ++serial, &longOne);
                     params.Add(k, v);
-                    values << v.toString();
+                    e.atLeastOnce << v;
                 }
-                for (const auto *t : {&main, &detail})
-                    for (const auto &row : t->rows)
-                        for (const QVariant &v : row)
-                            if (v.typeId() == QMetaType::QString)
-                                values << v.toString();
                 QString why;
                 sheet.Fill(&main, &detail, params, nullptr, QString(), &why);
-                captions = CaptionsOf(sheet, tmpl);
+                e.captions = CaptionsOf(sheet, tmpl);
             }
-            // Values short enough to stand inside another text are not counted.
-            values.removeIf([](const QString &v) { return Joined(v).size() < 5; });
-            values.removeDuplicates();
-            Check check;
-                        CheckPrinted(sheet, values, captions, HasPageNumber(sheet), check);
-            // A print of several pages is numbered, but a receipt on its roll.
+            double width = 0;
+            for (int c = 1; c <= sheet.Cols(); ++c)
+                width += sheet.ColWidth(c);
+            e.banded = width > ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Millimeter).width() / 25.4 * 96 + 0.5;
+            QString why;
+            const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+            QVERIFY2(!pages.isEmpty(), cases.Where(why).constData());
+            // A receipt on its roll is not numbered.
             const bool roll = tmpl.Page().width > 0 && tmpl.Page().height > 0;
-            if (!roll && !HasPageNumber(sheet) && ReportRenderer::PageCount(sheet, ReportRenderer::LayoutOf(sheet.Page())) > 1)
-                check.Fault(QStringLiteral("several pages, none numbered"));
-            QVERIFY2(check.faults.isEmpty(), cases.Where(check.faults.join(QStringLiteral("\n  "))).constData());
+            const QStringList faults = PaperFaults(pages, e, roll);
+            QVERIFY2(faults.isEmpty(), (cases.Where(QStringLiteral("%1 faults").arg(faults.size())) + "\n  "
+                                        + faults.join(QStringLiteral("\n  ")).left(3000).toUtf8()).constData());
         }
     }
 };
