@@ -1,5 +1,7 @@
 #include "FileUsers.h"
 
+#include "RealPath.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -129,17 +131,6 @@ QString unresolvedReason(int why)
     }
 }
 
-QString resolved(const QByteArray &native, int *why)
-{
-    char *real = ::realpath(native.constData(), nullptr);
-    if (!real) {
-        *why = errno;
-        return QString();
-    }
-    const QString out = QFile::decodeName(real);
-    std::free(real);
-    return out;
-}
 } // namespace
 
 QString FileUsers::RealFile(const QString &databaseFile, int *why)
@@ -152,7 +143,7 @@ QString FileUsers::RealFile(const QString &databaseFile, int *why)
     const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
     struct stat st = {};
     if (::lstat(native.constData(), &st) == 0) {
-        const QString real = resolved(native, why);
+        const QString real = SystemRealPath(native, why);
         if (real.isEmpty() && *why == ENOENT)
             *why = -2;  // the name is there: what it points to is not
         return real;
@@ -163,7 +154,7 @@ QString FileUsers::RealFile(const QString &databaseFile, int *why)
     }
     // A name not taken yet (a set restored under a new name): the file will be made in the
     // folder the name's folder stands for.
-    const QString folder = resolved(QFile::encodeName(fi.absolutePath()), why);
+    const QString folder = SystemRealPath(QFile::encodeName(fi.absolutePath()), why);
     if (folder.isEmpty())
         return QString();
     return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + fi.fileName();

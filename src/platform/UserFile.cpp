@@ -1,5 +1,7 @@
 #include "UserFile.h"
 
+#include "RealPath.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -56,14 +58,7 @@ QString RealFolderOf(const QString &path, int *why)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QByteArray folder = slash <= 0 ? QByteArrayLiteral("/") : QFile::encodeName(path.left(slash));
-    char *real = ::realpath(folder.constData(), nullptr);
-    if (!real) {
-        *why = errno;
-        return QString();
-    }
-    const QString out = QFile::decodeName(real);
-    std::free(real);
-    return out;
+    return SystemRealPath(folder, why);
 }
 
 // Why the folder of a name cannot be found; throughLink: the name is what a link names.
