@@ -193,34 +193,22 @@ class PackedOut
     QString m_cause;
 };
 
-// Which rows of a column may hold a value the engine keeps but a restore refuses
-// (BackupCheck): on the server a number's NaN and infinities (its dates are written as the
-// driver reads them, to the second, an infinite one as none); in a local file (where a NaN is
-// stored as NULL) an infinity, or a text, in a number column. Empty for a column of another
-// kind.
-QString suspectTest(const Column &column, bool server)
+// Which rows of a server's column may hold a value the engine keeps but a restore refuses
+// (BackupCheck): a number's NaN and infinities, a date past the years a date column keeps (its
+// dates are written as the driver reads them, to the second, an infinite one as none). Empty for
+// a column of another kind. (A local file's values are judged with its whole numbers,
+// DbAdo::RangeRefusal.)
+QString suspectTest(const Column &column)
 {
     const QString c = quoted(column.name);
     using BackupCheck::Kind;
     // Plain comparisons, which the engine makes without a function call or a conversion per
     // value: the test reads the whole table before every backup. The server sorts NaN above
-    // every number, Infinity included, in double precision and numeric columns alike; a local
-    // file sorts any text or blob above every number, +Infinity included.
-    if (server && (column.kind == Kind::Number || column.kind == Kind::Decimal))
+    // every number, Infinity included, in double precision and numeric columns alike.
+    if (column.kind == Kind::Number || column.kind == Kind::Decimal)
         return QStringLiteral("(%1 >= 'Infinity' OR %1 <= '-Infinity')").arg(c);
-    if (!server && column.kind == Kind::Number)
-        return QStringLiteral("(%1 >= 9e999 OR %1 <= -9e999)").arg(c);
-    // A server's date past the years a date column keeps (a local file's dates are judged
-    // with its whole numbers, DbAdo::RangeRefusal).
-    if (server && column.kind == Kind::Date)
+    if (column.kind == Kind::Date)
         return QStringLiteral("(%1 > '9999-12-31 23:59:59' AND %1 <> 'infinity')").arg(c);
-    // A local file sorts a blob above every text and number, the empty one first: a blob in a
-    // text column, and a number or a text in a blob column, which a backup's text cannot tell
-    // from the other kind.
-    if (!server && column.kind == Kind::Text)
-        return QStringLiteral("(%1 >= x'')").arg(c);
-    if (!server && column.kind == Kind::Blob)
-        return QStringLiteral("(%1 < x'')").arg(c);
     return QString();
 }
 
@@ -248,50 +236,28 @@ bool spanBounds(DbAdo &db, const QString &table, Span span, std::pair<qint64, qi
     return true;
 }
 
-// Why a local file's value of a column of kind cannot be restored as it is (empty when it can):
-// a backup's text writes a blob as "\x" and its hex digits, which a text column would take as
-// that text, and a text or a number as its characters, which a blob column would take as bytes.
-QString localRefusal(BackupCheck::Kind kind, const QVariant &v, QVariant *loaded)
+// The first value of a server's table its restore would refuse, as the place (table, the row's
+// ID, column) and what is wrong; empty when there is none. False when it cannot be read.
+bool refusedValue(DbAdo &db, const Table &table, QString *refusal)
 {
-    const bool blob = v.typeId() == QMetaType::QByteArray;
-    if (kind == BackupCheck::Kind::Text && blob)
-        return blobNotText(v.toByteArray());
-    if (kind == BackupCheck::Kind::Blob && !blob)
-        return QStringLiteral("【%1】不是二进制数据").arg(v.toString().left(64));
-    return BackupCheck::CheckValue(kind, v, false, false, loaded);
-}
-
-// The first value of table its restore would refuse (in span's rows), as the place (table, the
-// row's ID, column) and what is wrong; empty when there is none. False when it cannot be read.
-bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {})
-{
-    const bool server = db.DbKind() == DbAdo::KindServer;
     QList<const Column *> columns;
     QStringList shown, tests;
     for (const Column &c : table.columns) {
-        const QString test = suspectTest(c, server);
+        const QString test = suspectTest(c);
         if (test.isEmpty())
             continue;
         columns << &c;
-        shown << (server ? quoted(c.name) + QStringLiteral("::text") : quoted(c.name));
+        shown << quoted(c.name) + QStringLiteral("::text");
         tests << test;
     }
     if (tests.isEmpty())
         return true;
     const auto id = table.columns.constFind(QStringLiteral("id"));
     const Column *key = id == table.columns.constEnd() ? nullptr : &*id;
-    std::pair<qint64, qint64> bounds;
-    if (!spanBounds(db, table.name, span, &bounds))
-        return true;
-    QString rows;
-    if (bounds.first >= 0)
-        rows += QStringLiteral(" AND rowid >= %1").arg(bounds.first);
-    if (bounds.second >= 0)
-        rows += QStringLiteral(" AND rowid < %1").arg(bounds.second);
     QSqlQuery q(db.Database());
-    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)%5 LIMIT 1")
+    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIMIT 1")
                     .arg(key ? quoted(key->name) : QStringLiteral("NULL"), shown.join(QStringLiteral(", ")),
-                         quoted(table.name), tests.join(QStringLiteral(" OR ")), rows))) {
+                         quoted(table.name), tests.join(QStringLiteral(" OR "))))) {
         logRaw(table.name, q.lastError().text());
         return false;
     }
@@ -302,8 +268,7 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {
         if (v.isNull())
             continue;
         QVariant loaded;
-        const QString why = server ? BackupCheck::CheckField(columns.at(i)->kind, v.toString().toUtf8(), true, &loaded)
-                                   : localRefusal(columns.at(i)->kind, v, &loaded);
+        const QString why = BackupCheck::CheckField(columns.at(i)->kind, v.toString().toUtf8(), true, &loaded);
         if (!why.isEmpty()) {
             *refusal = DbFieldPlace(table.name, key ? key->name : QString(), q.value(0), columns.at(i)->name) +
                        QStringLiteral("：") + why;
@@ -313,16 +278,18 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {
     return true;
 }
 
-// The first of tables whose values one of the two scans below finds refused: its place in
-// tables (tables.size() when none) and what the user is told.
+// The first of a local file's tables whose values the scan below finds refused, in a span's
+// rows: its place in tables (tables.size() when none) and what the user is told.
 struct Found
 {
     qsizetype at;
     QString why;
 };
 
-// The whole numbers of a local file out of the server's ranges (none on the server), in span's
-// rows.
+// The values of a local file its restore would refuse, in span's rows: its whole numbers out
+// of the server's ranges, and every value its tests take in (a number column's infinity, text
+// or blob, a text column's blob or text of bytes no restore takes back, a binary column's number
+// or text, a date column's non-date; DbAdo::RangeRefusal).
 Found outOfRange(DbAdo &db, const QStringList &tables, Span span = {})
 {
     for (qsizetype i = 0; i < tables.size(); ++i) {
@@ -341,45 +308,35 @@ Found outOfRange(DbAdo &db, const QStringList &tables, Span span = {})
     return {tables.size(), QString()};
 }
 
-// The numbers that are not finite, and a local file's texts in number columns (in span's rows).
-Found notANumber(DbAdo &db, const QStringList &tables, Span span = {})
+// The server's numbers that are not finite and dates past the years a date column keeps.
+QString notANumber(DbAdo &db, const QStringList &tables)
 {
     QString err;
     const QHash<QString, Table> known = knownTables(db, &err);
     if (!err.isEmpty()) {
         logRaw(db.DatabaseName(), err);
-        return {0, QStringLiteral("不能读取数据库的表（详见错误日志）")};
+        return QStringLiteral("不能读取数据库的表（详见错误日志）");
     }
-    for (qsizetype i = 0; i < tables.size(); ++i) {
-        const auto t = known.constFind(tables.at(i).toLower());
+    for (const QString &table : tables) {
+        const auto t = known.constFind(table.toLower());
         if (t == known.constEnd())
             continue;
         QString refusal;
-        if (!refusedValue(db, *t, &refusal, span))
-            return {i, QStringLiteral("不能读取表【%1】（详见错误日志）").arg(tables.at(i))};
+        if (!refusedValue(db, *t, &refusal))
+            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
         if (!refusal.isEmpty())
-            return {i, refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
-                                                "请改正这个值（或删除这一行）后再备份！")};
+            return refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
+                                            "请改正这个值（或删除这一行）后再备份！");
     }
-    return {tables.size(), QString()};
+    return QString();
 }
-
-// What is told of the earlier table of the two scans' findings (the range's first in one table).
-QString firstOf(const Found &range, const Found &value) { return value.at < range.at ? value.why : range.why; }
 
 // The first value of db's tables its restore would refuse (one an earlier release, or another
 // program, stored), as what the user is told: a backup holding it could not be restored, so
 // none is written. Empty when there is none.
-// On a local file the first scan alone reads: the tests of its whole numbers take in every
-// value the second judges there (a number column's infinity, text or blob, a text column's
-// blob, a binary column's number or text, DbAdo::RangeRefusal), so whatever the second would
-// find, the first finds in the same table or an earlier one, and its finding is the one told.
 QString unrestorable(DbAdo &db, const QStringList &tables)
 {
-    const Found range = outOfRange(db, tables);
-    if (db.DbKind() != DbAdo::KindServer)
-        return range.why;
-    return firstOf(range, notANumber(db, tables.mid(0, range.at)));
+    return db.DbKind() == DbAdo::KindServer ? notANumber(db, tables) : outOfRange(db, tables).why;
 }
 
 // The same for a local file whose pages are copied meanwhile on db: the scan reads every
