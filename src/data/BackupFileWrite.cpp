@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -309,26 +310,26 @@ Found outOfRange(DbAdo &db, const QStringList &tables, Span span = {})
 }
 
 // The server's numbers that are not finite and dates past the years a date column keeps.
-QString notANumber(DbAdo &db, const QStringList &tables)
+Found notANumber(DbAdo &db, const QStringList &tables)
 {
     QString err;
     const QHash<QString, Table> known = knownTables(db, &err);
     if (!err.isEmpty()) {
         logRaw(db.DatabaseName(), err);
-        return QStringLiteral("不能读取数据库的表（详见错误日志）");
+        return {0, QStringLiteral("不能读取数据库的表（详见错误日志）")};
     }
-    for (const QString &table : tables) {
-        const auto t = known.constFind(table.toLower());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const auto t = known.constFind(tables.at(i).toLower());
         if (t == known.constEnd())
             continue;
         QString refusal;
         if (!refusedValue(db, *t, &refusal))
-            return QStringLiteral("不能读取表【%1】（详见错误日志）").arg(table);
+            return {i, QStringLiteral("不能读取表【%1】（详见错误日志）").arg(tables.at(i))};
         if (!refusal.isEmpty())
-            return refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
-                                            "请改正这个值（或删除这一行）后再备份！");
+            return {i, refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
+                                                "请改正这个值（或删除这一行）后再备份！")};
     }
-    return QString();
+    return {tables.size(), QString()};
 }
 
 // The first value of db's tables its restore would refuse (one an earlier release, or another
@@ -336,22 +337,24 @@ QString notANumber(DbAdo &db, const QStringList &tables)
 // none is written. Empty when there is none.
 QString unrestorable(DbAdo &db, const QStringList &tables)
 {
-    return db.DbKind() == DbAdo::KindServer ? notANumber(db, tables) : outOfRange(db, tables).why;
+    return (db.DbKind() == DbAdo::KindServer ? notANumber(db, tables) : outOfRange(db, tables)).why;
 }
 
-// The same for a local file whose pages are copied meanwhile on db: the scan reads every
-// table in spans side by side, each on a connection of its own, which sees what db's
-// transaction does (a local file's writer waits for every reader's lock).
+// The same for a file whose rows or pages are written meanwhile on db, read on connections of
+// their own that see what db's transaction does: a local file's in spans side by side (its
+// writer waits for every reader's lock); a server's on one connection in the snapshot db's read
+// transaction exported (snapshot), or, when that connection cannot take it, on db once the
+// writing is done (Checked).
 class UnrestorableBeside
 {
   public:
-    UnrestorableBeside(const DbAdo &db, const QStringList &tables)
+    UnrestorableBeside(const DbAdo &db, const QStringList &tables, const QString &snapshot = QString())
     {
         const int cores = int(std::thread::hardware_concurrency());
-        const int spans = qBound(1, cores - 1, 4);
+        const int spans = snapshot.isEmpty() ? qBound(1, cores - 1, 4) : 1;
         m_found.resize(size_t(spans), Found{0, QString()});
-        const auto scan = [kind = db.DbKind(), source = db.DataSource(), name = db.DatabaseName(),
-                           user = db.LoginUser(), password = db.Password(), tables,
+        const auto scan = [this, kind = db.DbKind(), source = db.DataSource(), name = db.DatabaseName(),
+                           user = db.LoginUser(), password = db.Password(), tables, snapshot,
                            spans](int which, Found *found) {
             DbAdo own;
             own.SetDbKind(kind);
@@ -359,12 +362,26 @@ class UnrestorableBeside
             own.SetDatabaseName(name);
             own.SetLoginUser(user);
             own.SetPassword(password);
-            if (!own.OpenConnection()) {
+            if (!own.OpenConnection() && !snapshot.isEmpty()) {
+                m_unchecked = true;
+                return;
+            }
+            if (!own.IsOpen()) {
                 logRaw(name, own.LastError());
                 *found = {0, QStringLiteral("不能读取数据库的表（详见错误日志）")};
                 return;
             }
-            *found = outOfRange(own, tables, Span{which, spans});
+            if (snapshot.isEmpty()) {
+                *found = outOfRange(own, tables, Span{which, spans});
+            } else if (QSqlQuery q(own.Database());
+                       q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
+                       && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'")
+                                     .arg(QString(snapshot).replace(QLatin1Char('\''), QStringLiteral("''"))))) {
+                *found = notANumber(own, tables);
+                q.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                m_unchecked = true;
+            }
             own.CloseConnection();
         };
         for (int i = 0; i < spans; ++i)
@@ -373,6 +390,8 @@ class UnrestorableBeside
     ~UnrestorableBeside() { Wait(); }
     UnrestorableBeside(const UnrestorableBeside &) = delete;
     UnrestorableBeside &operator=(const UnrestorableBeside &) = delete;
+    // Whether the values were read (a server's connection took the snapshot); after Wait.
+    bool Checked() const { return !m_unchecked; }
     QString Wait()
     {
         for (std::thread &t : m_threads)
@@ -387,6 +406,7 @@ class UnrestorableBeside
     }
 
   private:
+    std::atomic<bool> m_unchecked{false};
     std::vector<Found> m_found;
     std::vector<std::thread> m_threads;
 };
@@ -403,12 +423,27 @@ bool sharesSnapshot(DbAdo &db, bool snapshot)
            q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0;
 }
 
+// The snapshot of a server's read transaction (a backup's, in repeatable read) that other
+// connections may take; empty where there is none.
+QString exportedSnapshot(DbAdo &db, bool snapshot)
+{
+    if (!snapshot || db.DbKind() != DbAdo::KindServer)
+        return QString();
+    QSqlQuery q(db.Database());
+    return q.exec(QStringLiteral("SELECT CASE WHEN current_setting('transaction_isolation') = 'repeatable read' "
+                                 "THEN pg_export_snapshot() END"))
+                   && q.next()
+               ? q.value(0).toString()
+               : QString();
+}
+
 QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote);
 
 // Writes every table of db to path; with checked, a value its restore would refuse refuses
-// the backup, naming it. On a local file the check reads beside the writing, on connections
-// of their own, and a value it finds refuses the file written (removed); elsewhere it reads
-// first, on db. snapshot: db reads in a read transaction that has read and written nothing.
+// the backup, naming it. In db's read transaction (snapshot) the check reads beside the
+// writing, on connections of their own, and a value it finds refuses the file written
+// (removed); elsewhere it reads first, on db. snapshot: db reads in a read transaction that
+// has read and written nothing.
 QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote, bool snapshot = false)
 {
     QString err;
@@ -419,12 +454,15 @@ QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote, 
     }
     if (!checked)
         return writeBlocks(db, path, tables, wrote);
-    if (!sharesSnapshot(db, snapshot))
+    const QString exported = exportedSnapshot(db, snapshot);
+    if (exported.isEmpty() && !sharesSnapshot(db, snapshot))
         return (err = unrestorable(db, tables)).isEmpty() ? writeBlocks(db, path, tables, wrote) : err;
-    UnrestorableBeside checks(db, tables);
+    UnrestorableBeside checks(db, tables, exported);
     err = writeBlocks(db, path, tables, wrote);
     // What the check found tells more than a write that failed meanwhile.
-    const QString found = checks.Wait();
+    QString found = checks.Wait();
+    if (!checks.Checked())
+        found = unrestorable(db, tables);
     if (found.isEmpty())
         return err;
     QFile::remove(path);
