@@ -279,8 +279,8 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal)
     return true;
 }
 
-// The first of a local file's tables whose values the scan below finds refused, in a span's
-// rows: its place in tables (tables.size() when none) and what the user is told.
+// The first of tables whose values a scan below finds refused: its place in tables
+// (tables.size() when none) and what the user is told.
 struct Found
 {
     qsizetype at;
