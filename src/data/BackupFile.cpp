@@ -64,11 +64,28 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
     QHash<QString, Table> tables;
     QSqlQuery q(db.Database());
     if (db.DbKind() == DbAdo::KindServer) {
+        // What information_schema.columns says of the base tables' columns (their type as its
+        // data_type names it, the precisions as it gives them, the columns the role may use),
+        // read from the catalogue it is made of: the view reads every column of every schema
+        // first, most of a second on a set, and each backup reads this twice.
         if (!q.exec(QStringLiteral(
-                "SELECT c.table_name, c.column_name, c.data_type, c.datetime_precision, c.numeric_precision, "
-                "current_setting('server_encoding') = 'UTF8' FROM information_schema.columns c "
-                "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                "WHERE c.table_schema = 'public' AND t.table_type = 'BASE TABLE'"))) {
+                "SELECT c.relname, a.attname, CASE WHEN t.typtype = 'd' THEN "
+                "CASE WHEN bt.typelem <> 0 AND bt.typlen = -1 THEN 'ARRAY' WHEN nbt.nspname = 'pg_catalog' "
+                "THEN format_type(t.typbasetype, NULL) ELSE 'USER-DEFINED' END "
+                "ELSE CASE WHEN t.typelem <> 0 AND t.typlen = -1 THEN 'ARRAY' WHEN nt.nspname = 'pg_catalog' "
+                "THEN format_type(a.atttypid, NULL) ELSE 'USER-DEFINED' END END, "
+                "information_schema._pg_datetime_precision(information_schema._pg_truetypid(a, t), "
+                "information_schema._pg_truetypmod(a, t)), "
+                "information_schema._pg_numeric_precision(information_schema._pg_truetypid(a, t), "
+                "information_schema._pg_truetypmod(a, t)), "
+                "current_setting('server_encoding') = 'UTF8' "
+                "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                "JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace nt ON nt.oid = t.typnamespace "
+                "LEFT JOIN (pg_type bt JOIN pg_namespace nbt ON nbt.oid = bt.typnamespace) "
+                "ON t.typtype = 'd' AND t.typbasetype = bt.oid "
+                "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND (pg_has_role(c.relowner, 'USAGE') "
+                "OR has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"))) {
             *error = q.lastError().text();
             return {};
         }

@@ -79,7 +79,7 @@ std::shared_ptr<PagesCheck> StartPagesCheck(DbAdo &db);
 // or that reads in a snapshot) to path, once no value of them is one its restore would
 // refuse. Empty text on success, else why not (a write the system refused names its cause).
 // snapshot: db reads in a read transaction of its own that has read and written nothing (a
-// backup's); then on a local file the check reads beside the writing, on connections of its own.
+// backup's); then the check reads beside the writing, on connections of its own.
 QString Write(DbAdo &db, const QString &path, Written *written = nullptr, bool snapshot = false);
 
 // Writes the pages of db's local file (its read transaction open and a first read done) to

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -193,34 +194,22 @@ class PackedOut
     QString m_cause;
 };
 
-// Which rows of a column may hold a value the engine keeps but a restore refuses
-// (BackupCheck): on the server a number's NaN and infinities (its dates are written as the
-// driver reads them, to the second, an infinite one as none); in a local file (where a NaN is
-// stored as NULL) an infinity, or a text, in a number column. Empty for a column of another
-// kind.
-QString suspectTest(const Column &column, bool server)
+// Which rows of a server's column may hold a value the engine keeps but a restore refuses
+// (BackupCheck): a number's NaN and infinities, a date past the years a date column keeps (its
+// dates are written as the driver reads them, to the second, an infinite one as none). Empty for
+// a column of another kind. (A local file's values are judged with its whole numbers,
+// DbAdo::RangeRefusal.)
+QString suspectTest(const Column &column)
 {
     const QString c = quoted(column.name);
     using BackupCheck::Kind;
     // Plain comparisons, which the engine makes without a function call or a conversion per
     // value: the test reads the whole table before every backup. The server sorts NaN above
-    // every number, Infinity included, in double precision and numeric columns alike; a local
-    // file sorts any text or blob above every number, +Infinity included.
-    if (server && (column.kind == Kind::Number || column.kind == Kind::Decimal))
+    // every number, Infinity included, in double precision and numeric columns alike.
+    if (column.kind == Kind::Number || column.kind == Kind::Decimal)
         return QStringLiteral("(%1 >= 'Infinity' OR %1 <= '-Infinity')").arg(c);
-    if (!server && column.kind == Kind::Number)
-        return QStringLiteral("(%1 >= 9e999 OR %1 <= -9e999)").arg(c);
-    // A server's date past the years a date column keeps (a local file's dates are judged
-    // with its whole numbers, DbAdo::RangeRefusal).
-    if (server && column.kind == Kind::Date)
+    if (column.kind == Kind::Date)
         return QStringLiteral("(%1 > '9999-12-31 23:59:59' AND %1 <> 'infinity')").arg(c);
-    // A local file sorts a blob above every text and number, the empty one first: a blob in a
-    // text column, and a number or a text in a blob column, which a backup's text cannot tell
-    // from the other kind.
-    if (!server && column.kind == Kind::Text)
-        return QStringLiteral("(%1 >= x'')").arg(c);
-    if (!server && column.kind == Kind::Blob)
-        return QStringLiteral("(%1 < x'')").arg(c);
     return QString();
 }
 
@@ -248,50 +237,28 @@ bool spanBounds(DbAdo &db, const QString &table, Span span, std::pair<qint64, qi
     return true;
 }
 
-// Why a local file's value of a column of kind cannot be restored as it is (empty when it can):
-// a backup's text writes a blob as "\x" and its hex digits, which a text column would take as
-// that text, and a text or a number as its characters, which a blob column would take as bytes.
-QString localRefusal(BackupCheck::Kind kind, const QVariant &v, QVariant *loaded)
+// The first value of a server's table its restore would refuse, as the place (table, the row's
+// ID, column) and what is wrong; empty when there is none. False when it cannot be read.
+bool refusedValue(DbAdo &db, const Table &table, QString *refusal)
 {
-    const bool blob = v.typeId() == QMetaType::QByteArray;
-    if (kind == BackupCheck::Kind::Text && blob)
-        return blobNotText(v.toByteArray());
-    if (kind == BackupCheck::Kind::Blob && !blob)
-        return QStringLiteral("【%1】不是二进制数据").arg(v.toString().left(64));
-    return BackupCheck::CheckValue(kind, v, false, false, loaded);
-}
-
-// The first value of table its restore would refuse (in span's rows), as the place (table, the
-// row's ID, column) and what is wrong; empty when there is none. False when it cannot be read.
-bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {})
-{
-    const bool server = db.DbKind() == DbAdo::KindServer;
     QList<const Column *> columns;
     QStringList shown, tests;
     for (const Column &c : table.columns) {
-        const QString test = suspectTest(c, server);
+        const QString test = suspectTest(c);
         if (test.isEmpty())
             continue;
         columns << &c;
-        shown << (server ? quoted(c.name) + QStringLiteral("::text") : quoted(c.name));
+        shown << quoted(c.name) + QStringLiteral("::text");
         tests << test;
     }
     if (tests.isEmpty())
         return true;
     const auto id = table.columns.constFind(QStringLiteral("id"));
     const Column *key = id == table.columns.constEnd() ? nullptr : &*id;
-    std::pair<qint64, qint64> bounds;
-    if (!spanBounds(db, table.name, span, &bounds))
-        return true;
-    QString rows;
-    if (bounds.first >= 0)
-        rows += QStringLiteral(" AND rowid >= %1").arg(bounds.first);
-    if (bounds.second >= 0)
-        rows += QStringLiteral(" AND rowid < %1").arg(bounds.second);
     QSqlQuery q(db.Database());
-    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)%5 LIMIT 1")
+    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIMIT 1")
                     .arg(key ? quoted(key->name) : QStringLiteral("NULL"), shown.join(QStringLiteral(", ")),
-                         quoted(table.name), tests.join(QStringLiteral(" OR ")), rows))) {
+                         quoted(table.name), tests.join(QStringLiteral(" OR "))))) {
         logRaw(table.name, q.lastError().text());
         return false;
     }
@@ -302,8 +269,7 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {
         if (v.isNull())
             continue;
         QVariant loaded;
-        const QString why = server ? BackupCheck::CheckField(columns.at(i)->kind, v.toString().toUtf8(), true, &loaded)
-                                   : localRefusal(columns.at(i)->kind, v, &loaded);
+        const QString why = BackupCheck::CheckField(columns.at(i)->kind, v.toString().toUtf8(), true, &loaded);
         if (!why.isEmpty()) {
             *refusal = DbFieldPlace(table.name, key ? key->name : QString(), q.value(0), columns.at(i)->name) +
                        QStringLiteral("：") + why;
@@ -313,16 +279,18 @@ bool refusedValue(DbAdo &db, const Table &table, QString *refusal, Span span = {
     return true;
 }
 
-// The first of tables whose values one of the two scans below finds refused: its place in
-// tables (tables.size() when none) and what the user is told.
+// The first of tables whose values a scan below finds refused: its place in tables
+// (tables.size() when none) and what the user is told.
 struct Found
 {
     qsizetype at;
     QString why;
 };
 
-// The whole numbers of a local file out of the server's ranges (none on the server), in span's
-// rows.
+// The values of a local file its restore would refuse, in span's rows: its whole numbers out
+// of the server's ranges, and every value its tests take in (a number column's infinity, text
+// or blob, a text column's blob or text of bytes no restore takes back, a binary column's number
+// or text, a date column's non-date; DbAdo::RangeRefusal).
 Found outOfRange(DbAdo &db, const QStringList &tables, Span span = {})
 {
     for (qsizetype i = 0; i < tables.size(); ++i) {
@@ -341,8 +309,8 @@ Found outOfRange(DbAdo &db, const QStringList &tables, Span span = {})
     return {tables.size(), QString()};
 }
 
-// The numbers that are not finite, and a local file's texts in number columns (in span's rows).
-Found notANumber(DbAdo &db, const QStringList &tables, Span span = {})
+// The server's numbers that are not finite and dates past the years a date column keeps.
+Found notANumber(DbAdo &db, const QStringList &tables)
 {
     QString err;
     const QHash<QString, Table> known = knownTables(db, &err);
@@ -355,7 +323,7 @@ Found notANumber(DbAdo &db, const QStringList &tables, Span span = {})
         if (t == known.constEnd())
             continue;
         QString refusal;
-        if (!refusedValue(db, *t, &refusal, span))
+        if (!refusedValue(db, *t, &refusal))
             return {i, QStringLiteral("不能读取表【%1】（详见错误日志）").arg(tables.at(i))};
         if (!refusal.isEmpty())
             return {i, refusal + QStringLiteral("。这个值备份恢复时不能存入，所以没有备份。"
@@ -364,37 +332,29 @@ Found notANumber(DbAdo &db, const QStringList &tables, Span span = {})
     return {tables.size(), QString()};
 }
 
-// What is told of the earlier table of the two scans' findings (the range's first in one table).
-QString firstOf(const Found &range, const Found &value) { return value.at < range.at ? value.why : range.why; }
-
 // The first value of db's tables its restore would refuse (one an earlier release, or another
 // program, stored), as what the user is told: a backup holding it could not be restored, so
 // none is written. Empty when there is none.
-// On a local file the first scan alone reads: the tests of its whole numbers take in every
-// value the second judges there (a number column's infinity, text or blob, a text column's
-// blob, a binary column's number or text, DbAdo::RangeRefusal), so whatever the second would
-// find, the first finds in the same table or an earlier one, and its finding is the one told.
 QString unrestorable(DbAdo &db, const QStringList &tables)
 {
-    const Found range = outOfRange(db, tables);
-    if (db.DbKind() != DbAdo::KindServer)
-        return range.why;
-    return firstOf(range, notANumber(db, tables.mid(0, range.at)));
+    return (db.DbKind() == DbAdo::KindServer ? notANumber(db, tables) : outOfRange(db, tables)).why;
 }
 
-// The same for a local file whose pages are copied meanwhile on db: the scan reads every
-// table in spans side by side, each on a connection of its own, which sees what db's
-// transaction does (a local file's writer waits for every reader's lock).
+// The same for a file whose rows or pages are written meanwhile on db, read on connections of
+// their own that see what db's transaction does: a local file's in spans side by side (its
+// writer waits for every reader's lock); a server's on one connection in the snapshot db's read
+// transaction exported (snapshot), or, when that connection cannot take it, on db once the
+// writing is done (Checked).
 class UnrestorableBeside
 {
   public:
-    UnrestorableBeside(const DbAdo &db, const QStringList &tables)
+    UnrestorableBeside(const DbAdo &db, const QStringList &tables, const QString &snapshot = QString())
     {
         const int cores = int(std::thread::hardware_concurrency());
-        const int spans = qBound(1, cores - 1, 4);
+        const int spans = snapshot.isEmpty() ? qBound(1, cores - 1, 4) : 1;
         m_found.resize(size_t(spans), Found{0, QString()});
-        const auto scan = [kind = db.DbKind(), source = db.DataSource(), name = db.DatabaseName(),
-                           user = db.LoginUser(), password = db.Password(), tables,
+        const auto scan = [this, kind = db.DbKind(), source = db.DataSource(), name = db.DatabaseName(),
+                           user = db.LoginUser(), password = db.Password(), tables, snapshot,
                            spans](int which, Found *found) {
             DbAdo own;
             own.SetDbKind(kind);
@@ -402,12 +362,26 @@ class UnrestorableBeside
             own.SetDatabaseName(name);
             own.SetLoginUser(user);
             own.SetPassword(password);
-            if (!own.OpenConnection()) {
+            if (!own.OpenConnection() && !snapshot.isEmpty()) {
+                m_unchecked = true;
+                return;
+            }
+            if (!own.IsOpen()) {
                 logRaw(name, own.LastError());
                 *found = {0, QStringLiteral("不能读取数据库的表（详见错误日志）")};
                 return;
             }
-            *found = outOfRange(own, tables, Span{which, spans});
+            if (snapshot.isEmpty()) {
+                *found = outOfRange(own, tables, Span{which, spans});
+            } else if (QSqlQuery q(own.Database());
+                       q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
+                       && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'")
+                                     .arg(QString(snapshot).replace(QLatin1Char('\''), QStringLiteral("''"))))) {
+                *found = notANumber(own, tables);
+                q.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                m_unchecked = true;
+            }
             own.CloseConnection();
         };
         for (int i = 0; i < spans; ++i)
@@ -416,6 +390,8 @@ class UnrestorableBeside
     ~UnrestorableBeside() { Wait(); }
     UnrestorableBeside(const UnrestorableBeside &) = delete;
     UnrestorableBeside &operator=(const UnrestorableBeside &) = delete;
+    // Whether the values were read (a server's connection took the snapshot); after Wait.
+    bool Checked() const { return !m_unchecked; }
     QString Wait()
     {
         for (std::thread &t : m_threads)
@@ -430,6 +406,7 @@ class UnrestorableBeside
     }
 
   private:
+    std::atomic<bool> m_unchecked{false};
     std::vector<Found> m_found;
     std::vector<std::thread> m_threads;
 };
@@ -446,12 +423,27 @@ bool sharesSnapshot(DbAdo &db, bool snapshot)
            q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0;
 }
 
+// The snapshot of a server's read transaction (a backup's, in repeatable read) that other
+// connections may take; empty where there is none.
+QString exportedSnapshot(DbAdo &db, bool snapshot)
+{
+    if (!snapshot || db.DbKind() != DbAdo::KindServer)
+        return QString();
+    QSqlQuery q(db.Database());
+    return q.exec(QStringLiteral("SELECT CASE WHEN current_setting('transaction_isolation') = 'repeatable read' "
+                                 "THEN pg_export_snapshot() END"))
+                   && q.next()
+               ? q.value(0).toString()
+               : QString();
+}
+
 QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote);
 
 // Writes every table of db to path; with checked, a value its restore would refuse refuses
-// the backup, naming it. On a local file the check reads beside the writing, on connections
-// of their own, and a value it finds refuses the file written (removed); elsewhere it reads
-// first, on db. snapshot: db reads in a read transaction that has read and written nothing.
+// the backup, naming it. In db's read transaction (snapshot) the check reads beside the
+// writing, on connections of their own, and a value it finds refuses the file written
+// (removed); elsewhere it reads first, on db. snapshot: db reads in a read transaction that
+// has read and written nothing.
 QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote, bool snapshot = false)
 {
     QString err;
@@ -462,12 +454,15 @@ QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote, 
     }
     if (!checked)
         return writeBlocks(db, path, tables, wrote);
-    if (!sharesSnapshot(db, snapshot))
+    const QString exported = exportedSnapshot(db, snapshot);
+    if (exported.isEmpty() && !sharesSnapshot(db, snapshot))
         return (err = unrestorable(db, tables)).isEmpty() ? writeBlocks(db, path, tables, wrote) : err;
-    UnrestorableBeside checks(db, tables);
+    UnrestorableBeside checks(db, tables, exported);
     err = writeBlocks(db, path, tables, wrote);
     // What the check found tells more than a write that failed meanwhile.
-    const QString found = checks.Wait();
+    QString found = checks.Wait();
+    if (!checks.Checked())
+        found = unrestorable(db, tables);
     if (found.isEmpty())
         return err;
     QFile::remove(path);

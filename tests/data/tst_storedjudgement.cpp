@@ -265,6 +265,42 @@ class TestStoredJudgement : public QObject
         QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
     }
 
+    // A server's value stored without the guard (by an earlier program) stops a backup from the
+    // menu, whose check reads beside the writing in its snapshot: named, and no file is left.
+    // Once mended, the backup is made.
+    void serverBackupRefusesStoredValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("why");
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("the server's backup");
+        QTest::newRow("NaN of a numeric") << "Period" << "'NaN'::numeric" << "【NaN】不是有限的数值";
+        QTest::newRow("a date past 9999") << "DateN" << "make_timestamp(10000, 1, 1, 12, 0, 0)" << "不是有效的日期时间";
+    }
+    void serverBackupRefusesStoredValues()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, why);
+        TESTDB_OPEN(db, TestDb::Server);
+        QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID) VALUES (77, 1), (78, 1)")), qPrintable(gDbAdo->LastError()));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("ALTER TABLE Equip_WXJH DISABLE TRIGGER USER")));
+        QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET %1 = %2 WHERE ID = 78").arg(column, value)), qPrintable(gDbAdo->LastError()));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("ALTER TABLE Equip_WXJH ENABLE TRIGGER USER")));
+        const QString file = db.Path(QStringLiteral("stored.bak"));
+        const QString error = DBBackupDatabase(file, QString(), *gDbAdo);
+        QVERIFY2(error.contains(QStringLiteral("表【equip_wxjh】中 ID 为 78 的行"), Qt::CaseInsensitive)
+                     && error.contains(QStringLiteral("字段【%1】").arg(column), Qt::CaseInsensitive) && error.contains(why)
+                     && !error.contains(QStringLiteral("读回检查")),  // found by the check, not by the proof after it
+                 qPrintable(error));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(QDir(db.Path(QString())).entryList({QStringLiteral("*.bak*")}, QDir::Files), QStringList());
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET %1 = NULL WHERE ID = 78").arg(column)));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        QVERIFY(QFileInfo::exists(file));
+    }
+
     // The guard is made once: kept as it is when nothing changed, and made again for a column
     // a table gains, whose values it then judges.
     void serverGuardFollowsTheTables_data()
