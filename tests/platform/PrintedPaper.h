@@ -127,7 +127,7 @@ inline int Beside(const QList<PdfText::PlacedWord> &words, int i, int dir)
 // to the right of word end: at words[at] itself, or at a word the line runs on to it from the
 // left when the value is set flush right (it reads on to a word of the line that ends where
 // the line above ended) or centred (to where the line is centred as the line above was), in
-// the size the line above was set in.
+// the size the line above was set in and right under it.
 inline int LineStart(const QList<PdfText::PlacedWord> &words, int at, double lineLeft, const QRectF &end, const QString &rest)
 {
     if (at < 0)
@@ -136,6 +136,8 @@ inline int LineStart(const QList<PdfText::PlacedWord> &words, int at, double lin
     for (int i = Beside(words, at, -1); i >= 0 && !line.contains(i); i = Beside(words, i, -1))
         line.prepend(i);
     const qsizetype anchor = line.size() - 1;
+    // The line set right under the line above: a line further down is another value's.
+    const bool under = qAbs(words.at(at).box.top() - end.bottom()) < end.height() * 0.5;
     for (int i = Beside(words, at, 1); i >= 0 && !line.contains(i); i = Beside(words, i, 1))
         line.append(i);
     for (qsizetype k = 0; k <= anchor; ++k) {
@@ -148,7 +150,8 @@ inline int LineStart(const QList<PdfText::PlacedWord> &words, int at, double lin
             const double l = words.at(line.at(k)).box.left(), r = w.box.right();
             if (m >= anchor
                 && (k == anchor
-                    || (qAbs(w.box.height() - end.height()) < 0.5 && (qAbs(r - end.right()) < 1 || qAbs((l + r) - (lineLeft + end.right())) < 2))))
+                    || (under && qAbs(w.box.height() - end.height()) < 0.5
+                        && (qAbs(r - end.right()) < 1 || qAbs((l + r) - (lineLeft + end.right())) < 2))))
                 return line.at(k);
         }
     }
