@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace PrintedPaper
@@ -104,72 +105,149 @@ inline bool Across(const QRectF &w, double x1, double x2)
     return qMin(w.right(), x2) - qMax(w.left(), x1) > qMin(2.0, w.width() / 3);
 }
 
-// The value's rest read on from word at (page, index) over x1..x2: the next word on its
-// line, else the first of the next line below within x1..x2, else the first within x1..x2
-// on the next page. True when the rest reads whole.
-inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, double x2, QString rest)
+// The nearest word on the line of words[i] to its left (dir < 0) or right (dir > 0), nearer
+// than a line's height; -1 when there is none.
+inline int Beside(const QList<PdfText::PlacedWord> &words, int i, int dir)
 {
-    const PdfText::PlacedWord *cur = &pages.at(page).words.at(index);
-    while (!rest.isEmpty()) {
-        const auto takes = [&](const PdfText::PlacedWord &w) { return rest.startsWith(w.text) || w.text.startsWith(rest); };
-        const QList<PdfText::PlacedWord> &words = pages.at(page).words;
-        int next = -1;
-        double best = 1e9;
-        // On its line: the nearest word to its right.
-        for (int i = 0; i < words.size(); ++i) {
-            const QRectF &b = words.at(i).box;
-            const double gap = b.left() - cur->box.right();
-            if (&words.at(i) != cur && SameLine(b, cur->box) && gap > -1 && gap < cur->box.height() && gap < best) {
-                best = gap;
-                next = i;
-            }
+    const QRectF &at = words.at(i).box;
+    int found = -1;
+    double best = 1e9;
+    for (int j = 0; j < words.size(); ++j) {
+        const QRectF &b = words.at(j).box;
+        const double gap = dir < 0 ? at.left() - b.right() : b.left() - at.right();
+        if (j != i && SameLine(b, at) && gap > -1 && gap < at.height() && gap < best) {
+            best = gap;
+            found = j;
         }
-        if (next >= 0 && !takes(words.at(next)))
-            next = -1;
-        // Below it: the first word of the nearest line within the columns.
-        if (next < 0) {
-            QList<int> below;
-            for (int i = 0; i < words.size(); ++i) {
-                const QRectF &b = words.at(i).box;
-                if (b.top() > cur->box.bottom() - cur->box.height() * 0.3 && Across(b, x1, x2))
-                    below.append(i);
-            }
-            std::sort(below.begin(), below.end(), [&](int a, int b) {
-                return Place{0, words.at(a).box.top(), words.at(a).box.left()} < Place{0, words.at(b).box.top(), words.at(b).box.left()};
-            });
-            // A value goes on at the start of the line below, not at a word further along it.
-            if (!below.isEmpty() && takes(words.at(below.first())))
-                next = below.first();
-        }
-        // Over the page: the first word within the columns below what the page repeats of the
-        // one before (its header: the same words in the same places).
-        if (next < 0) {
-            if (page + 1 >= pages.size())
-                return false;
-            const QList<PdfText::PlacedWord> &before = pages.at(page).words;
-            ++page;
-            const QList<PdfText::PlacedWord> &over = pages.at(page).words;
-            const auto repeated = [&](const PdfText::PlacedWord &w) {
-                for (const PdfText::PlacedWord &b : before)
-                    if (b.text == w.text && qAbs(b.box.top() - w.box.top()) < 0.5 && qAbs(b.box.left() - w.box.left()) < 0.5)
-                        return true;
-                return false;
-            };
-            for (int i = 0; i < over.size(); ++i)
-                if (Across(over.at(i).box, x1, x2) && !repeated(over.at(i))
-                    && (next < 0 || Place{0, over.at(i).box.top(), over.at(i).box.left()} < Place{0, over.at(next).box.top(), over.at(next).box.left()}))
-                    next = i;
-            if (next < 0 || !takes(over.at(next)))
-                return false;
-        }
-        cur = &pages.at(page).words.at(next);
-        if (cur->text.startsWith(rest))
-            return true;
-        rest = rest.mid(cur->text.size());
-        x1 = qMin(x1, cur->box.left());
-        x2 = qMax(x2, cur->box.right());
     }
-    return true;
+    return found;
+}
+
+// Where on the line of words[at] a value goes on from its line above, which ran from lineLeft
+// to the right of word end: at words[at] itself, or at a word the line runs on to it from the
+// left when the value is set flush right (it reads on to a word of the line that ends where
+// the line above ended) or centred (to where the line is centred as the line above was), in
+// the size the line above was set in and right under it.
+inline int LineStart(const QList<PdfText::PlacedWord> &words, int at, double lineLeft, const QRectF &end, const QString &rest)
+{
+    if (at < 0)
+        return -1;
+    QList<int> line{at};
+    for (int i = Beside(words, at, -1); i >= 0 && !line.contains(i); i = Beside(words, i, -1))
+        line.prepend(i);
+    const qsizetype anchor = line.size() - 1;
+    // The line set right under the line above: a line further down is another value's.
+    const bool under = qAbs(words.at(at).box.top() - end.bottom()) < end.height() * 0.5;
+    for (int i = Beside(words, at, 1); i >= 0 && !line.contains(i); i = Beside(words, i, 1))
+        line.append(i);
+    for (qsizetype k = 0; k <= anchor; ++k) {
+        QString left = rest;
+        for (qsizetype m = k; m < line.size() && !left.isEmpty(); ++m) {
+            const PdfText::PlacedWord &w = words.at(line.at(m));
+            if (!left.startsWith(w.text) && !w.text.startsWith(left))
+                break;
+            left = left.mid(w.text.size());
+            const double l = words.at(line.at(k)).box.left(), r = w.box.right();
+            if (m >= anchor
+                && (k == anchor
+                    || (under && qAbs(w.box.height() - end.height()) < 0.5
+                        && (qAbs(r - end.right()) < 1 || qAbs((l + r) - (lineLeft + end.right())) < 2))))
+                return line.at(k);
+        }
+    }
+    return -1;
+}
+
+// Whether word w of page p+1 is where word v of page p was, read alike: the same text at the
+// same left and, once dy is known, dy lower. A page number reads alike whatever its number,
+// and where it is set flush right or centred a longer one starts further left.
+inline bool Recurs(const PdfText::PlacedWord &v, const PdfText::PlacedWord &w, std::optional<double> dy)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    const bool number = v.text.contains(QStringLiteral("页"));
+    const auto read = [&](QString t) { return number ? t.replace(digits, QStringLiteral("#")) : t; };
+    const bool placed = number ? qMin(v.box.right(), w.box.right()) > qMax(v.box.left(), w.box.left())
+                               : qAbs(v.box.left() - w.box.left()) < 0.5;
+    return placed && (!dy || qAbs(w.box.top() - v.box.top() - *dy) < 0.5) && read(v.text) == read(w.text);
+}
+
+// Whether a value may go on over the page from word cur on page p: cur is not printed again in
+// its place on the next page (a page's head is printed whole on each page), and all that
+// follows it on its page within x1..x2 is the page's foot, printed alike on the next, with
+// cur not part of it.
+inline bool EndsItsPage(const QList<Page> &pages, int p, const PdfText::PlacedWord &cur, double x1, double x2)
+{
+    const QList<PdfText::PlacedWord> &over = pages.at(p + 1).words;
+    for (const PdfText::PlacedWord &w : over)
+        if (Recurs(cur, w, 0.0))
+            return false;
+    QList<PdfText::PlacedWord> foot;
+    for (const PdfText::PlacedWord &w : pages.at(p).words)
+        if (&w != &cur && w.box.top() > cur.box.bottom() - cur.box.height() * 0.3 && Across(w.box, x1, x2))
+            foot.append(w);
+    if (foot.isEmpty())
+        return true;
+    std::sort(foot.begin(), foot.end(), [](const auto &a, const auto &b) { return a.box.top() < b.box.top(); });
+    // The foot may stand higher or lower on the next page: by as much for each of its words.
+    for (const PdfText::PlacedWord &start : over) {
+        if (!Recurs(foot.first(), start, std::nullopt))
+            continue;
+        const double dy = start.box.top() - foot.first().box.top();
+        const auto recurs = [&](const PdfText::PlacedWord &v) {
+            return std::any_of(over.begin(), over.end(), [&](const PdfText::PlacedWord &w) { return Recurs(v, w, dy); });
+        };
+        // A value of the foot itself does not go on over the page: it is printed again.
+        if (std::all_of(foot.begin(), foot.end(), recurs))
+            return !recurs(cur);
+    }
+    return false;
+}
+
+// The value's rest read on from word at (page, index) over x1..x2, its line begun at lineLeft:
+// the next word on its line, else the start of the next line below within x1..x2, else the
+// first within x1..x2 on the next page when nothing but the page's foot follows it on its own.
+// A word of the next cell may read like the value's next: each way is tried in that order.
+// True when the rest reads whole.
+inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, double x2, const QString &rest, double lineLeft)
+{
+    if (rest.isEmpty())
+        return true;
+    const QList<PdfText::PlacedWord> &words = pages.at(page).words;
+    const PdfText::PlacedWord &cur = words.at(index);
+    const auto takes = [&](const PdfText::PlacedWord &w) { return rest.startsWith(w.text) || w.text.startsWith(rest); };
+    const auto goOn = [&](int p, int i, bool sameLine) {
+        const PdfText::PlacedWord &w = pages.at(p).words.at(i);
+        return w.text.startsWith(rest)
+            || ReadsOn(pages, p, i, qMin(x1, w.box.left()), qMax(x2, w.box.right()), rest.mid(w.text.size()), sameLine ? lineLeft : w.box.left());
+    };
+    const auto first = [](const QList<PdfText::PlacedWord> &in, const std::function<bool(const PdfText::PlacedWord &)> &where) {
+        int found = -1;
+        for (int i = 0; i < in.size(); ++i)
+            if (where(in.at(i))
+                && (found < 0 || Place{0, in.at(i).box.top(), in.at(i).box.left()} < Place{0, in.at(found).box.top(), in.at(found).box.left()}))
+                found = i;
+        return found;
+    };
+    // On its line: the nearest word to its right.
+    if (const int next = Beside(words, index, 1); next >= 0 && takes(words.at(next)) && goOn(page, next, true))
+        return true;
+    // Below it: the start of the nearest line within the columns (not a word further along it).
+    const int under = first(words, [&](const PdfText::PlacedWord &w) {
+        return w.box.top() > cur.box.bottom() - cur.box.height() * 0.3 && Across(w.box, x1, x2);
+    });
+    if (const int next = LineStart(words, under, lineLeft, cur.box, rest); next >= 0)
+        return goOn(page, next, false);
+    // Over the page: the first word within the columns below what the page repeats of the one
+    // before (its head: the same words in the same places).
+    if (page + 1 >= pages.size() || !EndsItsPage(pages, page, cur, x1, x2))
+        return false;
+    const QList<PdfText::PlacedWord> &over = pages.at(page + 1).words;
+    const int top = first(over, [&](const PdfText::PlacedWord &w) {
+        return Across(w.box, x1, x2)
+            && std::none_of(words.begin(), words.end(), [&](const PdfText::PlacedWord &b) { return Recurs(b, w, 0.0) && b.text == w.text; });
+    });
+    const int next = LineStart(over, top, lineLeft, cur.box, rest);
+    return next >= 0 && goOn(page + 1, next, false);
 }
 }  // namespace Detail
 
@@ -194,7 +272,7 @@ inline QVector<Place> Find(const QList<Page> &pages, const QString &value)
             for (qsizetype j = text.indexOf(key.at(0)); j >= 0; j = text.indexOf(key.at(0), j + 1)) {
                 const QString head = text.mid(j);
                 if (head.size() < key.size() && key.startsWith(head)
-                    && Detail::ReadsOn(pages, p, i, box.left(), box.right(), key.mid(head.size()))) {
+                    && Detail::ReadsOn(pages, p, i, box.left(), box.right(), key.mid(head.size()), box.left())) {
                     found.append({p, box.top(), box.left()});
                     break;
                 }

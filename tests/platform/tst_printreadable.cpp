@@ -124,16 +124,19 @@ QString ColumnsText(const Layout &l, const Printed &printed, int c1, int c2)
     return text;
 }
 
-// The texts of a template's header rows that are captions: neither fields nor formulas.
-QStringList CaptionsOf(const ReportSheet &filled, const ReportSheet &tmpl)
+// The texts of a template's header rows that are captions: neither fields nor formulas. A
+// header row more than about half a page tall prints once, not on every page: its captions
+// go to *once (read at least once) instead.
+QStringList CaptionsOf(const ReportSheet &filled, const ReportSheet &tmpl, QStringList *once)
 {
     QStringList captions;
     const int header = filled.Page().headerRows;
+    const double half = ReportRenderer::LayoutOf(filled.Page()).paintRect(QPageLayout::Millimeter).height() / 25.4 * 96 / 2;
     for (int r = 1; r <= header; ++r)
         for (int c = 1; c <= tmpl.Cols(); ++c) {
             const QString t = tmpl.Text(r, c).trimmed();
             if (!t.isEmpty() && !t.contains(QLatin1Char('{')) && !t.startsWith(QLatin1Char('=')) && tmpl.UserString(r, c).isEmpty())
-                captions << t;
+                (filled.RowHeight(r) > half * 0.9 ? *once : captions) << t;
         }
     return captions;
 }
@@ -698,7 +701,7 @@ private slots:
                 }
                 QString why;
                 sheet.Fill(&main, &detail, params, nullptr, QString(), &why);
-                e.captions = CaptionsOf(sheet, tmpl);
+                e.captions = CaptionsOf(sheet, tmpl, &e.atLeastOnce);
             }
             double width = 0;
             for (int c = 1; c <= sheet.Cols(); ++c)
