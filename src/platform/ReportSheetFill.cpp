@@ -37,7 +37,13 @@ QString ValueText(const QVariant &v)
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::Double:
     case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'f', 6);
+        // At most 6 decimals, and no digit past the 15 significant a double holds for certain:
+        // 121931365560.66 printed to 6 decimals reads 121931365560.660004.
+        const double d = v.toDouble();
+        // The exponent of d at 15 significant digits (log10 rounds 9999999999999.99 up to 13).
+        const QString e = QString::number(d, 'e', 14);
+        const int magnitude = std::isfinite(d) ? e.mid(e.indexOf(QLatin1Char('e')) + 1).toInt() : 0;
+        QString s = QString::number(d, 'f', qBound(0, 14 - magnitude, 6));
         while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
             s.chop(1);
         return s == QLatin1String("-0") ? QStringLiteral("0") : s;

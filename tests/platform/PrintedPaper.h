@@ -231,11 +231,13 @@ inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, do
     // On its line: the nearest word to its right.
     if (const int next = Beside(words, index, 1); next >= 0 && takes(words.at(next)) && goOn(page, next, true))
         return true;
-    // Below it: the start of the nearest line within the columns (not a word further along it).
+    // Below it: the start of the nearest line within the columns (not a word further along it),
+    // set right under it: a line further down is another value's, however it begins.
     const int under = first(words, [&](const PdfText::PlacedWord &w) {
         return w.box.top() > cur.box.bottom() - cur.box.height() * 0.3 && Across(w.box, x1, x2);
     });
-    if (const int next = LineStart(words, under, lineLeft, cur.box, rest); next >= 0)
+    const bool rightUnder = under >= 0 && words.at(under).box.top() - cur.box.bottom() < cur.box.height() * 0.5;
+    if (const int next = rightUnder ? LineStart(words, under, lineLeft, cur.box, rest) : -1; next >= 0)
         return goOn(page, next, false);
     // Over the page: the first word within the columns below what the page repeats of the one
     // before (its head: the same words in the same places).

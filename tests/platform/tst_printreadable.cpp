@@ -618,9 +618,7 @@ private slots:
             files << it.next();
         files.sort();
         QVERIFY(files.size() > 20);
-        // Seed 1 unless SPADESK_SEED names another: some seeds still find a wrapped text of a
-        // roll receipt not read whole, or a value read twice on a banded sheet.
-        SeededCases cases(int(files.size()) * 2, 1);
+        SeededCases cases(int(files.size()) * 2);
         for (int n = 0; n < cases.Count(); ++n) {
             cases.Begin(n);
             const QString file = files.at(n % files.size());

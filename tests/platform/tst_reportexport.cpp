@@ -215,28 +215,40 @@ private slots:
     }
 
     // A price field and a computed amount printed at two decimals round half to the even
-    // digit on the decimal value, as money rounds: the paper shows what the grid shows.
+    // digit on the decimal value, as money rounds: the paper shows what the grid shows. With no
+    // decimals of its own a number shows the value stored: no digit past the 15 a double holds
+    // for certain, at most 6 decimals, and no "-0".
     void pricesPrintRoundedToEven_data()
     {
         QTest::addColumn<double>("price");
+        QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("tie down") << 2.665 << QStringLiteral("2.66");
-        QTest::newRow("tie up") << 2.675 << QStringLiteral("2.68");
-        QTest::newRow("member's price") << 15.165 << QStringLiteral("15.16");
-        QTest::newRow("negative tie down") << -2.665 << QStringLiteral("-2.66");
-        QTest::newRow("negative tie up") << -2.675 << QStringLiteral("-2.68");
-        QTest::newRow("eighth") << 0.125 << QStringLiteral("0.12");
-        QTest::newRow("no tie") << 2.6651 << QStringLiteral("2.67");
+        QTest::newRow("tie down") << 2.665 << 2 << QStringLiteral("2.66");
+        QTest::newRow("tie up") << 2.675 << 2 << QStringLiteral("2.68");
+        QTest::newRow("member's price") << 15.165 << 2 << QStringLiteral("15.16");
+        QTest::newRow("negative tie down") << -2.665 << 2 << QStringLiteral("-2.66");
+        QTest::newRow("negative tie up") << -2.675 << 2 << QStringLiteral("-2.68");
+        QTest::newRow("eighth") << 0.125 << 2 << QStringLiteral("0.12");
+        QTest::newRow("no tie") << 2.6651 << 2 << QStringLiteral("2.67");
+        QTest::newRow("unformatted past a billion") << 121931365560.66 << -1 << QStringLiteral("121931365560.66");
+        QTest::newRow("unformatted largest money") << 9999999999999.99 << -1 << QStringLiteral("9999999999999.99");
+        QTest::newRow("unformatted negative") << -20111739437.27 << -1 << QStringLiteral("-20111739437.27");
+        QTest::newRow("unformatted sum of tenths") << 0.1 + 0.2 << -1 << QStringLiteral("0.3");
+        QTest::newRow("unformatted six decimals") << 1234567.1234567 << -1 << QStringLiteral("1234567.123457");
+        QTest::newRow("unformatted whole") << 25.0 << -1 << QStringLiteral("25");
+        QTest::newRow("unformatted below six decimals") << 1e-7 << -1 << QStringLiteral("0");
+        QTest::newRow("unformatted negative zero") << -0.0 << -1 << QStringLiteral("0");
     }
     void pricesPrintRoundedToEven()
     {
         QFETCH(double, price);
+        QFETCH(int, decimals);
         QFETCH(QString, shown);
         ReportSheet s;
         s.SetText(1, 1, QStringLiteral("{detail.CJPrice}"));
-        s.CellRef(1, 1).decimals = 2;
+        s.CellRef(1, 1).decimals = decimals;
         s.SetText(1, 2, QStringLiteral("={detail.CJPrice}*{detail.Amount}"));
-        s.CellRef(1, 2).decimals = 2;
+        s.CellRef(1, 2).decimals = decimals;
         s.SetColWidth(1, 200);
         s.SetColWidth(2, 200);
         ReportTable t;

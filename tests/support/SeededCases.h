@@ -28,14 +28,11 @@
 class SeededCases
 {
 public:
-    explicit SeededCases(int defaultCount) : SeededCases(defaultCount, 0) {}
-    // fixedSeed (not 0): the seed played when SPADESK_SEED names none, for a test whose other
-    // seeds still find faults not yet mended, so that its run does not pass or fail by the clock.
-    SeededCases(int defaultCount, qulonglong fixedSeed)
+    explicit SeededCases(int defaultCount)
     {
         bool ok = false;
         const qulonglong s = qEnvironmentVariable("SPADESK_SEED").toULongLong(&ok);
-        seed_ = ok ? s : fixedSeed ? fixedSeed : static_cast<qulonglong>(QDateTime::currentMSecsSinceEpoch());
+        seed_ = ok ? s : static_cast<qulonglong>(QDateTime::currentMSecsSinceEpoch());
         const int n = qEnvironmentVariableIntValue("SPADESK_CASES", &ok);
         count_ = ok && n > 0 ? n : defaultCount;
         gen_.seed(seed_);
