@@ -203,12 +203,17 @@ inline bool EndsItsPage(const QList<Page> &pages, int p, const PdfText::PlacedWo
     return false;
 }
 
+// Where a value's words part on its line: spaced(n) is true when the value has a space just
+// before its last n characters (as the paper reads it: Key).
+using Spaced = std::function<bool(qsizetype)>;
+
 // The value's rest read on from word at (page, index) over x1..x2, its line begun at lineLeft:
-// the next word on its line, else the start of the next line below within x1..x2, else the
-// first within x1..x2 on the next page when nothing but the page's foot follows it on its own.
-// A word of the next cell may read like the value's next: each way is tried in that order.
-// True when the rest reads whole.
-inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, double x2, const QString &rest, double lineLeft)
+// the next word on its line where the value has a space, else the start of the next line
+// below within x1..x2, else the first within x1..x2 on the next page when nothing but the
+// page's foot follows it on its own. A word of the next cell may read like the value's next:
+// each way is tried in that order. True when the rest reads whole.
+inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, double x2, const QString &rest, double lineLeft,
+                    const Spaced &spaced)
 {
     if (rest.isEmpty())
         return true;
@@ -218,7 +223,8 @@ inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, do
     const auto goOn = [&](int p, int i, bool sameLine) {
         const PdfText::PlacedWord &w = pages.at(p).words.at(i);
         return w.text.startsWith(rest)
-            || ReadsOn(pages, p, i, qMin(x1, w.box.left()), qMax(x2, w.box.right()), rest.mid(w.text.size()), sameLine ? lineLeft : w.box.left());
+            || ReadsOn(pages, p, i, qMin(x1, w.box.left()), qMax(x2, w.box.right()), rest.mid(w.text.size()), sameLine ? lineLeft : w.box.left(),
+                       spaced);
     };
     const auto first = [](const QList<PdfText::PlacedWord> &in, const std::function<bool(const PdfText::PlacedWord &)> &where) {
         int found = -1;
@@ -228,8 +234,9 @@ inline bool ReadsOn(const QList<Page> &pages, int page, int index, double x1, do
                 found = i;
         return found;
     };
-    // On its line: the nearest word to its right.
-    if (const int next = Beside(words, index, 1); next >= 0 && takes(words.at(next)) && goOn(page, next, true))
+    // On its line: the nearest word to its right, where the value has a space (a word of the
+    // next cell may begin as the value's rest does).
+    if (const int next = Beside(words, index, 1); next >= 0 && spaced(rest.size()) && takes(words.at(next)) && goOn(page, next, true))
         return true;
     // Below it: the start of the nearest line within the columns (not a word further along it),
     // set right under it: a line further down is another value's, however it begins.
@@ -261,6 +268,15 @@ inline QVector<Place> Find(const QList<Page> &pages, const QString &value)
     QVector<Place> found;
     if (key.isEmpty())
         return found;
+    // spacedAt[i]: the value has a space or a line break before the key's character i.
+    QVector<bool> spacedAt(key.size() + 1, false);
+    for (qsizetype i = 0, k = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char(' ') || value.at(i) == QLatin1Char('\n') || value.at(i) == QLatin1Char('\r'))
+            spacedAt[k] = true;
+        else
+            ++k;
+    }
+    const Detail::Spaced spaced = [&](qsizetype rest) { return spacedAt.at(key.size() - rest); };
     for (int p = 0; p < pages.size(); ++p) {
         const QList<PdfText::PlacedWord> &words = pages.at(p).words;
         for (int i = 0; i < words.size(); ++i) {
@@ -274,7 +290,7 @@ inline QVector<Place> Find(const QList<Page> &pages, const QString &value)
             for (qsizetype j = text.indexOf(key.at(0)); j >= 0; j = text.indexOf(key.at(0), j + 1)) {
                 const QString head = text.mid(j);
                 if (head.size() < key.size() && key.startsWith(head)
-                    && Detail::ReadsOn(pages, p, i, box.left(), box.right(), key.mid(head.size()), box.left())) {
+                    && Detail::ReadsOn(pages, p, i, box.left(), box.right(), key.mid(head.size()), box.left(), spaced)) {
                     found.append({p, box.top(), box.left()});
                     break;
                 }
