@@ -6,9 +6,13 @@
 #include "BackupFile.h"
 #include "DbSchema.h"
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
+
+#include <memory>
 
 class DbAdo;
 
@@ -44,4 +48,26 @@ enum class ClearTurn {
 ClearTurn turnToClear(DbAdo &admin, const QString &name, const QStringList &dbs);
 // Logs a killed restore's database that another workstation cleared while this one waited.
 void logClearedByOther(const QString &proc, const QString &db);
+
+// Removes the folders of this user's killed restores in the temporary folder (WorkFolder):
+// those whose lock no live process holds. Every removal is logged.
+void clearKilledWorkFolders();
+
+// A restore's own folder in the temporary folder ("spadesk-restore-XXXXXX"), where it unpacks
+// a backup's image or text, locked while the restore runs and removed when it ends. Making
+// one first removes what this user's killed restores left there: their folders whose lock no
+// live process holds.
+class WorkFolder
+{
+public:
+    WorkFolder();
+    bool isValid() const { return m_dir.isValid() && m_lock && m_lock->isLocked(); }
+    QString path() const { return m_dir.path(); }
+    // Why it is not valid, in the user's words.
+    QString problem() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QLockFile> m_lock; // goes before the folder
+};
 } // namespace BackRestore

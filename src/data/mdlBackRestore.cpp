@@ -29,7 +29,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QVersionNumber>
 
@@ -78,6 +77,7 @@ using BackRestore::logClearedByOther;
 using BackRestore::rawExec;
 using BackRestore::tryRestoreLock;
 using BackRestore::turnToClear;
+using BackRestore::WorkFolder;
 
 // ---------------------------------------------------------------------------------------
 // Files
@@ -541,9 +541,9 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
             return QStringLiteral("帐套数据库【%1】属于登录名【%2】，登录名【%3】不能替换它，没有恢复。请用登录名【%2】或数据库管理员登录后再恢复！")
                 .arg(existing, row.at(0).toString(), row.at(2).toString());
     }
-    QTemporaryDir work;
+    WorkFolder work;
     if (!work.isValid())
-        return QStringLiteral("不能建立临时文件夹：") + work.errorString();
+        return work.problem();
 
     // Everything loads into a database of its own first, made from the program's schema;
     // only once every row went in is it put in place of the target.
@@ -684,9 +684,9 @@ QString localRestore(const QString &file, const QString &target, const QString &
     QString err;
     if (!restoredDef(defFile, &dbDir, &def, &err))
         return err;
-    QTemporaryDir work;
+    WorkFolder work;
     if (!work.isValid())
-        return QStringLiteral("不能建立临时文件夹：") + work.errorString();
+        return work.problem();
 
     // The new file is made beside the target from the program's schema and takes its place
     // only once every row went in; nothing is touched before.
@@ -940,6 +940,7 @@ void ClearKilledLeftovers(DbAdo &db, const QString &backupFolder)
     try {
         clearKilledRestoreOf(db);
         clearLeftoverParts(backupFolder);
+        BackRestore::clearKilledWorkFolders();
     } catch (const std::exception &e) {
         WriteErrLog(owner(), QStringLiteral("ClearKilledLeftovers"), db.DataSource(), QString::fromUtf8(e.what()));
     }

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -359,7 +360,8 @@ private slots:
     // "<set>.part" and its users file; a staging database on the server): the next opening
     // removes it, says so in the log, and opens the set as it was (so do the next backup and
     // restore of a local set). A backup killed before an upgrade leaves its file and lock in
-    // the backup folder: the opening clears them too.
+    // the backup folder, and a restore its folder in the temporary folder: the opening clears
+    // them too.
     void killedRestoreIsClearedAtOpening_data() { TestDb::AddKinds(); }
     void killedRestoreIsClearedAtOpening()
     {
@@ -394,6 +396,19 @@ private slots:
                                != QStringLiteral("0")
                          : QFileInfo::exists(users);
         };
+        // The restore's own folder in the temporary folder: the opening clears a killed one's,
+        // not one a live restore holds, nor one being made.
+        const QString temp = db.Path(QStringLiteral("restore-temp"));
+        QVERIFY(QDir().mkpath(temp));
+        const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        const auto putBack = qScopeGuard([&] { hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR"); });
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        const QStringList kept{QStringLiteral("spadesk-restore-live01"), QStringLiteral("spadesk-restore-new001")};
+        for (const QString &f : kept)
+            QVERIFY(QDir(temp).mkpath(f));
+        QLockFile liveRestore(temp + QStringLiteral("/spadesk-restore-live01/.lock"));
+        QVERIFY(liveRestore.tryLock(0));
         const pid_t child = fork();
         if (child == 0) {
             DBRestoreDatabase(file, name);
@@ -435,8 +450,10 @@ private slots:
             QVERIFY(keeper->holding);
         }
 
+        QCOMPARE(QDir(temp).entryList({QStringLiteral("spadesk-restore-*")}, QDir::Dirs).size(), 3);
         QVERIFY(DBAdoConnect(gDbAdo));
         QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1", "T2"}));
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), kept);
         if (admin)
             QCOMPARE(admin->Databases(name), QStringList{name});
         QVERIFY(noPartFiles(QFileInfo(name).absolutePath()));
@@ -451,6 +468,7 @@ private slots:
                                              || log.contains(QStringLiteral("中断的恢复留下的数据库已由另一工作站清除")),
                  qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("已删除中断的备份留下的锁文件")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("已删除中断的恢复留下的临时文件夹")), qPrintable(log));
         if (kind == TestDb::Server)
             return;
         // What a killed restore leaves beside a local set goes with the next backup or restore
