@@ -7,6 +7,7 @@
 #include "DbAdo.h"
 #include "DbErrors.h"
 #include "Gzip.h"
+#include "SqlDialect.h"
 #include "mdlFile.h"
 
 #include <QFile>
@@ -32,10 +33,7 @@ QString owner() { return QStringLiteral("mdlSystem"); }
 
 void logRaw(const QString &where, const QString &raw) { WriteErrLog(owner(), QStringLiteral("BackupFile"), where, raw); }
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
+QString quoted(const QString &name) { return SqlIdent(name); }
 
 QByteArray crcText(quint32 crc) { return QByteArray::number(crc, 16).rightJustified(8, '0'); }
 
@@ -375,8 +373,7 @@ class UnrestorableBeside
                 *found = outOfRange(own, tables, Span{which, spans});
             } else if (QSqlQuery q(own.Database());
                        q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
-                       && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'")
-                                     .arg(QString(snapshot).replace(QLatin1Char('\''), QStringLiteral("''"))))) {
+                       && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT ") + SqlText(snapshot))) {
                 *found = notANumber(own, tables);
                 q.exec(QStringLiteral("ROLLBACK"));
             } else {

@@ -100,12 +100,6 @@ bool IsHotelStockLine(const clsMtl &m)
            m.name != kTopUpName;
 }
 
-void AddHotelStockPlace(StockPlaces &places, const clsMtl &m)
-{
-    if (IsHotelStockLine(m) && !Vb::Trim(m.CKName).isEmpty())
-        AddStockPlace(places, m.CKName, m.Code);
-}
-
 void HotelStockMoves::Add(const clsMtl &m)
 {
     bool dated = false;

@@ -36,8 +36,6 @@ bool CalcHotel(DbAdo &db, const QString &billCode, clsHotel *hotel = nullptr, QS
 // A front-desk line that moves stock: goods or a dish, not a room fee, with a goods code, not
 // the minimum-consumption top-up. It leaves the warehouse the line names (CKName).
 bool IsHotelStockLine(const clsMtl &m);
-// Adds the line's warehouse and goods to places when it moves stock and names a warehouse.
-void AddHotelStockPlace(StockPlaces &places, const clsMtl &m);
 
 // The stock a front-desk write moves: the places of its lines and the earliest moment a
 // movement of them changed. Only the stock checks from that moment on are brought back to
@@ -46,7 +44,8 @@ void AddHotelStockPlace(StockPlaces &places, const clsMtl &m);
 class HotelStockMoves
 {
 public:
-    // The line's place (AddHotelStockPlace), moved at the line's own time (XFDate).
+    // The line's warehouse and goods when it moves stock and names a warehouse, moved at the
+    // line's own time (XFDate).
     void Add(const clsMtl &m);
     // The line's place, moved at `when` (a reversal stored at its own moment).
     void Add(const clsMtl &m, const QDateTime &when);

@@ -14,6 +14,7 @@
 #include "DbAdoPrivate.h"
 #include "ServerFold.h"
 #include "ServerSpans.h"
+#include "SqlDialect.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -30,11 +31,6 @@ using namespace DbAdoEngine;
 namespace
 {
 constexpr qsizetype kCopyChunk = 1 << 20;
-
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // Lines as they go out: as pack makes them, when there is one.
 QByteArray packedLines(const QByteArray &lines, const DbAdo::CopyPack &pack) { return pack ? pack(lines) : lines; }
@@ -422,7 +418,7 @@ int doubleText(char *out, double v)
 bool DbAdo::Private::copyOutSqlite(const QString &table, QStringList *columns,
                                    const std::function<bool(const QByteArray &)> &out, const DbAdo::CopyPack &pack)
 {
-    const QByteArray name = quotedName(table).toUtf8();
+    const QByteArray name = SqlIdent(table).toUtf8();
     const QByteArray sql = "SELECT * FROM " + name;
     ++statements;
     sqlite3_stmt *st = nullptr;
@@ -498,7 +494,7 @@ struct ServerTable
     // another style of dates the server is asked for the same text (isoDateText).
     void add(const QString &column, const QByteArray &type, bool isoDates, const ColumnStat &stat)
     {
-        const QString c = quotedName(column);
+        const QString c = SqlIdent(column);
         const bool stamp = type == "timestamp" || type == "timestamptz", date = type == "date";
         columns << column;
         QString form = c;
@@ -567,7 +563,7 @@ bool readServerTables(PGconn *conn, const QStringList &tables, QHash<QString, Se
 {
     QByteArrayList names;
     for (const QString &t : tables)
-        names << arrayElement(quotedName(t));
+        names << arrayElement(SqlIdent(t));
     const QByteArray array = '{' + names.join(',') + '}';
     const char *params[] = {array.constData()};
     PGresult *res = PQexecParams(conn, kCatalogSql, 1, nullptr, params, nullptr, nullptr, 0);
@@ -610,7 +606,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
         return false;
     }
     QString err, code;
-    ServerTable t = catalog ? catalog->tables.value(quotedName(table)) : ServerTable();
+    ServerTable t = catalog ? catalog->tables.value(SqlIdent(table)) : ServerTable();
     if (t.columns.isEmpty()) {
         // Not in the catalog: asked for alone. A table the server does not know is read by one
         // COPY, which fails with the server's words.
@@ -618,7 +614,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
         QHash<QString, ServerTable> one;
         if (!readServerTables(conn, {table}, &one, &err, &code))
             return endServerStatement(false, false, err, code);
-        t = one.value(quotedName(table));
+        t = one.value(SqlIdent(table));
         if (t.columns.isEmpty())
             t.blocks = 0;
     }
@@ -629,7 +625,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     // (FoldedCopy); a line it cannot read back stops the rows before any goes out.
     QStringList quoted;
     for (const QString &c : std::as_const(t.columns))
-        quoted << quotedName(c);
+        quoted << SqlIdent(c);
     const auto folded = FoldedCopy::Plan(quoted, t.select, t.stats, t.blocks);
     const ChunkPipe::Make make = [&t, &pack, &folded](const QByteArray &chunk) {
         if (!folded)
@@ -642,7 +638,7 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     };
     const QString select = folded ? folded->SelectList() : t.select.join(QStringLiteral(", "));
     bool written = true;
-    switch (CopyServerSpans(conn, processors, quotedName(table), select, t.blocks, make, give, &written, &err, &code)) {
+    switch (CopyServerSpans(conn, processors, SqlIdent(table), select, t.blocks, make, give, &written, &err, &code)) {
     case ServerSpans::NotTried: break;
     case ServerSpans::Done: return endServerStatement(false, true, err, code);
     case ServerSpans::Failed:
@@ -653,8 +649,8 @@ bool DbAdo::Private::copyOutServer(const QString &table, QStringList *columns,
     }
     // The table itself where no value is converted: the server then reads it without a query.
     const QString copy = t.plain && !folded && !select.isEmpty()
-                             ? QStringLiteral("COPY %1 (%2) TO STDOUT").arg(quotedName(table), select)
-                             : QStringLiteral("COPY (SELECT %1 FROM %2) TO STDOUT").arg(select, quotedName(table));
+                             ? QStringLiteral("COPY %1 (%2) TO STDOUT").arg(SqlIdent(table), select)
+                             : QStringLiteral("COPY (SELECT %1 FROM %2) TO STDOUT").arg(select, SqlIdent(table));
     PGresult *res = PQexec(conn, copy.toUtf8().constData());
     bool ok = PQresultStatus(res) == PGRES_COPY_OUT;
     if (!ok)

@@ -35,6 +35,7 @@
 #include "DbAdoEngine.h"
 #include "DbAdoPrivate.h"
 #include "DbErrors.h"
+#include "SqlDialect.h"
 #include "StoredValue.h"
 
 #include <sqlite3.h>
@@ -58,7 +59,6 @@ constexpr int kRowTestValues = 100;
 const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
 const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
 
-QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
 using RangeColumn = DbAdo::Private::RangeColumn;
@@ -107,11 +107,11 @@ QPair<QString, QString> triggersOf(const RangeTable &t)
         return {};
     QStringList inserted, updated, insertBody, updateBody, names;
     const QString keyName = quotedText(t.key);
-    const QString keyValue = t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + quotedName(t.key);
+    const QString keyValue = t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + SqlIdent(t.key);
     for (const RangeColumn &c : t.columns) {
-        const QString value = QStringLiteral("NEW.") + quotedName(c.name);
+        const QString value = QStringLiteral("NEW.") + SqlIdent(c.name);
         const QString refused = refusedTest(value, c);
-        const QString changed = QStringLiteral("%1 IS NOT OLD.%2 AND ").arg(value, quotedName(c.name)) + refused;
+        const QString changed = QStringLiteral("%1 IS NOT OLD.%2 AND ").arg(value, SqlIdent(c.name)) + refused;
         const QString raise = c.Judged() ? QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7) WHERE ")
                                            .arg(QLatin1String(kJudgedRefuseFunction), quotedText(t.name), keyName, keyValue,
                                                 quotedText(c.name), value)
@@ -125,13 +125,13 @@ QPair<QString, QString> triggersOf(const RangeTable &t)
         updated << QLatin1Char('(') + changed + QLatin1Char(')');
         insertBody << raise + refused + QLatin1Char(';');
         updateBody << raise + changed + QLatin1Char(';');
-        names << quotedName(c.name);
+        names << SqlIdent(c.name);
     }
     return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END")
-                .arg(quotedName(kInsertPrefix + t.name), quotedName(t.name), inserted.join(QStringLiteral(" OR ")),
+                .arg(SqlIdent(kInsertPrefix + t.name), SqlIdent(t.name), inserted.join(QStringLiteral(" OR ")),
                      insertBody.join(QLatin1Char(' '))),
             QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
-                .arg(quotedName(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), quotedName(t.name),
+                .arg(SqlIdent(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), SqlIdent(t.name),
                      updated.join(QStringLiteral(" OR ")), updateBody.join(QLatin1Char(' ')))};
 }
 
@@ -429,7 +429,7 @@ bool DbAdo::Private::keepRanges(QStringList writes)
     QString sql;
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         if (rangeTriggers.value(it.key()) != it.value())
-            sql += QStringLiteral("DROP TRIGGER temp.%1; ").arg(quotedName(it.key()));
+            sql += QStringLiteral("DROP TRIGGER temp.%1; ").arg(SqlIdent(it.key()));
     for (auto it = rangeTriggers.cbegin(); it != rangeTriggers.cend(); ++it)
         if (held.value(it.key()) != it.value())
             sql += QStringLiteral("CREATE TEMP ") + it.value().mid(7) + QStringLiteral("; ");
@@ -467,7 +467,7 @@ void DbAdo::Private::dropRanges(const QByteArray &alter)
     QString sql;
     for (auto it = rangeTriggers.cbegin(); it != rangeTriggers.cend(); ++it)
         if (table.isEmpty() || it.key().mid(kInsertPrefix.size()).compare(table, Qt::CaseInsensitive) == 0)
-            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; ").arg(quotedName(it.key()));
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; ").arg(SqlIdent(it.key()));
     if (!sql.isEmpty())
         sqliteExec(handle, sql.toUtf8().constData());
     rangeMain = rangeTemp = -1;
@@ -524,7 +524,7 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
         judged.clear();
     };
     for (const RangeColumn &c : t.columns) {
-        const QString name = quotedName(c.name);
+        const QString name = SqlIdent(c.name);
         columns << name;
         if (c.judged == StoredKind::Text) {
             // A blob in a text column sorts past every text; a text's bytes are read, each
@@ -548,8 +548,8 @@ bool DbAdo::RangeRefusal(const QString &table, QString *refusal, std::pair<qint6
     if (rows.second >= 0)
         within += QStringLiteral(" AND rowid < %1").arg(rows.second);
     const QByteArray sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)%5 LIMIT 1")
-                               .arg(t.key.isEmpty() ? QStringLiteral("NULL") : quotedName(t.key), columns.join(QStringLiteral(", ")),
-                                    quotedName(real), tests.join(QStringLiteral(" OR ")), within)
+                               .arg(t.key.isEmpty() ? QStringLiteral("NULL") : SqlIdent(t.key), columns.join(QStringLiteral(", ")),
+                                    SqlIdent(real), tests.join(QStringLiteral(" OR ")), within)
                                .toUtf8();
     sqlite3_stmt *st = nullptr;
     ++d->statements;

@@ -368,8 +368,9 @@ void ReportCellText::FitWords(ReportSheet &sheet)
         });
     // A sheet that fitted its paper keeps fitting where it can: what a column widens by is
     // taken from the room the others have beyond their words, first down to 60 % of each,
-    // then, on a template that it brings onto its paper, down to a quarter. A word that still finds no room is not broken: its column
-    // widens and the sheet is printed in bands of columns, each page headed and numbered.
+    // then, on a template that it brings onto its paper, down to a quarter. A word that still
+    // finds no room is not broken: its column widens and the sheet is printed in bands of
+    // columns, each page headed and numbered.
     const bool fitted = before <= widest + 0.5;
     for (const double keep : {0.6, 0.25}) {
         double wanted = -widest;

@@ -2,6 +2,7 @@
 
 #include "DbAdo.h"
 #include "DbErrors.h"
+#include "SqlDialect.h"
 #include "StoredValue.h"
 
 #include <QHash>
@@ -57,9 +58,6 @@ BEGIN
 END
 )";
 
-QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
-QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
-
 struct Guarded
 {
     QString name;
@@ -84,19 +82,19 @@ QString refusedTest(const QString &value, char kind)
 
 QStringList triggersOf(const Guarded &t)
 {
-    QStringList inserted, updated, names, args{quotedText(QString::fromLatin1(kLayout)), quotedText(t.key)};
+    QStringList inserted, updated, names, args{SqlText(QString::fromLatin1(kLayout)), SqlText(t.key)};
     for (const auto &[c, kind] : t.columns) {
-        const QString value = QStringLiteral("NEW.") + quotedName(c);
+        const QString value = QStringLiteral("NEW.") + SqlIdent(c);
         inserted << refusedTest(value, kind);
-        updated << QStringLiteral("(%1 IS DISTINCT FROM OLD.%2 AND %3)").arg(value, quotedName(c), refusedTest(value, kind));
-        names << quotedName(c);
-        args << quotedText(c) << quotedText(QString(QLatin1Char(kind)));
+        updated << QStringLiteral("(%1 IS DISTINCT FROM OLD.%2 AND %3)").arg(value, SqlIdent(c), refusedTest(value, kind));
+        names << SqlIdent(c);
+        args << SqlText(c) << SqlText(QString(QLatin1Char(kind)));
     }
     const QString call = QStringLiteral("EXECUTE FUNCTION %1(%2)").arg(QLatin1String(kFunction), args.join(QStringLiteral(", ")));
     return {QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN (%3) %4")
-                .arg(QLatin1String(kInsertTrigger), quotedName(t.name), inserted.join(QStringLiteral(" OR ")), call),
+                .arg(QLatin1String(kInsertTrigger), SqlIdent(t.name), inserted.join(QStringLiteral(" OR ")), call),
             QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN (%4) %5")
-                .arg(QLatin1String(kUpdateTrigger), names.join(QStringLiteral(", ")), quotedName(t.name),
+                .arg(QLatin1String(kUpdateTrigger), names.join(QStringLiteral(", ")), SqlIdent(t.name),
                      updated.join(QStringLiteral(" OR ")), call)};
 }
 
@@ -184,7 +182,7 @@ bool Keep(DbAdo &db, QString *error)
     // A table that no longer has a guarded column.
     for (auto it = triggers.cbegin(); it != triggers.cend(); ++it)
         for (const QString &name : it.value().keys())
-            sql << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, quotedName(it.key()));
+            sql << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, SqlIdent(it.key()));
     if (sql.isEmpty())
         return true;
     const bool own = db.TransDepth() == 0;

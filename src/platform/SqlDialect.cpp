@@ -739,6 +739,11 @@ QString SqlEscape(const QString &text)
 
 QString SqlText(const QString &text) { return QLatin1Char('\'') + SqlEscape(text) + QLatin1Char('\''); }
 
+QString SqlIdent(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 namespace
 {
 // The text with its own %, _ and \ escaped by \.

@@ -30,9 +30,11 @@ QStringList PostgresFunctionStatements();
 }
 
 // Quoting helpers: every user or file text that meets SQL goes through one of these.
-// SqlEscape doubles single quotes; SqlText returns the quoted literal 'text'.
+// SqlEscape doubles single quotes; SqlText returns the quoted literal 'text'; SqlIdent the
+// quoted name "name" (a table's or a column's, as the catalogue gives it), its quotes doubled.
 QString SqlEscape(const QString &text);
 QString SqlText(const QString &text);
+QString SqlIdent(const QString &name);
 // A Like pattern: the text's own %, _ and \ match literally (escaped with \), so that
 // "Like '%" + SqlLikeEscape(s) + "%'" finds s anywhere. The dialect layer adds the escape
 // clause where the engine needs it.
