@@ -169,7 +169,7 @@ class TestStoredValuesComputed : public QObject
         QTest::addColumn<int>("path");
         for (const char *engine : {"sqlite", "postgres"})
             for (const auto &[name, p] : {std::pair{"bound", int(Bound)}, {"bulk", int(Bulk)}, {"recordset", int(RecordsetAdd)}})
-                QTest::addRow("%s, %s", engine, name) << QString::fromLatin1(engine) << p;
+                QTest::newRow((QByteArray(engine) + ", " + name).constData()) << QString::fromLatin1(engine) << p;
     }
     void wholeNumberPast64BitsIsRefused()
     {
