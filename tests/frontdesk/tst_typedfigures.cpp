@@ -36,47 +36,6 @@ using namespace OrderModeTest;
 // FdTest's, not the money helpers of the core.
 using FdTest::Money;
 
-// The header field's text typed over by key clicks, then left with Enter, Tab or nothing
-// ("enter", "tab", "none").
-void TypeField(dlgOrder *w, const QString &field, const QString &text, const QString &leave)
-{
-    ControlItem *c = w->Header().Items().GetItem(field);
-    QVERIFY2(c && c->txtBox, qPrintable(field));
-    QApplication::setActiveWindow(w);
-    c->txtBox->setFocus();
-    c->txtBox->selectAll();
-    QTest::keyClick(c->txtBox, Qt::Key_Backspace);
-    QTest::keyClicks(c->txtBox, text);
-    if (leave == QLatin1String("enter"))
-        QTest::keyClick(c->txtBox, Qt::Key_Return);
-    else if (leave == QLatin1String("tab"))
-        QTest::keyClick(c->txtBox, Qt::Key_Tab);
-}
-
-// "DJQMoney 50 enter; DJQMoney 0 none": each step typed in its order.
-void TypeSteps(dlgOrder *w, const QString &steps)
-{
-    for (const QString &step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList p = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QCOMPARE(p.size(), 3);
-        TypeField(w, p[0], p[1], p[2]);
-    }
-}
-
-// The settle window's signing frame: 签单 ticked, the amount signed by Admin (password 9).
-void Sign(ModeWindow &m, const QString &amount)
-{
-    m.w->findChild<QCheckBox *>("chkFkType0")->click();
-    auto *frame = m.w->findChild<QGroupBox *>("frameQD");
-    QVERIFY(frame && frame->isVisible());
-    frame->findChild<QLineEdit *>("txtUser")->setText(QStringLiteral("Admin"));
-    frame->findChild<QLineEdit *>("txtPwd")->setText(QStringLiteral("9"));
-    frame->findChild<QLineEdit *>("txtQDMoney")->setText(amount);
-    for (QPushButton *b : frame->findChildren<QPushButton *>())
-        if (b->text() == QStringLiteral("确定"))
-            b->click();
-}
-
 // The settlement stored equals what the window showed at OK: due, voucher and signed amount.
 void StoredAsShown(DbAdo &db, const QMap<QString, QString> &shown)
 {
