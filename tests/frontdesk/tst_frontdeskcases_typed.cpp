@@ -233,6 +233,10 @@ private:
         }
         const QString due = m.Field("SSMoney"), voucher = m.Field("DJQMoney"), signedAmount = m.Field("QDMoney");
         const bool signing = signBox->isChecked();
+        // 签单 unticked signs nothing: the window shows no signed amount, and OK asks for no
+        // signature.
+        if (!signing && Money::Units(Vb::Val(signedAmount)) != 0)
+            Fail(QStringLiteral("签单 unticked shows 签单金额 ") + signedAmount);
         const int payments = Scalar(db_, "Select Count(*) From Hotel_SFB").toInt();
         const double before = Takings();
         if (!Ok(m, cases_.Chance(0.5))) {
@@ -240,6 +244,8 @@ private:
             cases_.Note(QStringLiteral("  refused: ") + msg.LastText());
             if (Scalar(db_, "Select Count(*) From Hotel_SFB").toInt() != payments || Takings() != before)
                 Fail(QStringLiteral("a refused settlement of %1 stored").arg(code));
+            if (!signing && msg.LastText().startsWith(QStringLiteral("签单金额须由签单人")))
+                Fail(QStringLiteral("签单 unticked, yet refused: ") + msg.LastText());
             return;
         }
         ++settled;
