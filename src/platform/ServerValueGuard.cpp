@@ -354,6 +354,25 @@ AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal)
     return AfterStatement::Kept;
 }
 
+QString MissingRights(DbAdo &db)
+{
+    if (db.DbKind() != DbAdo::KindServer)
+        return {};
+    QSqlQuery q(db.Database());
+    if (!q.exec(QStringLiteral("SELECT current_user, current_schema(), NOT has_schema_privilege(current_schema(), 'CREATE') "
+                               "OR EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = %1 AND c.relkind = 'r' "
+                               "AND NOT pg_has_role(current_user, c.relowner, 'USAGE'))")
+                    .arg(QLatin1String(kSchema)))
+        || !q.next() || !q.value(2).toBool())
+        return {};
+    return QStringLiteral("数据库登录【%1】不是帐套各表的所有者，不能设置数据库对数值的检查：程序以外的语句或程序算出的无效数值"
+                          "（如 NaN、无穷大、9999 年以后的日期）可能被存入，备份时仍会逐一检查并指出。"
+                          "请数据库管理员把架构【%2】中各表的所有权授予该登录（ALTER TABLE … OWNER TO %1），"
+                          "并授予它在架构【%2】中建立对象的权限（GRANT CREATE ON SCHEMA %2 TO %1），"
+                          "或用各表的所有者登录打开一次帐套。")
+        .arg(q.value(0).toString(), q.value(1).toString());
+}
+
 QString ServerGuardWords(const QString &raw)
 {
     static const QRegularExpression refusal(QLatin1String(kMarker)

@@ -47,6 +47,13 @@ bool Keep(DbAdo &db, QString *error = nullptr);
 enum class AfterStatement { Kept, Refused };
 AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal);
 
+// The user's words for a login that may not make the guard (it owns not every table of the
+// schema, or may not create in the schema: triggers are made and enabled ALWAYS by a table's
+// owner only), naming what the server's administrator must grant; empty when it may, or on a
+// local file. Without the guard the server stores what the program's statements compute; the
+// check before a backup still refuses such a value by name.
+QString MissingRights(DbAdo &db);
+
 // The user's words for the guard's refusal, from the engine's text: "表【t】中 id 为 7 的行，字段
 // 【c】：【NaN】不是有限的数值，本次操作没有保存！". Empty when raw is no such refusal.
 QString ServerGuardWords(const QString &raw);

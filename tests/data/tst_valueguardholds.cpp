@@ -267,6 +267,87 @@ class TestValueGuardHolds : public QObject
         backsUpAndRestoresEqual(db);
     }
 
+    // What another program on the same database did to the guard, past the program's
+    // connection, the next opening puts back.
+    void openingPutsTheGuardBack_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("sql");
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("the server's guard");
+        const auto row = [](const char *name, const char *sql) { QTest::newRow(name) << int(TestDb::Server) << QString::fromLatin1(sql); };
+        row("disabled", "ALTER TABLE Equip_WXJH DISABLE TRIGGER spadesk_guard_u");
+        row("enabled for the origin only", "ALTER TABLE Equip_WXJH ENABLE TRIGGER spadesk_guard_u");
+        row("dropped", "DROP TRIGGER spadesk_guard_u ON Equip_WXJH");
+        row("function replaced",
+            "CREATE OR REPLACE FUNCTION spadesk_value_guard() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NULL; END$$");
+    }
+    void openingPutsTheGuardBack()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, sql);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
+        QVERIFY2(raw().exec(sql), qPrintable(sql));
+        QString notice;
+        QCOMPARE(int(UpgradeAccountSet(*gDbAdo, &notice)), int(AccountUpgrade::Current));
+        QCOMPARE(unsoundTriggers(), QStringLiteral("0"));
+        raw().exec(QStringLiteral("SET session_replication_role = replica"));
+        QVERIFY(!gDbAdo->ExecuteSql(badWrite()));
+        raw().exec(QStringLiteral("SET session_replication_role = origin"));
+        backsUpAndRestoresEqual(db);
+    }
+
+    // A login that may only read and write rows cannot make the guard: the opening says so in
+    // the user's words, naming what the administrator must grant, and the backup still refuses
+    // by name what such a login then stores.
+    void loginThatMayNotGuardIsTold_data()
+    {
+        QTest::addColumn<int>("kind");
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("the server's logins");
+        QTest::newRow("server") << int(TestDb::Server);
+    }
+    void loginThatMayNotGuardIsTold()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString clerk = QStringLiteral("clerk_%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
+        QVERIFY(BackupTest::DropServerGuard(*gDbAdo));
+        for (const QString &s : {QStringLiteral("DROP ROLE IF EXISTS %1"), QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'x'"),
+                                 QStringLiteral("GRANT USAGE ON SCHEMA public TO %1"),
+                                 QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"),
+                                 QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1")})
+            QVERIFY2(raw().exec(s.arg(clerk)), qPrintable(s));
+        QString notice;
+        {
+            DbAdo login;
+            login.SetDbKind(DbAdo::KindServer);
+            login.SetDataSource(gDbAdo->DataSource());
+            login.SetDatabaseName(gDbAdo->DatabaseName());
+            login.SetLoginUser(clerk);
+            login.SetPassword(QStringLiteral("x"));
+            QVERIFY2(login.OpenConnection(), qPrintable(login.LastError()));
+            QCOMPARE(int(UpgradeAccountSet(login, &notice)), int(AccountUpgrade::Current));
+            QVERIFY2(notice.contains(clerk) && notice.contains(QStringLiteral("所有权")) && notice.contains(QStringLiteral("GRANT CREATE ON SCHEMA public"))
+                         && !notice.contains(QLatin1String("ERROR")),
+                     qPrintable(notice));
+            QVERIFY2(login.ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET Period = cast(concat('Na', 'N') AS numeric) WHERE ID = 77")),
+                     qPrintable(login.LastError()));
+            login.CloseConnection();
+        }
+        raw().exec(QStringLiteral("DROP OWNED BY %1").arg(clerk));
+        raw().exec(QStringLiteral("DROP ROLE %1").arg(clerk));
+        const QString file = db.Path(QStringLiteral("unguarded.bak"));
+        const QString error = DBBackupDatabase(file, QString(), *gDbAdo);
+        QVERIFY2(error.contains(QStringLiteral("为 77 的行")) && error.contains(QStringLiteral("【period】"), Qt::CaseInsensitive), qPrintable(error));
+        // The owner's opening puts the guard back, and tells nothing.
+        QCOMPARE(int(UpgradeAccountSet(*gDbAdo, &notice)), int(AccountUpgrade::Current));
+        QCOMPARE(notice, QString());
+        QCOMPARE(unsoundTriggers(), QStringLiteral("0"));
+    }
+
     // Random sequences of ways round and ordinary writes, then a computed bad value, the
     // program's opening, a backup and its restore: no value is ever stored that the backup
     // then refuses.
