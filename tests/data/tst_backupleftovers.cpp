@@ -338,22 +338,40 @@ private slots:
     }
 
     // Clearing a backup folder (as at start) removes what killed backups left, but not what a
-    // running one is writing.
+    // running one is writing. An earlier backup a killed one kept aside (where names cannot be
+    // swapped) gets its name back from a file never proven under it, and goes where it is still
+    // a second name of the backup's file.
     void leftoversOfKilledBackupsAreCleared()
     {
         TestEnv env;
         const QString folder = env.Path(QStringLiteral("Backup"));
         QVERIFY(QDir().mkpath(folder));
-        const QString killed = folder + QStringLiteral("/MyData20240101.bak.part");
-        const QString busy = folder + QStringLiteral("/MyData20240102.bak.part");
+        const auto at = [&](const char *name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+        const QString killed = at("MyData20240101.bak.part");
+        const QString busy = at("MyData20240102.bak.part");
         for (const QString &f : {killed, killed + QStringLiteral("-journal"), busy})
             QVERIFY(writeFile(f, "half a backup"));
         QVERIFY(writeStaleLock(killed + QStringLiteral(".lock")));
         QLockFile writer(busy + QStringLiteral(".lock"));
         QVERIFY(writer.tryLock(0));
+        QVERIFY(writeFile(at("MyData20240102.bak"), "new") && writeFile(at(".MyData20240102.bak.earlier"), "kept by the busy one"));
+        QVERIFY(writeFile(at("MyData20240103.bak"), "unproven") && writeFile(at(".MyData20240103.bak.earlier"), "last good"));
+        QVERIFY(writeFile(at("MyData20240104.bak"), "linked")
+                && ::link(QFile::encodeName(at("MyData20240104.bak")).constData(),
+                          QFile::encodeName(at(".MyData20240104.bak.earlier")).constData()) == 0);
+        QVERIFY(writeFile(at(".MyData20240105.bak.earlier"), "moved aside"));
+        ErrLogFile::Enable();
         ClearBackupLeftovers(folder);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{QStringLiteral("MyData20240102.bak.part"), QStringLiteral("MyData20240102.bak.part.lock")}));
+                 (QStringList{QStringLiteral(".MyData20240102.bak.earlier"), QStringLiteral("MyData20240102.bak"),
+                              QStringLiteral("MyData20240102.bak.part"), QStringLiteral("MyData20240102.bak.part.lock"),
+                              QStringLiteral("MyData20240103.bak"), QStringLiteral("MyData20240104.bak"),
+                              QStringLiteral("MyData20240105.bak")}));
+        QCOMPARE(readFile(at("MyData20240103.bak")), QByteArray("last good"));
+        QCOMPARE(readFile(at("MyData20240104.bak")), QByteArray("linked"));
+        QCOMPARE(readFile(at("MyData20240105.bak")), QByteArray("moved aside"));
+        const QString log = ErrLogFile::Text();
+        QVERIFY2(log.count(QStringLiteral("中断的备份之前的备份已放回原名")) == 2, qPrintable(log));
     }
 
     // A restore killed while it loads leaves its new set beside the old one (a local file's
