@@ -442,6 +442,65 @@ private slots:
         QVERIFY(readFile(file) != earlier);
         QVERIFY(!QFileInfo::exists(aside));
     }
+
+    // A local file another program holds open in WAL mode and writes while a backup reads: the
+    // backup's check of the values and its copy are of one moment, the one its read transaction
+    // holds. A value its restore would refuse that is there at that moment refuses the backup,
+    // though the other program mends it meanwhile; one stored after that moment does not, and
+    // the backup made is one its restore takes.
+    void walFileWrittenDuringABackup_data()
+    {
+        QTest::addColumn<bool>("upgrade");
+        QTest::addColumn<bool>("mended");
+        if (!TestDb::KindWanted(TestDb::Local))
+            return;
+        for (const bool upgrade : {true, false}) {
+            const char *backup = upgrade ? "before an upgrade" : "menu backup";
+            QTest::addRow("%s, mended meanwhile", backup) << upgrade << true;
+            QTest::addRow("%s, stored meanwhile", backup) << upgrade << false;
+        }
+    }
+    void walFileWrittenDuringABackup()
+    {
+        QFETCH(bool, upgrade);
+        QFETCH(bool, mended);
+        TESTDB_OPEN(db, TestDb::Local);
+        QVERIFY(exec(*gDbAdo, QStringLiteral("INSERT INTO Equip_Group (ID, Code, Name, OrderNo) VALUES (9001, 'EG1', 'g', 1)")));
+        const QString connection = QStringLiteral("other program");
+        const auto closeOther = qScopeGuard([&] {
+            BackupFile::SetStartHook({});
+            QSqlDatabase::database(connection, false).close();
+            QSqlDatabase::removeDatabase(connection);
+        });
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            other.setDatabaseName(gDbAdo->DataSource());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+            // Once it has read in WAL mode the file stays in it while the program has it open.
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM Equip_Group")) && q.next());
+        }
+        const auto store = [&](const char *value) {
+            return QSqlQuery(QSqlDatabase::database(connection))
+                .exec(QStringLiteral("UPDATE Equip_Group SET OrderNo = %1 WHERE ID = 9001").arg(QLatin1String(value)));
+        };
+        if (mended)
+            QVERIFY(store("1.5"));
+        bool wrote = false;
+        BackupFile::SetStartHook([&] { wrote = store(mended ? "2" : "1.5"); });
+        const QString file = db.Path(QStringLiteral("wal.bak"));
+        const QString err = upgrade ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo);
+        QVERIFY(wrote);
+        if (mended) {
+            QVERIFY2(err.contains(QStringLiteral("【1.5】不是整数")), qPrintable(err));
+            QVERIFY(!QFileInfo::exists(file));
+        } else {
+            QCOMPARE(err, QString());
+            QCOMPARE(BackupFile::Check(file, *gDbAdo, db.Path(QString())), QString());
+        }
+    }
 };
 
 SPADESK_TEST_GUILESS_MAIN(TestBackupWhole)
