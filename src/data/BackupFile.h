@@ -50,6 +50,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DbAdo;
@@ -85,9 +86,14 @@ QString Write(DbAdo &db, const QString &path, Written *written = nullptr, bool s
 // Writes the pages of db's local file (its read transaction open and a first read done) to
 // path as a gzip stream: the file as it stands, kept before an upgrade, then a member holding
 // nothing whose comment records the file's size and CRC-32; its values are checked first as
-// Write checks them. Where the pages cannot be read so (a file in WAL mode), the rows are
-// written as Write writes them. Empty text on success, else why not.
+// Write checks them, in the moment the pages are read. Where the pages cannot be read so (a
+// file in WAL mode, whose other connections read moments of their own), the rows are written
+// as Write writes them, checked on db. Empty text on success, else why not.
 QString WriteImage(DbAdo &db, const QString &path, Written *written = nullptr);
+
+// Called as Write or WriteImage starts on db, before either reads anything; an empty hook:
+// none. For tests of what another process commits while a backup reads.
+void SetStartHook(std::function<void()> hook);
 
 struct Loaded {
     QString error;        // empty on success: the user's words

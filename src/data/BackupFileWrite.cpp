@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -547,13 +548,39 @@ QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, W
 
 } // namespace
 
+namespace
+{
+std::mutex g_startLock;
+std::function<void()> g_start;
+
+void started()
+{
+    const std::lock_guard<std::mutex> lock(g_startLock);
+    if (g_start)
+        g_start();
+}
+} // namespace
+
+void SetStartHook(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> lock(g_startLock);
+    g_start = std::move(hook);
+}
+
 QString Write(DbAdo &db, const QString &path, Written *wrote, bool snapshot)
 {
+    started();
     return writeRows(db, path, true, wrote, snapshot);
 }
 
 QString WriteImage(DbAdo &db, const QString &path, Written *wrote)
 {
+    started();
+    // A file in WAL mode keeps committed pages outside the file, and every other connection
+    // reads a moment of its own: its rows are written, checked first on db, in the moment its
+    // read transaction holds.
+    if (!sharesSnapshot(db, true))
+        return writeRows(db, path, true, wrote);
     {
         // The image is restored as any backup is: its values are checked first.
         QString err;
@@ -590,7 +617,7 @@ QString WriteImage(DbAdo &db, const QString &path, Written *wrote)
         if (read)
             return out.Add(Gzip::CommentMember(imageRecord(size, crc))) && out.Flush() ? QString() : out.Failure();
     }
-    // A file in WAL mode keeps committed pages outside the file: its rows are written.
+    // Pages that could not be read so: the rows, whose values the checks beside have judged.
     logRaw(path, db.LastError());
     return writeRows(db, path, false, wrote);
 }

@@ -143,6 +143,10 @@ void clearLeftoverParts(const QString &folder)
                         QStringLiteral("*.bak.part.lock")},
                        QDir::Files | QDir::Hidden))
         parts.insert(dir.filePath(name.left(name.lastIndexOf(mark) + mark.size())));
+    // An earlier backup kept aside while a new one took its name.
+    const QString aside = QStringLiteral(".earlier");
+    for (const QString &name : dir.entryList({QStringLiteral(".*.bak") + aside}, QDir::Files | QDir::Hidden))
+        parts.insert(partName(dir.filePath(name.mid(1, name.size() - 1 - aside.size()))));
     for (const QString &part : std::as_const(parts)) {
         const bool locked = QFileInfo::exists(partLockName(part));
         QLockFile writer(partLockName(part));
@@ -152,6 +156,7 @@ void clearLeftoverParts(const QString &folder)
         for (const QString &f : {part, part + QStringLiteral("-journal"), part + QStringLiteral("-wal"),
                                  part + QStringLiteral("-shm")})
             removeLeftover(QStringLiteral("ClearBackupLeftovers"), f, QStringLiteral("备份"));
+        BackupProof::PutBackAside(part.chopped(QStringLiteral(".part").size()));
         if (locked) // the lock file goes with the unlock
             WriteErrLog(owner(), QStringLiteral("ClearBackupLeftovers"), partLockName(part),
                         QStringLiteral("已删除中断的备份留下的锁文件"));
@@ -221,6 +226,8 @@ QString writeBackup(const QString &file, DbAdo &db,
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
         return lockProblem(lock, file);
+    // An earlier backup a killed backup kept aside, whatever the file's name.
+    BackupProof::PutBackAside(file);
     QFile::remove(part);
     BackupFile::Written written;
     const QString err = write(part, &written);
