@@ -227,6 +227,13 @@ class Loader
         m_owning = false;
         QString why = parseOwned(m_ownedRows, &m_owned);
         m_ownedRows.clear();
+        static const QHash<QString, QString> words{{QStringLiteral("function"), QStringLiteral("函数")},
+                                                   {QStringLiteral("view"), QStringLiteral("视图")},
+                                                   {QStringLiteral("index"), QStringLiteral("索引")},
+                                                   {QStringLiteral("trigger"), QStringLiteral("触发器")}};
+        for (const OwnedCode &c : std::as_const(m_owned.code))
+            m_out.code.append({words.value(c.kind) + QStringLiteral("【%1】").arg(c.name), c.sql});
+        m_out.codeProven = m_owned.proven && m_owned.server == (m_db.DbKind() == DbAdo::KindServer);
         if (why.isEmpty() && m_load && (why = makeOwned(m_db, m_owned)).isEmpty()) {
             QString err;
             QHash<QString, Table> tables = knownTables(m_db, &err);

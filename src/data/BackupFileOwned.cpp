@@ -6,12 +6,20 @@
 #include "DbAdo.h"
 #include "DbSchema.h"
 #include "ShippedTables.h"
+#include "SqlDialect.h"
 #include "mdlDbConn.h"
+#include "mdlFile.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace BackupFile
 {
@@ -98,12 +106,15 @@ std::shared_ptr<const ProgramParts> programParts(DbAdo &db)
         auto parts = std::make_shared<ProgramParts>();
         parts->key = key;
         QString err;
-        const QList<DbSchema::BuiltTable> built = DbSchema::BuiltTables(dbDir, def, &err);
-        if (built.isEmpty()) {
+        const DbSchema::BuiltSchema built = DbSchema::BuiltTables(dbDir, def, &err);
+        if (built.tables.isEmpty()) {
             logRaw(dbDir, err);
             return nullptr;
         }
-        for (const DbSchema::BuiltTable &t : built) {
+        for (const QStringList &names : built.others)
+            for (const QString &n : names)
+                parts->objects.insert(n.toLower());
+        for (const DbSchema::BuiltTable &t : built.tables) {
             const QString name = t.name.toLower();
             parts->names.insert(name, t.name);
             QStringList &columns = parts->wanted[name];
@@ -182,7 +193,7 @@ bool describeAll(DbAdo &db, QList<Described> *out, QString *error)
             if (out->isEmpty() || out->constLast().name != table)
                 out->append({table, {}, q.value(6).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts), {}});
             Described &d = out->last();
-            d.columns.append({table, q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toBool()});
+            d.columns.append({table, q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toBool(), QString()});
             if (!q.value(5).toBool())
                 d.foreignTyped.insert(q.value(1).toString());
         }
@@ -198,7 +209,7 @@ bool describeAll(DbAdo &db, QList<Described> *out, QString *error)
         Described d{table, {}, {}, {}};
         QMap<int, QString> key;
         while (info.next()) {
-            d.columns.append({table, info.value(1).toString(), info.value(2).toString(), -1, info.value(3).toBool()});
+            d.columns.append({table, info.value(1).toString(), info.value(2).toString(), -1, info.value(3).toBool(), QString()});
             if (info.value(5).toInt() > 0)
                 key.insert(info.value(5).toInt(), info.value(1).toString());
         }
@@ -207,6 +218,179 @@ bool describeAll(DbAdo &db, QList<Described> *out, QString *error)
     }
     *error = err;
     return err.isEmpty();
+}
+// The indexes of db's tables that are none of the program's (parts) nor a key's: those of plain
+// columns in indexes, the names of the others (code, not data) in code; false with the
+// engine's text in *error.
+bool describeIndexes(DbAdo &db, const ProgramParts &parts, QList<OwnedIndex> *indexes, QStringList *code, QString *error)
+{
+    QSqlQuery q(db.Database());
+    if (db.DbKind() == DbAdo::KindServer) {
+        // Plain: its definition is what one of its columns alone makes.
+        if (!q.exec(QStringLiteral(
+                "SELECT t.relname, i.relname, x.indisunique, s.cols, x.indexprs IS NULL AND x.indpred IS NULL "
+                "AND pg_get_indexdef(x.indexrelid) = format('CREATE %sINDEX %I ON public.%I USING btree (%s)', "
+                "CASE WHEN x.indisunique THEN 'UNIQUE ' ELSE '' END, i.relname, t.relname, s.quoted) "
+                "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
+                "JOIN pg_namespace n ON n.oid = t.relnamespace, LATERAL (SELECT string_agg(a.attname, ' ' ORDER BY u.o) AS cols, "
+                "string_agg(quote_ident(a.attname), ', ' ORDER BY u.o) AS quoted FROM unnest(x.indkey::int2[]) "
+                "WITH ORDINALITY u(k, o) LEFT JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = u.k) s "
+                "WHERE n.nspname = 'public' AND t.relkind IN ('r', 'p') AND NOT x.indisprimary "
+                "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = x.indexrelid) ORDER BY i.relname"))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        while (q.next()) {
+            if (parts.objects.contains(q.value(1).toString().toLower()))
+                continue;
+            if (q.value(4).toBool())
+                indexes->append({q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
+                                 q.value(3).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)});
+            else
+                *code << q.value(1).toString();
+        }
+        return true;
+    }
+    if (!q.exec(QStringLiteral(
+            "SELECT m.tbl_name, m.name, l.\"unique\", l.partial, (SELECT group_concat(name, ' ') FROM "
+            "(SELECT name FROM pragma_index_xinfo(m.name) WHERE key ORDER BY seqno)), "
+            "(SELECT count(*) FROM pragma_index_xinfo(m.name) WHERE key AND (cid < 0 OR \"desc\" OR coll <> 'BINARY')) "
+            "FROM sqlite_master m JOIN pragma_index_list(m.tbl_name) l ON l.name = m.name "
+            "WHERE m.type = 'index' AND m.sql IS NOT NULL ORDER BY m.name"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        if (parts.objects.contains(q.value(1).toString().toLower()))
+            continue;
+        if (!q.value(3).toBool() && q.value(5).toInt() == 0)
+            indexes->append({q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
+                             q.value(4).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)});
+        else
+            *code << q.value(1).toString();
+    }
+    return true;
+}
+
+// The sequences of a server's set (none of the program's: its keys are numbered without) and
+// the columns whose default takes their next value (table<TAB>column -> sequence); false with
+// the engine's text in *error.
+bool describeSequences(DbAdo &db, QList<OwnedSequence> *sequences, QHash<QString, QString> *defaults, QString *error)
+{
+    if (db.DbKind() != DbAdo::KindServer)
+        return true;
+    QSqlQuery q(db.Database());
+    if (!q.exec(QStringLiteral("SELECT sequencename, start_value, increment_by, min_value, max_value, cycle, "
+                               "last_value IS NOT NULL, coalesce(last_value, start_value) FROM pg_sequences "
+                               "WHERE schemaname = 'public' ORDER BY sequencename"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        sequences->append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong(),
+                           q.value(4).toLongLong(), q.value(5).toBool(), q.value(6).toBool(), q.value(7).toLongLong()});
+    if (sequences->isEmpty())
+        return true;
+    if (!q.exec(QStringLiteral("SELECT c.relname, a.attname, s.relname FROM pg_attrdef d "
+                               "JOIN pg_class c ON c.oid = d.adrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum "
+                               "JOIN pg_class s ON s.relkind = 'S' AND s.relnamespace = n.oid "
+                               "AND pg_get_expr(d.adbin, d.adrelid) = format('nextval(%L::regclass)', s.relname) "
+                               "WHERE n.nspname = 'public'"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        defaults->insert(q.value(0).toString() + QLatin1Char('\t') + q.value(1).toString(), q.value(2).toString());
+    return true;
+}
+// The views, triggers and functions the owner made in db (none of the program's: of its sources,
+// its engine functions and triggers, an extension's), in the order they are made again:
+// functions, views, indexes (code: their names in indexes), triggers; false with the engine's
+// text in *error.
+bool describeCode(DbAdo &db, const ProgramParts &parts, const QStringList &indexes, QList<OwnedCode> *code, QString *error)
+{
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    const QStringList programFunctions = server ? DbSchema::ServerFunctionNames() : QStringList();
+    const auto programs = [&](const QString &name) {
+        const QString n = name.toLower();
+        return parts.objects.contains(n) || n.startsWith(QLatin1String("spadesk_")) || programFunctions.contains(n)
+               || n.endsWith(QLatin1String("_fill_id"));
+    };
+    const QStringList sql = server
+        ? QStringList{
+              QStringLiteral("SELECT 'function', p.proname, pg_get_functiondef(p.oid) FROM pg_proc p "
+                             "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public' AND p.prokind IN ('f', 'p') "
+                             "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass "
+                             "AND d.objid = p.oid AND d.deptype = 'e') ORDER BY p.oid"),
+              QStringLiteral("SELECT 'view', c.relname, 'CREATE VIEW ' || quote_ident(c.relname) || ' AS ' || pg_get_viewdef(c.oid) "
+                             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' "
+                             "AND c.relkind = 'v' ORDER BY c.oid"),
+              QStringLiteral("SELECT 'index', i.relname, pg_get_indexdef(i.oid) FROM pg_class i "
+                             "JOIN pg_namespace n ON n.oid = i.relnamespace WHERE n.nspname = 'public' AND i.relkind = 'i' "
+                             "ORDER BY i.oid"),
+              QStringLiteral("SELECT 'trigger', t.tgname, pg_get_triggerdef(t.oid) FROM pg_trigger t "
+                             "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "WHERE n.nspname = 'public' AND NOT t.tgisinternal ORDER BY t.oid")}
+        : QStringList{QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('view', 'index', 'trigger') "
+                                     "AND sql IS NOT NULL ORDER BY CASE type WHEN 'view' THEN 1 WHEN 'index' THEN 2 ELSE 3 END, rowid")};
+    for (const QString &s : sql) {
+        QSqlQuery q(db.Database());
+        if (!q.exec(s)) {
+            *error = q.lastError().text();
+            return false;
+        }
+        while (q.next()) {
+            const QString kind = q.value(0).toString(), name = q.value(1).toString();
+            if (programs(name) || (kind == QLatin1String("index") && !indexes.contains(name)))
+                continue;
+            code->append({kind, name, q.value(2).toString()});
+        }
+    }
+    return true;
+}
+
+// The key this installation proves its own backups with (32 random bytes in its data folder,
+// made on first use and readable by its owner alone); empty when it cannot be had.
+QByteArray installationKey()
+{
+    static QMutex lock;
+    QMutexLocker guard(&lock);
+    const QString path = GetDataFilePath(QStringLiteral("backup.key"));
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray key = QByteArray::fromHex(f.readAll().trimmed());
+        if (key.size() == 32)
+            return key;
+        logRaw(path, QStringLiteral("the key is not 32 bytes"));
+        return QByteArray();
+    }
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(key.begin(), key.end());
+    QFile made(path);
+    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        logRaw(path, made.errorString());
+        return QByteArray();
+    }
+    SetOwnerOnly(path);
+    if (made.write(key.toHex()) != 64 || !made.flush()) {
+        logRaw(path, made.errorString());
+        made.close();
+        QFile::remove(path);
+        return QByteArray();
+    }
+    return key;
+}
+
+// The proof of the description's lines (each with its line feed).
+QByteArray proofOf(const QList<QByteArray> &lines, const QByteArray &key)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
+    for (const QByteArray &l : lines) {
+        mac.addData(l);
+        mac.addData("\n", 1);
+    }
+    return mac.result().toHex();
 }
 } // namespace
 
@@ -218,8 +402,11 @@ bool describeOwned(DbAdo &db, Owned *owned, QString *why)
     if (!parts)
         return true; // a set this version cannot tell apart: written as before
     QList<Described> all;
+    QStringList code;
+    QHash<QString, QString> defaults;
     QString err;
-    if (!describeAll(db, &all, &err)) {
+    if (!describeAll(db, &all, &err) || !describeIndexes(db, *parts, &owned->indexes, &code, &err)
+        || !describeSequences(db, &owned->sequences, &defaults, &err) || !describeCode(db, *parts, code, &owned->code, &err)) {
         logRaw(db.DatabaseName(), err);
         *why = QStringLiteral("不能读取数据库的表（详见错误日志）");
         return false;
@@ -253,10 +440,18 @@ bool describeOwned(DbAdo &db, Owned *owned, QString *why)
                               : !localTypeName(c.type))
                 return unkept(part, QStringLiteral("的类型【%1】不是数据库自带的类型").arg(c.type));
         }
+        for (OwnedColumn &c : own)
+            c.sequence = defaults.value(d.name + QLatin1Char('\t') + c.name);
         if (whole)
             owned->tables.append({d.name, d.key});
         owned->columns << own;
     }
+    for (const OwnedIndex &i : std::as_const(owned->indexes))
+        if (!plainName(i.name) || !plainName(i.table) || i.columns.isEmpty())
+            return unkept(QStringLiteral("索引【%1】").arg(i.name), QStringLiteral("的名称含有字母、数字和下划线以外的字符"));
+    for (const OwnedSequence &q : std::as_const(owned->sequences))
+        if (!plainName(q.name))
+            return unkept(QStringLiteral("序列【%1】").arg(q.name), QStringLiteral("的名称含有字母、数字和下划线以外的字符"));
     if (const QString lacked = lackedPart(db, *parts, given); !lacked.isEmpty()) {
         *why = lacked;
         return false;
@@ -279,11 +474,25 @@ QList<QByteArray> ownedLines(const Owned &owned)
 {
     QList<QByteArray> out;
     out << line({QStringLiteral("engine"), QString(), QString(), owned.server ? QStringLiteral("server") : QStringLiteral("local"), QString()});
+    for (const OwnedSequence &q : owned.sequences)
+        out << line({QStringLiteral("sequence"), QString(), q.name, QString(),
+                     QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                         .arg(q.start).arg(q.increment).arg(q.min).arg(q.max).arg(q.cycle ? 1 : 0).arg(q.called ? 1 : 0).arg(q.last)});
     for (const OwnedTable &t : owned.tables)
         out << line({QStringLiteral("table"), t.name, QString(), QString(), t.key.join(QLatin1Char(' '))});
     for (const OwnedColumn &c : owned.columns)
         out << line({QStringLiteral("column"), c.table, c.name, c.type,
-                     QStringLiteral("%1 %2").arg(c.notNull ? 1 : 0).arg(c.typmod)});
+                     QStringLiteral("%1 %2").arg(c.notNull ? 1 : 0).arg(c.typmod)
+                         + (c.sequence.isEmpty() ? QString() : QLatin1Char(' ') + c.sequence)});
+    for (const OwnedIndex &i : owned.indexes)
+        out << line({QStringLiteral("index"), i.table, i.name, i.unique ? QStringLiteral("unique") : QString(),
+                     i.columns.join(QLatin1Char(' '))});
+    for (const OwnedCode &c : owned.code)
+        out << line({QStringLiteral("code"), c.kind, c.name, QString(), c.sql});
+    // Without a key nothing of it is proven: its code is left out of a restore.
+    const QByteArray key = owned.code.isEmpty() ? QByteArray() : installationKey();
+    if (!key.isEmpty())
+        out << line({QStringLiteral("proof"), QString(), QString(), QString::fromLatin1(proofOf(out, key)), QString()});
     return out;
 }
 
@@ -291,11 +500,13 @@ QString parseOwned(const QList<QStringList> &rows, Owned *owned)
 {
     *owned = {};
     const QString wrong = QStringLiteral("备份文件格式不正确：自建的表和列的说明不能读懂，不能恢复");
-    bool engine = false;
-    QSet<QString> tables;
+    bool engine = false, proofRow = false;
+    QSet<QString> tables, sequences;
+    QList<QByteArray> lines; // as they were written, for their proof
     for (const QStringList &r : rows) {
-        if (r.size() != kOwnedColumns.size())
+        if (r.size() != kOwnedColumns.size() || proofRow)
             return wrong;
+        lines << line(r);
         const QString &kind = r.at(0);
         if (kind == QLatin1String("engine") && !engine) {
             engine = true;
@@ -312,11 +523,41 @@ QString parseOwned(const QList<QStringList> &rows, Owned *owned)
         } else if (kind == QLatin1String("column") && engine && plainName(r.at(1)) && plainName(r.at(2))) {
             const QStringList detail = r.at(4).split(QLatin1Char(' '));
             bool typmodOk = false;
-            const int typmod = detail.size() == 2 ? detail.at(1).toInt(&typmodOk) : 0;
+            const int typmod = detail.size() == 2 || detail.size() == 3 ? detail.at(1).toInt(&typmodOk) : 0;
+            const QString sequence = detail.value(2);
             if (!typmodOk || (detail.at(0) != QLatin1String("0") && detail.at(0) != QLatin1String("1"))
-                || !(owned->server ? serverTypeName(r.at(3)) : localTypeName(r.at(3))))
+                || !(owned->server ? serverTypeName(r.at(3)) : localTypeName(r.at(3)))
+                || (detail.size() == 3 && !sequences.contains(sequence.toLower())))
                 return wrong;
-            owned->columns.append({r.at(1), r.at(2), r.at(3), typmod, detail.at(0) == QLatin1String("1")});
+            owned->columns.append({r.at(1), r.at(2), r.at(3), typmod, detail.at(0) == QLatin1String("1"), sequence});
+        } else if (kind == QLatin1String("sequence") && engine && owned->server && plainName(r.at(2))
+                   && !sequences.contains(r.at(2).toLower())) {
+            const QStringList d = r.at(4).split(QLatin1Char(' '));
+            QList<qint64> v;
+            for (const QString &x : d) {
+                bool ok = false;
+                v << x.toLongLong(&ok);
+                if (!ok)
+                    return wrong;
+            }
+            if (v.size() != 7)
+                return wrong;
+            sequences.insert(r.at(2).toLower());
+            owned->sequences.append({r.at(2), v.at(0), v.at(1), v.at(2), v.at(3), v.at(4) != 0, v.at(5) != 0, v.at(6)});
+        } else if (kind == QLatin1String("code") && engine && !proofRow
+                   && QStringList{QStringLiteral("function"), QStringLiteral("view"), QStringLiteral("index"), QStringLiteral("trigger")}
+                          .contains(r.at(1))) {
+            owned->code.append({r.at(1), r.at(2), r.at(4)});
+        } else if (kind == QLatin1String("proof") && engine && !proofRow) {
+            proofRow = true;
+            const QByteArray key = installationKey();
+            owned->proven = !key.isEmpty() && proofOf(lines.mid(0, lines.size() - 1), key) == r.at(3).toLatin1();
+        } else if (kind == QLatin1String("index") && engine && plainName(r.at(1)) && plainName(r.at(2))
+                   && (r.at(3).isEmpty() || r.at(3) == QLatin1String("unique"))) {
+            const QStringList columns = r.at(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (columns.isEmpty() || !std::all_of(columns.cbegin(), columns.cend(), plainName))
+                return wrong;
+            owned->indexes.append({r.at(1), r.at(2), !r.at(3).isEmpty(), columns});
         } else {
             return wrong;
         }
@@ -360,7 +601,7 @@ QString refusedPart(const OwnedColumn &c)
 QString makeOwned(DbAdo &target, const Owned &owned)
 {
     const bool server = target.DbKind() == DbAdo::KindServer;
-    if (owned.server != server && !owned.IsEmpty()) {
+    if (owned.server != server && !(owned.tables.isEmpty() && owned.columns.isEmpty())) {
         const QString part = owned.tables.isEmpty()
                                  ? QStringLiteral("表【%1】的列【%2】").arg(owned.columns.first().table, owned.columns.first().name)
                                  : QStringLiteral("表【%1】").arg(owned.tables.first().name);
@@ -395,6 +636,8 @@ QString makeOwned(DbAdo &target, const Owned &owned)
                 logRaw(c.table, err);
             return refusedPart(c);
         }
+        if (!c.sequence.isEmpty())
+            type += QStringLiteral(" DEFAULT nextval(%1::regclass)").arg(SqlText(quoted(c.sequence)));
         if (whole.contains(c.table.toLower())) {
             made[c.table.toLower()] << quoted(c.name) + QLatin1Char(' ') + type + (c.notNull ? QStringLiteral(" NOT NULL") : QString());
             continue;
@@ -404,6 +647,15 @@ QString makeOwned(DbAdo &target, const Owned &owned)
         statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoted(c.table), quoted(c.name), type);
     }
     QStringList creates;
+    for (const OwnedSequence &q : owned.sequences) {
+        if (has.contains(q.name.toLower()))
+            continue;
+        creates << QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 INCREMENT BY %2 MINVALUE %3 MAXVALUE %4 START WITH %5 %6")
+                       .arg(quoted(q.name)).arg(q.increment).arg(q.min).arg(q.max).arg(q.start)
+                       .arg(q.cycle ? QStringLiteral("CYCLE") : QStringLiteral("NO CYCLE"));
+        creates << QStringLiteral("SELECT setval(%1::regclass, %2, %3)")
+                       .arg(SqlText(quoted(q.name))).arg(q.last).arg(q.called ? QStringLiteral("true") : QStringLiteral("false"));
+    }
     for (const OwnedTable &t : std::as_const(tables)) {
         QStringList defs = made.value(t.name.toLower());
         if (defs.isEmpty())
@@ -428,6 +680,18 @@ QString makeOwned(DbAdo &target, const Owned &owned)
 
 QString finishOwned(DbAdo &target, const Owned &owned)
 {
+    for (const OwnedIndex &i : owned.server == (target.DbKind() == DbAdo::KindServer) ? owned.indexes : QList<OwnedIndex>()) {
+        QStringList columns;
+        for (const QString &c : i.columns)
+            columns << quoted(c);
+        QSqlQuery q(target.Database());
+        if (!q.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(i.name), quoted(i.table),
+                             columns.join(QStringLiteral(", "))))) {
+            logRaw(i.table, q.lastError().text());
+            return QStringLiteral("不能建立备份文件中自建的索引【%1】（表【%2】），不能恢复").arg(i.name, i.table);
+        }
+    }
     if (target.DbKind() != DbAdo::KindServer)
         return QString();
     QSet<QString> whole;
@@ -445,4 +709,24 @@ QString finishOwned(DbAdo &target, const Owned &owned)
     return QString();
 }
 } // namespace Shared
+
+QString MakeCode(DbAdo &target, const Loaded &loaded)
+{
+    if (!target.BeginTrans()) {
+        Shared::logRaw(target.DatabaseName(), target.LastError());
+        return QStringLiteral("不能开始恢复（详见错误日志）");
+    }
+    for (const auto &[what, sql] : loaded.code) {
+        QSqlQuery q(target.Database());
+        if (!q.exec(sql)) {
+            Shared::logRaw(what, q.lastError().text());
+            target.RollbackTrans();
+            return QStringLiteral("不能在恢复的帐套中建立备份文件中自建的%1（详见错误日志），没有恢复").arg(what);
+        }
+    }
+    if (target.CommitTrans())
+        return QString();
+    Shared::logRaw(target.DatabaseName(), target.LastError());
+    return QStringLiteral("恢复的数据不能写入数据库（详见错误日志）");
+}
 } // namespace BackupFile

@@ -55,6 +55,7 @@ struct ProgramParts {
     QHash<QString, QStringList> wanted;          // this version's: table -> columns (lower case)
     QHash<QString, QString> names;               // this version's tables as the sources name them
     QHash<QString, QSet<QString>> every;         // this version's and every release's
+    QSet<QString> objects;                       // this version's indexes, views and triggers
     QStringList records;                         // what the set records of its sources for the key
     bool Has(const QString &table, const QString &column = QString()) const;
 };
@@ -70,16 +71,46 @@ struct OwnedColumn {
     QString table, name, type;
     int typmod = -1;       // the server's type modifier (-1: none)
     bool notNull = false;
+    QString sequence;      // the described sequence its default takes the next value of
 };
 struct OwnedTable {
     QString name;
     QStringList key;       // the primary key's columns, in order
 };
+// An index of plain columns, in order (one of expressions, of a part of the rows or of another
+// order is code: not described).
+struct OwnedIndex {
+    QString table, name;
+    bool unique = false;
+    QStringList columns;
+};
+// A server's sequence, where it stands.
+struct OwnedSequence {
+    QString name;
+    qint64 start = 1, increment = 1, min = 1, max = 0;
+    bool cycle = false;
+    bool called = false;
+    qint64 last = 0;
+};
+// A view, a trigger, a function or an index that is no plain one: code, its statement as the
+// engine gives it. A restore makes it again only from a backup of this installation's own
+// (proven by the key the installation keeps), once the user agreed.
+struct OwnedCode {
+    QString kind; // "function", "view", "index", "trigger"
+    QString name, sql;
+};
 struct Owned {
     bool server = false;
+    QList<OwnedCode> code;       // in the order they are made
+    bool proven = false;         // the description carries this installation's proof
+    QList<OwnedSequence> sequences;
     QList<OwnedTable> tables;    // tables wholly the owner's (their columns in columns)
     QList<OwnedColumn> columns;  // in each table's order
-    bool IsEmpty() const { return tables.isEmpty() && columns.isEmpty(); }
+    QList<OwnedIndex> indexes;
+    bool IsEmpty() const
+    {
+        return tables.isEmpty() && columns.isEmpty() && indexes.isEmpty() && sequences.isEmpty() && code.isEmpty();
+    }
 };
 // The table of the description's block and its columns.
 inline const char kOwnedTable[] = "spadesk_backup_owned";
@@ -89,15 +120,19 @@ inline const QStringList kOwnedColumns{QStringLiteral("kind"), QStringLiteral("t
 // (a name or a type its restore cannot make), or where the set lacks a table or a column of
 // the program's that its restore would miss. False then.
 bool describeOwned(DbAdo &db, Owned *owned, QString *why);
-// The description's rows, each its values (text, escaped as a block's rows are).
+// The description's rows, each its values (text, escaped as a block's rows are), the last the
+// proof of them all (HMAC-SHA256 with this installation's key).
 QList<QByteArray> ownedLines(const Owned &owned);
-// The description from its rows' values (escapes undone); the user's words when they are no
+// The description from its rows' values (escapes undone), proven when its last row is the
+// proof of the others with this installation's key; the user's words when they are no
 // description this version writes.
 QString parseOwned(const QList<QStringList> &rows, Owned *owned);
-// Makes the described tables and columns in target (just made from the program's schema; its
+// Makes the described sequences, tables, columns and indexes in target (just made from the program's schema; its
 // engine the file's). Empty on success, else the user's words (the engine's text logged).
 QString makeOwned(DbAdo &target, const Owned &owned);
-// What is told of a column that may hold no value once its table's rows are in.
+// Once the rows are in: the columns added to the program's tables that hold a value in every
+// row are made to (on the server), and the indexes are made. Empty on success, else the
+// user's words.
 QString finishOwned(DbAdo &target, const Owned &owned);
 // The tables of the database db is connected to, in name order (the file's password left out).
 QStringList tablesOf(DbAdo &db, QString *error);

@@ -91,44 +91,49 @@ QStringList builtCatalogue(const QString &dbDir, const DbSchema::DatabaseDef &de
     return out;
 }
 
-// The tables and their columns the sources make, as they name them, in their order; empty with
-// *error set when they cannot be run.
-QList<DbSchema::BuiltTable> builtTables(const QString &dbDir, const DbSchema::DatabaseDef &def, QString *error)
+// The tables and their columns the sources make, as they name them, in their order, and the
+// names of their other objects; no tables with *error set when they cannot be run.
+DbSchema::BuiltSchema builtTables(const QString &dbDir, const DbSchema::DatabaseDef &def, QString *error)
 {
     const Handle h = builtSchema(dbDir, def, error);
     if (!h)
         return {};
-    QList<DbSchema::BuiltTable> out;
+    DbSchema::BuiltSchema out;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(h.get(),
-                           "SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p "
-                           "WHERE m.type = 'table' ORDER BY m.name, p.cid",
+                           "SELECT m.type, m.name, p.name FROM sqlite_master m LEFT JOIN pragma_table_info(m.name) p "
+                           "ON m.type = 'table' ORDER BY m.type, m.name, p.cid",
                            -1, &st, nullptr) != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(h.get()));
         return {};
     }
+    const auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))); };
     while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        if (out.isEmpty() || out.constLast().name != table)
-            out.append({table, {}});
-        out.last().columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        const QString type = text(0), name = text(1);
+        if (type != QLatin1String("table")) {
+            out.others[type] << name;
+            continue;
+        }
+        if (out.tables.isEmpty() || out.tables.constLast().name != name)
+            out.tables.append({name, {}});
+        out.tables.last().columns << text(2);
     }
     sqlite3_finalize(st);
     return out;
 }
 } // namespace
 
-QList<DbSchema::BuiltTable> DbSchema::BuiltTables(const QString &dbDir, const DatabaseDef &def, QString *error)
+DbSchema::BuiltSchema DbSchema::BuiltTables(const QString &dbDir, const DatabaseDef &def, QString *error)
 {
     static std::mutex lock;
-    static QHash<QString, QList<BuiltTable>> built; // by the sources' hash
+    static QHash<QString, BuiltSchema> built; // by the sources' hash
     const QString key = SourceHash(dbDir, def) + QLatin1Char('/') + def.Key();
     std::lock_guard guard(lock);
     auto it = built.constFind(key);
     if (it == built.constEnd()) {
         QString why;
-        const QList<BuiltTable> made = builtTables(dbDir, def, &why);
-        if (made.isEmpty()) {
+        const BuiltSchema made = builtTables(dbDir, def, &why);
+        if (made.tables.isEmpty()) {
             if (error)
                 *error = why;
             return {};

@@ -10,6 +10,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
+#include "mdlDbConn.h"
+#include "MsgService.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -47,13 +49,22 @@ QStringList ownedState(DbAdo &db)
                              "ORDER BY attrelid, attnum"),
               QStringLiteral("SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE conrelid = 'own_t'::regclass"),
               // Read in another zone, the instants are the same.
-              QStringLiteral("SELECT extract(epoch FROM tz)::text FROM own_t ORDER BY id")}
+              QStringLiteral("SELECT extract(epoch FROM tz)::text FROM own_t ORDER BY id"),
+              QStringLiteral("SELECT indexname || ' ' || indexdef FROM pg_indexes WHERE indexname LIKE 'own%' ORDER BY 1"),
+              QStringLiteral("SELECT sequencename || ' ' || coalesce(last_value, 0) || ' ' || increment_by FROM pg_sequences "
+                             "WHERE schemaname = 'public' ORDER BY 1"),
+              QStringLiteral("SELECT column_name || ' ' || column_default FROM information_schema.columns "
+                             "WHERE table_name = 'own_s' AND column_default IS NOT NULL"),
+              QStringLiteral("SELECT x::text FROM own_s x ORDER BY id")}
         : QStringList{
               QStringLiteral("SELECT quote(id) || ',' || quote(n) || ',' || typeof(n) || ',' || quote(d) || ',' || quote(v) "
                              "|| ',' || quote(x) || ',' || typeof(x) FROM own_t ORDER BY id"),
               QStringLiteral("SELECT id || '=' || quote(xt) FROM Sys_Info ORDER BY id"),
               QStringLiteral("SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM pragma_table_info('own_t')"),
-              QStringLiteral("SELECT name || ' ' || type FROM pragma_table_info('Sys_Info') WHERE name = 'xt'")};
+              QStringLiteral("SELECT name || ' ' || type FROM pragma_table_info('Sys_Info') WHERE name = 'xt'"),
+              QStringLiteral("SELECT m.name || ' ' || m.tbl_name || ' ' || l.\"unique\" || ' ' || "
+                             "(SELECT group_concat(name) FROM pragma_index_info(m.name)) FROM sqlite_master m "
+                             "JOIN pragma_index_list(m.tbl_name) l ON l.name = m.name WHERE m.name LIKE 'own%' ORDER BY 1")};
     QStringList out;
     for (const QString &s : sql) {
         QSqlQuery q(db.Database());
@@ -67,7 +78,8 @@ QStringList ownedState(DbAdo &db)
 }
 
 // Makes the owner's table (of types the program's columns never have, on the server) and a
-// column added to Sys_Info, with values at their edges.
+// column added to Sys_Info, with values at their edges, indexes on both, and on the server a
+// table numbered by a sequence and a sequence of its own, each where it stands.
 bool makeOwned(DbAdo &db, QString *error)
 {
     const QStringList sql = db.DbKind() == DbAdo::KindServer
@@ -81,13 +93,21 @@ bool makeOwned(DbAdo &db, QString *error)
                              "(3, NULL, NULL, 123456789012345678901234567890.123456789, NULL, NULL, NULL, true, 'NaN')"),
               QStringLiteral("ALTER TABLE Sys_Info ADD COLUMN XT Text"),
               QStringLiteral("INSERT INTO Sys_Info (ID, Code, XT) VALUES (7001, 'O1', E'tab\\there'), (7002, 'O2', NULL)"),
+              QStringLiteral("CREATE INDEX own_i ON own_t (ms, n)"),
+              QStringLiteral("CREATE UNIQUE INDEX own_x ON Sys_Info (XT)"),
+              QStringLiteral("CREATE TABLE own_s (id serial PRIMARY KEY, v text)"),
+              QStringLiteral("CREATE SEQUENCE own_q INCREMENT BY 5 START WITH 100"),
+              QStringLiteral("INSERT INTO own_s (v) VALUES ('a'), ('b')"),
+              QStringLiteral("SELECT nextval('own_q')"),
               QStringLiteral("SET TIME ZONE 'UTC'")}
         : QStringList{
               QStringLiteral("CREATE TABLE own_t (id INTEGER PRIMARY KEY, n NUMERIC, d DATE, v VARCHAR(20) NOT NULL, x)"),
               QStringLiteral("INSERT INTO own_t VALUES (1, 1e-30, '2026-01-01', 'tab\there', X'00ff10'), "
                              "(2, 12, NULL, '', 'text in a column of no type'), (3, 'not a number', NULL, 'z', NULL)"),
               QStringLiteral("ALTER TABLE Sys_Info ADD COLUMN XT Text"),
-              QStringLiteral("INSERT INTO Sys_Info (ID, Code, XT) VALUES (7001, 'O1', 'line\nbreak'), (7002, 'O2', NULL)")};
+              QStringLiteral("INSERT INTO Sys_Info (ID, Code, XT) VALUES (7001, 'O1', 'line\nbreak'), (7002, 'O2', NULL)"),
+              QStringLiteral("CREATE INDEX own_i ON own_t (d, v)"),
+              QStringLiteral("CREATE UNIQUE INDEX own_x ON Sys_Info (XT)")};
     for (const QString &s : sql)
         if (!exec(db, s, error))
             return false;
@@ -107,6 +127,53 @@ void addBackupKinds()
         QTest::newRow(QByteArray(engine).append(": backup before an upgrade").constData()) << kind << true;
     }
 }
+
+// The owner's code: a function and a trigger that takes it, a view, an index of an expression.
+bool makeCode(DbAdo &db, QString *error)
+{
+    const QStringList sql = db.DbKind() == DbAdo::KindServer
+        ? QStringList{
+              QStringLiteral("CREATE TABLE own_c (id integer PRIMARY KEY, v text)"),
+              QStringLiteral("CREATE FUNCTION own_f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN NEW.v := upper(NEW.v); "
+                             "RETURN NEW; END $$"),
+              QStringLiteral("CREATE TRIGGER own_tr BEFORE INSERT ON own_c FOR EACH ROW EXECUTE FUNCTION own_f()"),
+              QStringLiteral("CREATE VIEW own_v AS SELECT id, v FROM own_c WHERE id > 0"),
+              QStringLiteral("CREATE INDEX own_e ON own_c (lower(v))"),
+              QStringLiteral("INSERT INTO own_c VALUES (1, 'a')")}
+        : QStringList{
+              QStringLiteral("CREATE TABLE own_c (id INTEGER PRIMARY KEY, v TEXT)"),
+              QStringLiteral("CREATE TRIGGER own_tr AFTER INSERT ON own_c BEGIN UPDATE own_c SET v = upper(v) WHERE id = NEW.id; END"),
+              QStringLiteral("CREATE VIEW own_v AS SELECT id, v FROM own_c WHERE id > 0"),
+              QStringLiteral("CREATE INDEX own_e ON own_c (lower(v))"),
+              QStringLiteral("INSERT INTO own_c VALUES (1, 'a')")};
+    for (const QString &s : sql)
+        if (!exec(db, s, error))
+            return false;
+    return true;
+}
+
+// The owner's code objects db has, by name, and what the view shows once a row went in
+// through the trigger.
+QString codeOf(DbAdo &db)
+{
+    QSqlQuery q(db.Database());
+    const QString names = db.DbKind() == DbAdo::KindServer
+        ? QStringLiteral("SELECT string_agg(n, ',' ORDER BY n) FROM (SELECT proname AS n FROM pg_proc WHERE proname LIKE 'own%' "
+                         "UNION ALL SELECT tgname FROM pg_trigger WHERE tgname LIKE 'own%' UNION ALL SELECT relname FROM pg_class "
+                         "WHERE relname LIKE 'own%' AND relname NOT LIKE '%_pkey' AND relkind IN ('v', 'i')) s")
+        : QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE name LIKE 'own%' "
+                         "AND type <> 'table' ORDER BY name)");
+    if (!q.exec(names) || !q.next())
+        return QStringLiteral("failed: ") + q.lastError().text();
+    QString out = q.value(0).toString();
+    QSqlQuery add(db.Database());
+    if (out.contains(QStringLiteral("own_v")) && add.exec(QStringLiteral("INSERT INTO own_c (id, v) VALUES (2, 'b')"))
+        && add.exec(db.DbKind() == DbAdo::KindServer ? QStringLiteral("SELECT string_agg(v, ',' ORDER BY id) FROM own_v")
+                                                     : QStringLiteral("SELECT group_concat(v, ',') FROM own_v"))
+        && add.next())
+        out += QStringLiteral(" / ") + add.value(0).toString();
+    return out;
+}
 } // namespace
 
 class TestBackupOwned : public QObject
@@ -117,7 +184,8 @@ private slots:
 
     void ownersTablesAndColumnsComeBack_data() { addBackupKinds(); }
     // The backup is made, and its restore (into a set made afresh from the program's schema)
-    // gives back the owner's table, its key and every value, and the added column with its rows.
+    // gives back the owner's table, its key and every value, the added column with its rows, the
+    // indexes and the sequences where they stood.
     void ownersTablesAndColumnsComeBack()
     {
         QFETCH(int, kind);
@@ -142,6 +210,18 @@ private slots:
         again = db.Connect();
         QVERIFY(again);
         QCOMPARE(ownedState(*again), before);
+    }
+
+    // A set of the program's alone is described by nothing: its backup is as before, and a
+    // reader of an earlier version still restores it.
+    void programsOwnSetHasNoDescription_data() { TestDb::AddKinds(); }
+    void programsOwnSetHasNoDescription()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const QString file = db.Path(QStringLiteral("plain.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        QVERIFY(!readBackupText(file).contains("spadesk_backup_owned"));
     }
 
     // An owner's table a backup cannot make again as it was (a name of other characters, a type
@@ -195,6 +275,61 @@ private slots:
         QVERIFY2(refused.contains(QStringLiteral("缺少本系统的表【Sys_Log】")), qPrintable(refused));
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(noPartFiles(QFileInfo(file).absolutePath()));
+    }
+
+    void ownersCodeComesBackOnlyFromThisInstallation_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const QByteArray engine = kind == TestDb::Local ? "local: " : "server: ";
+            QTest::newRow(engine + "the user agrees") << kind << "yes";
+            QTest::newRow(engine + "the user says no") << kind << "no";
+            QTest::newRow(engine + "another installation's file") << kind << "foreign";
+        }
+    }
+    // Views, triggers, functions and an index of an expression are code: the restore lists
+    // them and makes them again only from this installation's own backup and once the user
+    // agreed; from any other file (or when the user says no) it names them, leaves them out
+    // and says so, and restores the rest.
+    void ownersCodeComesBackOnlyFromThisInstallation()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        TESTDB_OPEN(db, kind);
+        QString err;
+        QVERIFY2(makeCode(*gDbAdo, &err), qPrintable(err));
+        const QString file = db.Path(QStringLiteral("code.bak"));
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        gDbAdo->CloseConnection();
+        if (how == QLatin1String("foreign")) // another installation holds another key
+            QVERIFY(QFile::remove(GetDataFilePath(QStringLiteral("backup.key"))));
+        db.msg.Clear();
+        db.msg.Answer(how == QLatin1String("no") ? MsgService::No : MsgService::Yes);
+        const QString restored = DBRestoreDatabase(file, db.AccountName());
+        QCOMPARE(restored, QString());
+        DbAdoPtr again = db.Connect();
+        QVERIFY(again);
+        const bool asked = how != QLatin1String("foreign");
+        QCOMPARE(!db.msg.calls.isEmpty() && db.msg.calls.first().text.contains(QStringLiteral("是否在恢复的帐套中重新建立它们")), asked);
+        if (how == QLatin1String("yes")) {
+            const QString expected = kind == TestDb::Server ? QStringLiteral("own_e,own_f,own_tr,own_v / A,B")
+                                                            : QStringLiteral("own_e,own_tr,own_v / A,B");
+            QCOMPARE(codeOf(*again), expected);
+            QCOMPARE(db.msg.calls.size(), 1);
+            return;
+        }
+        // Left out, named and said so; the rows came back all the same.
+        QCOMPARE(codeOf(*again), QString());
+        const QString told = db.msg.LastText();
+        QVERIFY2(told.contains(QStringLiteral("没有建立")) && told.contains(QStringLiteral("视图【own_v】"))
+                     && told.contains(QStringLiteral("触发器【own_tr】")),
+                 qPrintable(told));
+        QSqlQuery rows(again->Database());
+        QVERIFY(rows.exec(QStringLiteral("SELECT v FROM own_c")) && rows.next());
+        QCOMPARE(rows.value(0).toString(), QStringLiteral("A"));
     }
 };
 
