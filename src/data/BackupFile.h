@@ -110,7 +110,17 @@ struct Loaded {
     QList<QPair<QString, QString>> foreign;
     // What the file's Sys_Upgrade records of its sources: database key (lower case) -> values.
     QHash<QString, QStringList> records;
+    // The views, triggers, functions and indexes of expressions the owner made that the file
+    // describes (none of them made by Load): each as the user is told of it ("视图【v】") and
+    // its statement; proven when the file is a backup of this installation's own, of the
+    // target's engine.
+    QList<QPair<QString, QString>> code;
+    bool codeProven = false;
 };
+
+// Makes the code of loaded (proven) in target, in one transaction: empty on success, else the
+// user's words naming what could not be made (the engine's text logged).
+QString MakeCode(DbAdo &target, const Loaded &loaded);
 
 // Loads the rows of file into target (open, made from the program's own schema), replacing
 // the rows of every table the file holds, in one transaction; work is a folder for
