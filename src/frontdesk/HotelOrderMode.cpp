@@ -478,12 +478,21 @@ void HotelOrderMode::applyView(dlgOrder &window)
         place.Deposit = mWork->YJMoney;
         place.applyTotals = nullptr;
         if (v.LoadBillLines || v.Command == 1180)
-            place.applyTotals = [this](double total, double sumHK) {
+            place.applyTotals = [this, takeAway = v.Command == 1180](double total, double sumHK) {
                 mWork->TotalPrice = total;
                 mWork->TotalSumHK = sumHK;
-                if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
+                if (takeAway)
+                    showTypedTotals();
+                else if (ControlItem *field = mWindow ? mWindow->Header().Items().GetItem(QStringLiteral("TotalPrice")) : nullptr)
                     field->SetText(Vb::NumToText(total));
             };
+        // A take-away is paid at once: what it comes to and the change follow a figure as it is
+        // typed into a line, not only once the cell is left.
+        if (v.Command == 1180 && !window.LineGrid().property("showsTyped").isValid()) {
+            window.LineGrid().setProperty("showsTyped", true);
+            QObject::connect(&window.LineGrid(), &FlexGrid::editTextChanged, &window, [this] { showTypedTotals(); });
+            QObject::connect(&window.LineGrid(), &FlexGrid::editEnded, &window, [this] { showTypedTotals(); });
+        }
     }
     if (v.LineKind == 3)
         showPlaceRows(window);

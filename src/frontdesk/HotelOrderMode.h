@@ -162,6 +162,9 @@ private:
     // window took, and the place's guest is still that member.
     bool isCardDiscount(double agio) const;
     QList<clsMtlPtr> lines() const;
+    // A take-away's 消费金额 and 找零 as the lines come to with the figure in the grid's
+    // editor taken as typed.
+    void showTypedTotals();
     void takeLineTotals();
     void rememberShown();
     bool writeCommand(QString *error);

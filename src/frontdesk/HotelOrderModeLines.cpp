@@ -12,6 +12,7 @@
 #include "HotelRoomChange.h"
 #include "HotelSettleSeam.h"
 #include "MainWindowService.h"
+#include "Money.h"
 #include "MsgService.h"
 #include "OperRights.h"
 #include "NumberInput.h"
@@ -330,4 +331,48 @@ void HotelOrderMode::takeLineTotals()
     }
     mWork->TotalPrice = total;
     mWork->TotalSumHK = sumHK;
+}
+
+void HotelOrderMode::showTypedTotals()
+{
+    if (!mWindow || !mWork)
+        return;
+    // A figure still in the grid's editor counts as typed: the line it is typed at is shown
+    // at what it would come to, the others as they stand.
+    const FlexGrid &grid = mWindow->LineGrid();
+    OrderLineBar *entry = mWindow->LineEntry();
+    clsMtlPtr edited;
+    std::optional<clsMtl> typed;
+    if (grid.IsEditing() && entry) {
+        const QString key = grid.ColKey(grid.EditCol());
+        const std::optional<double> v = ParseNumberInput(grid.EditText());
+        edited = entry->Lines().LineAt(grid.EditRow());
+        if (edited && v) {
+            typed = *edited;
+            if (key == QLatin1String("Amount"))
+                typed->SetAmount(*v);
+            else if (key == QLatin1String("CJPrice"))
+                typed->SetCJPrice(*v);
+            else if (key == QLatin1String("Agio"))
+                typed->SetAgio(*v);
+            else if (key == QLatin1String("SumP"))
+                typed->UpdateSumP(*v);
+            else
+                typed.reset();
+        }
+    }
+    // The grid's lines, as the window has them before OK takes them.
+    double total = 0;
+    for (int r = grid.FixedRows(); entry && r < grid.Rows(); ++r)
+        if (const clsMtlPtr m = entry->Lines().LineAt(r))
+            total += m == edited && typed ? typed->SumP() : m->SumP();
+    clsHotel shown = *mWork;
+    shown.TotalPrice = total;
+    ControlItems &items = mWindow->Header().Items();
+    if (ControlItem *paid = items.GetItem(QStringLiteral("BKZFMoney")))
+        shown.BKZFMoney = ParseNumberInput(paid->Text()).value_or(shown.BKZFMoney);
+    if (ControlItem *field = items.GetItem(QStringLiteral("TotalPrice")))
+        field->SetText(Vb::NumToText(Money::Round(total)));
+    if (ControlItem *change = items.GetItem(QStringLiteral("ZLMoney")))
+        change->SetText(Vb::NumToText(shown.GetZLMoney()));
 }

@@ -86,6 +86,9 @@ bool HotelOrderMode::writeCommand(QString *error)
         change.BillMan = mEnv.Operator;
         change.PlaceTable = mView.PlaceTable;
         change.DeleteOldLines = mDeleteOldLines;
+        // A remark typed with the change goes with the bill.
+        if (work.Remark != mBoard->Remark)
+            change.Remark = work.Remark;
         return HotelChangeRoom(db, *mBoard, work, change, error);
     }
     case 1173:
@@ -311,8 +314,10 @@ bool HotelOrderMode::SaveOrderEx()
             return false;
         const double price = work.Price;
         const QString code = work.Code;
+        const QString remark = work.Remark;  // as typed: the new place's row brings none
         if (!CheckChangeRoom(Db(), *mBoard, work, code, price, mView.PlaceWord, mType.TableGroupEx, module))
             return false;
+        work.Remark = remark;
         // Asked before the write: no question waits while a transaction is open.
         mDeleteOldLines = work.GroupName != mBoard->GroupName &&
                           MsgBox(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"), MsgService::YesNo,

@@ -21,13 +21,19 @@ void FollowNewPlacePrice(ControlItems &items, DbAdo &db, const clsHotel &board, 
     QPointer<QLineEdit> price = priceItem->txtBox;
     const QString own = price->text();
     const auto oldPlace = std::make_shared<clsHotel>(board);
+    // A place of the same type keeps the bill's price: the field then offers no price to type
+    // that the change would not store.
+    price->setReadOnly(true);
     QObject::connect(code->txtBox, &QLineEdit::textChanged, price, [&db, price, own, oldPlace, source, moduleId](const QString &typed) {
         QString shown = own;
+        bool otherType = false;
         if (clsHotelPtr found = GetHotelByCode(db, typed.trimmed(), source, QStringLiteral("Code"));
             found && !found->GroupName.isEmpty() && found->GroupName != oldPlace->GroupName) {
             PriceOfOtherType(*found, *oldPlace, 0, moduleId);
             shown = Vb::NumToText(found->Price);
+            otherType = true;
         }
         price->setText(shown);
+        price->setReadOnly(!otherType);
     });
 }

@@ -153,10 +153,14 @@ bool HotelChangeRoom(DbAdo &db, const clsHotel &oldPlace, clsHotel &newPlace, co
     const double agio = sameType ? (newPlace.Agio == 0 ? 1.0 : newPlace.Agio) : m.Agio();
     // The guest bill shows the new place and keeps its open time.
     // Its room lines changed: a window holding the bill as it was loaded no longer rewrites it.
+    QVariantList values{newPlace.Code, newPlace.name, newPlace.GroupName, newPlace.OriginPrice, newPlace.Price, agio};
+    if (opt.Remark)
+        values << *opt.Remark;
+    values << oldPlace.BillCode;
     if (!db.ExecuteSqlParams(QStringLiteral("Update Hotel_BKKD Set Version=Coalesce(Version,0)+1, Code=?, Name=?, "
-                                            "GroupName=?, OriginPrice=?, Price=?, Agio=? Where BillCode=?"),
-                             {newPlace.Code, newPlace.name, newPlace.GroupName, newPlace.OriginPrice, newPlace.Price,
-                              agio, oldPlace.BillCode}))
+                                            "GroupName=?, OriginPrice=?, Price=?, Agio=?") +
+                                 (opt.Remark ? QStringLiteral(", Remark=?") : QString()) + QStringLiteral(" Where BillCode=?"),
+                             values))
         return Fail(db.LastError(), error);
     newPlace.BillCode = oldPlace.BillCode;
     if (!sameType) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class DbAdo;
 
 // Links the listed places to the main place (its own code in the list unlinks it): they are
@@ -27,6 +29,8 @@ struct RoomChange
     bool DeleteOldLines = false;
     QString BillMan;
     QString PlaceTable = QStringLiteral("Hotel");
+    // The guest bill's remark as typed with the change; none: the bill keeps its own.
+    std::optional<QString> Remark;
 };
 
 // Moves the guest bill of oldPlace to newPlace (looked up, its Price possibly the price the

@@ -478,7 +478,8 @@ private slots:
     }
 
     // Changing rooms: the new code typed in the header; the old place freed, the new one
-    // holds the bill.
+    // holds the bill with the remark typed. A room of the same type keeps the bill's price:
+    // the new price is then offered for no typing, as it is for a room of another type.
     void changeRoom_data() { TestDb::AddKinds(); }
     void changeRoom()
     {
@@ -493,9 +494,17 @@ private slots:
         m.w->Button("OK");
         QVERIFY(msgs.LastText().contains(QStringLiteral("相同")));
         QVERIFY(m.w->isVisible());
+        ControlItem *price = m.w->Header().Items().GetItem("Price");
+        QVERIFY(price && price->txtBox);
+        QVERIFY(price->txtBox->isReadOnly());
+        m.SetField("Code", "201");
+        QVERIFY(!price->txtBox->isReadOnly());
         m.SetField("Code", "102");
+        QVERIFY(price->txtBox->isReadOnly());
+        m.SetField("Remark", QStringLiteral("换到安静的房间"));
         m.w->Button("OK");  // same type: confirmed by the default Yes
         QVERIFY2(!m.w->isVisible(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select Remark From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("换到安静的房间"));
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='101'").toInt(), 0);
         QCOMPARE(Scalar(db, "Select State From Hotel Where Code='102'").toInt(), 1);
         QCOMPARE(Scalar(db, "Select BillCode From Hotel Where Code='102'").toString(), bill);

@@ -14,6 +14,8 @@
 #include "HotelSettlePane.h"
 #include "HotelSettleTest.h"
 #include "MsgService.h"
+#include "OrderLineBar.h"
+#include "OrderLines.h"
 #include "PasswordHash.h"
 #include "RunState.h"
 #include "TestDb.h"
@@ -212,6 +214,35 @@ private slots:
         QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
         QCOMPARE(Scalar(db, "Select CusCount From Hotel_BKKD").toInt(), 1);
         QCOMPARE(Money(db, "Select YJMoney From Hotel_BKKD"), 100.0);
+    }
+
+    // 快餐外卖: a coke's price still in the grid's editor counts at once in 消费金额 and 找零,
+    // and what the sale stores is what they showed.
+    void takeAwayShowsTypedPrice_data() { TestDb::AddKinds(); }
+    void takeAwayShowsTypedPrice()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msg;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
+        const clsMtlPtr cola = Drink();
+        cola->SetAmount(1);
+        m.w->LineEntry()->Lines().InsertMtl(cola, true);
+        m.SetField("BKZFMoney", "20");
+        FlexGrid &g = m.w->LineGrid();
+        QVERIFY(g.BeginEdit(g.Rows() - 1, g.ColIndex(QStringLiteral("CJPrice"))));
+        g.SetEditText(QStringLiteral("8"));
+        QCOMPARE(m.Field("TotalPrice"), QStringLiteral("8"));
+        QCOMPARE(m.Field("ZLMoney"), QStringLiteral("12"));
+        g.SetEditText(QStringLiteral("7.5"));
+        QCOMPARE(m.Field("TotalPrice"), QStringLiteral("7.5"));
+        QCOMPARE(m.Field("ZLMoney"), QStringLiteral("12.5"));
+        msg.Clear();
+        m.w->Button("Save");
+        QCOMPARE(msg.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(Money(db, "Select TotalPrice From Hotel_SFB"), 7.5);
+        QCOMPARE(Money(db, "Select SSMoney From Hotel_SFB"), 7.5);
     }
 };
 
