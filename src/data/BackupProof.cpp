@@ -28,8 +28,10 @@
 // once more through the descriptor, its bytes against the writer's: a change made at any time
 // up to that check is caught. The rename swaps the two names (RENAME_EXCHANGE), so that a file
 // found changed goes back out and the earlier backup, kept under the temporary name meanwhile,
-// back in. Reading the packed bytes again costs a fraction of the proof's inflating them; a
-// comparison of size and time stamps alone would miss a change within the time stamp's tick.
+// back in; where the file system cannot swap names, the earlier backup is given a second name
+// of its own beside first (AsideName), kept until the file proven holds the name. Reading the
+// packed bytes again costs a fraction of the proof's inflating them; a comparison of size and
+// time stamps alone would miss a change within the time stamp's tick.
 
 namespace BackupProof
 {
