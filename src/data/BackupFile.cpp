@@ -61,6 +61,7 @@ class Loader
         m_skip = true;
         m_columns = columns.size();
         m_keyAt = -1;
+        m_engineText = false;
         if (table.compare(QLatin1String(kOwnedTable), Qt::CaseInsensitive) == 0) {
             // The description of the owner's own tables and columns: read whole, then they
             // are made, before the first block of rows.
@@ -116,6 +117,7 @@ class Loader
                 m_keyName = col->name;
             }
             m_map.append({i, col->kind});
+            m_engineText = m_engineText || col->engineText;
             m_names << col->name;
             m_vouched << (m_lean && col->vouched);
             m_unvouched = m_unvouched || !col->vouched;
@@ -306,7 +308,7 @@ class Loader
             m_batchBytes = 0;
             return true;
         }
-        const bool ok = m_db.BulkInsert(m_table, m_names, m_batch);
+        const bool ok = m_db.BulkInsert(m_table, m_names, m_batch, m_engineText);
         m_batch.clear();
         m_batchBytes = 0;
         return ok || fail(m_db.LastError());
@@ -343,6 +345,7 @@ class Loader
     QList<QPair<int, BackupCheck::Kind>> m_map; // the block's column index, and the kind of its values
     QList<QVariantList> m_batch;
     qint64 m_batchBytes = 0;
+    bool m_engineText = false; // the block has a column of the engine's own text (Column::engineText)
     int m_keyAt = -1;         // the block's column of the rows' IDs
     QString m_keyName;
     bool m_owning = false;    // the rows are the description's
