@@ -369,11 +369,12 @@ QString CheckValue(Kind kind, const QVariant &in, bool badText, bool server, QVa
     return ColumnValueRefusal(kind, in, server, value);
 }
 
-QString ValuePlace(const QString &table, qint64 row, const QString &column, qint64 line)
+QString ValuePlace(const QString &table, qint64 row, const QString &column, const QString &key, const QString &keyValue)
 {
-    QString place = QStringLiteral("备份文件中表【%1】第 %2 行的【%3】列").arg(table).arg(row).arg(column);
-    if (line > 0)
-        place += QStringLiteral("（文件第 %1 行）").arg(line);
-    return place + QStringLiteral("：");
+    // The record by its key where it has one (shown as the user would find it), else by its
+    // place among the table's rows: never a line of the file, which no one looks at.
+    if (!key.isEmpty() && key.compare(column, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("备份文件中表【%1】中 %2 为 %3 的行的【%4】列：").arg(table, key, ShownStoredText(keyValue), column);
+    return QStringLiteral("备份文件中表【%1】第 %2 行的【%3】列：").arg(table).arg(row).arg(column);
 }
 } // namespace BackupCheck

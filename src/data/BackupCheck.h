@@ -37,7 +37,7 @@
 // digits, a truth value; every text valid UTF-8 and storable exactly (ImportLimits'
 // UnstorableText, the rule of imports and of every save). This is the judgement every writer
 // of the program makes and the check before a backup (ColumnValueRefusal, StoredValue.h). A
-// refusal names the table, the row and the column.
+// refusal names the table, the row (by its ID where it has one) and the column.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -160,8 +160,10 @@ QString CheckField(Kind kind, const QByteArray &bytes, bool server, QVariant *va
 // whose bytes were no valid UTF-8.
 QString CheckValue(Kind kind, const QVariant &in, bool badText, bool server, QVariant *value);
 
-// "备份文件中表【t】第 r 行的【c】列（文件第 l 行）…": where a refused value stands.
-QString ValuePlace(const QString &table, qint64 row, const QString &column, qint64 line = 0);
+// "备份文件中表【t】中 ID 为 k 的行的【c】列：" (by the row's key, where it has one and the
+// value is not the key's), else "备份文件中表【t】第 r 行的【c】列：": where a refused value stands.
+QString ValuePlace(const QString &table, qint64 row, const QString &column, const QString &key = QString(),
+                   const QString &keyValue = QString());
 
 // The text of UTF-8 bytes exactly (a leading byte-order mark kept), or false when they are
 // no valid UTF-8.

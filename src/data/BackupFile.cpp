@@ -60,6 +60,8 @@ class Loader
             return false;
         m_skip = true;
         m_columns = columns.size();
+        m_keyAt = -1;
+        m_engineText = false;
         if (table.compare(QLatin1String(kOwnedTable), Qt::CaseInsensitive) == 0) {
             // The description of the owner's own tables and columns: read whole, then they
             // are made, before the first block of rows.
@@ -110,7 +112,12 @@ class Loader
                 return false;
             }
             seen.insert(c);
+            if (c == QLatin1String("id")) {
+                m_keyAt = i;
+                m_keyName = col->name;
+            }
             m_map.append({i, col->kind});
+            m_engineText = m_engineText || col->engineText;
             m_names << col->name;
             m_vouched << (m_lean && col->vouched);
             m_unvouched = m_unvouched || !col->vouched;
@@ -159,7 +166,10 @@ class Loader
             QVariant v;
             const QString why = !in.isValid() ? QString() : check(kind, in, line > 0, server, &v);
             if (!why.isEmpty()) {
-                m_out.error = BackupCheck::ValuePlace(m_table, rowNo, m_names.at(c), line) + why + QStringLiteral("，不能恢复");
+                const QVariant key = m_keyAt >= 0 ? values.at(m_keyAt) : QVariant();
+                const QString keyText = key.typeId() == QMetaType::QByteArray ? QString::fromUtf8(key.toByteArray()) : key.toString();
+                m_out.error = BackupCheck::ValuePlace(m_table, rowNo, m_names.at(c), key.isValid() ? m_keyName : QString(), keyText)
+                              + why + QStringLiteral("，不能恢复");
                 return false;
             }
             if (!m_load)
@@ -298,7 +308,7 @@ class Loader
             m_batchBytes = 0;
             return true;
         }
-        const bool ok = m_db.BulkInsert(m_table, m_names, m_batch);
+        const bool ok = m_db.BulkInsert(m_table, m_names, m_batch, m_engineText);
         m_batch.clear();
         m_batchBytes = 0;
         return ok || fail(m_db.LastError());
@@ -335,6 +345,9 @@ class Loader
     QList<QPair<int, BackupCheck::Kind>> m_map; // the block's column index, and the kind of its values
     QList<QVariantList> m_batch;
     qint64 m_batchBytes = 0;
+    bool m_engineText = false; // the block has a column of the engine's own text (Column::engineText)
+    int m_keyAt = -1;         // the block's column of the rows' IDs
+    QString m_keyName;
     bool m_owning = false;    // the rows are the description's
     bool m_described = false; // the file gave it
     QList<QStringList> m_ownedRows;

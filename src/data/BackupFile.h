@@ -30,10 +30,18 @@
 // uncompressed, are read as well. What a file is, how it must end and which values it may hold are BackupCheck's:
 // a file is read whole and checked before its load is committed.
 //
-// Loading reads a backup as data only: the rows of the tables and columns the target
-// database has (it was just made from the program's own schema) are inserted through
-// statements written here; every other line of the file is skipped unread, and the tables
-// and columns the file gave that the target has not are told to the caller (Loaded::foreign).
+// A set holding tables, columns, indexes, sequences or code of the owner's own is written with a
+// block of kOwnedTable first ("spadesk_backup_owned": their names, types and keys, and the
+// code's statements with the proof of this installation's key; BackupFilePrivate.h), listed
+// and counted as any block; a set of the program's alone has none, as before.
+//
+// Loading reads a backup as data only: the owner's tables, columns, sequences and indexes the
+// description gives are made in the target from it (names quoted, server types the engine's
+// own), then the rows of the tables and columns the target database has (it was just made
+// from the program's own schema) are inserted through statements written here; every other
+// line of the file is skipped unread, and the tables and columns the file gave that the
+// target has not are told to the caller (Loaded::foreign). The owner's code is only handed
+// to the caller (Loaded::code), which makes it (MakeCode) once the user agreed.
 // Three kinds of files are read this way: backups of this format, the plain and custom-format dumps the
 // server backups of earlier versions were (only their COPY blocks' table and column names
 // and rows are read; a custom-format file is turned into its plain text by pg_restore

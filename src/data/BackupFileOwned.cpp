@@ -1,6 +1,8 @@
-// The owner's own tables and columns of a set as a backup describes them and its restore makes
-// them again (BackupFilePrivate.h): a description of names and types, checked, never SQL text.
+// The owner's own tables, columns, indexes, sequences and code of a set as a backup describes
+// them and its restore makes them again (BackupFilePrivate.h): names and types, checked, never
+// SQL text; the code only from this installation's own backup, proven by its key.
 
+#include "BackupFile.h"
 #include "BackupFilePrivate.h"
 
 #include "DbAdo.h"

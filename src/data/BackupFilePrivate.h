@@ -37,6 +37,9 @@ struct Column {
     // hold a value that check does not see and a restore refuses (a server's date keeping
     // fractions or a zone, a text of a database not in UTF-8, a local column of no type).
     bool vouched = true;
+    // An owner's column of a type the program's columns never have: its values are the
+    // engine's own text, judged as the engine reads them back.
+    bool engineText = false;
 };
 struct Table {
     QString name;

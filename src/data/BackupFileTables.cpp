@@ -91,10 +91,12 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
             t.name = q.value(0).toString();
             const QString type = q.value(2).toString();
             BackupCheck::Kind kind = BackupCheck::KindOfColumn(type, true);
-            if (owners(t.name, q.value(1).toString()) && !programType(kind, type, q.value(3)))
+            const bool engineText = owners(t.name, q.value(1).toString()) && !programType(kind, type, q.value(3));
+            if (engineText)
                 kind = BackupCheck::Kind::Text; // the engine's own text, loaded back as it is
             t.columns.insert(q.value(1).toString().toLower(),
-                             {q.value(1).toString(), kind, serverVouched(kind, type, q.value(3), q.value(4), q.value(5).toBool())});
+                             {q.value(1).toString(), kind, serverVouched(kind, type, q.value(3), q.value(4), q.value(5).toBool()),
+                              engineText});
         }
     } else {
         QString err;
@@ -111,7 +113,7 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
                 // no type may hold a text it does not read.
                 const BackupCheck::Kind kind = BackupCheck::KindOfColumn(info.value(2).toString(), false);
                 t.columns.insert(info.value(1).toString().toLower(),
-                                 {info.value(1).toString(), kind, kind != BackupCheck::Kind::Any});
+                                 {info.value(1).toString(), kind, kind != BackupCheck::Kind::Any, false});
             }
         }
         if (!err.isEmpty())

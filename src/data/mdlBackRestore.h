@@ -1,11 +1,14 @@
 #pragma once
 // Backup, restore and compacting of databases.
 //
-// A backup, on either engine, holds the rows of the database's tables and nothing else
-// (BackupFile: the data of COPY blocks, read in one snapshot). A restore never runs anything
-// of the file: it makes the database afresh from the program's own schema and loads the rows
-// of the tables and columns it knows through statements of its own; the views, triggers,
-// functions, roles or settings a file may carry are never read. The server backups of
+// A backup, on either engine, holds the rows of the database's tables (BackupFile: the data of
+// COPY blocks, read in one snapshot) and a description of what the owner added to the set. A
+// restore makes the database afresh from the program's own schema, makes the owner's tables,
+// columns, sequences and indexes from the description, and loads the rows through statements
+// of its own. The owner's views, triggers and functions (code) are made again only from this
+// installation's own backup once the user agreed ("是否在恢复的帐套中重新建立它们？"); from any
+// other file they are named and left out, and the user is told. Roles or settings a file may
+// carry are never read. The server backups of
 // earlier versions (pg_dump files) and their local database copies restore the same way,
 // as data. A file that is refused leaves nothing behind. A file lacking a table or a column of
 // this version's set is taken only as a backup of the release its own record names, whose sets

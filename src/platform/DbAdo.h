@@ -93,14 +93,19 @@ public:
     // included. All rows or none: a row the table refuses undoes the whole load, which then
     // fails as one failed statement does (inside a transaction it ends the transaction unless
     // a DbContinueOnError is held). Table and column names hold only letters, digits and "_";
-    // a statement observer is handed the one-row insert of every row.
-    bool BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    // a statement observer is handed the one-row insert of every row. engineText: the texts
+    // are the engine's own of the columns' values (a backup's rows of an owner's column, judged
+    // already), loaded as the engine reads them without the server's judgement of texts that
+    // may read as another value (NaN, a fraction, a zone).
+    bool BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                    bool engineText = false);
     // BulkInsert in two steps, for a caller with more rows to make meanwhile. The first sends
     // the rows: false when they are refused at once (LastError set, nothing to finish); on the
     // server it returns before the server has taken them. The second waits for the load and
     // answers as BulkInsert. Until then nothing else may use the connection behind this
     // object's back (a statement through this object waits for the load first).
-    bool BulkInsertStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+    bool BulkInsertStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                         bool engineText = false);
     bool BulkInsertFinish();
     // Reads every row of table in the text form of a COPY block: a line per row, each value
     // exactly as AppendCopyValue writes what a query of this connection reads for it (a

@@ -268,9 +268,9 @@ void DbAdo::Private::settleBulk()
     }
 }
 
-bool DbAdo::BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+bool DbAdo::BulkInsert(const QString &table, const QStringList &columns, const QList<QVariantList> &rows, bool engineText)
 {
-    return BulkInsertStart(table, columns, rows) && BulkInsertFinish();
+    return BulkInsertStart(table, columns, rows, engineText) && BulkInsertFinish();
 }
 
 bool DbAdo::BulkInsertFinish()
@@ -285,7 +285,8 @@ bool DbAdo::BulkInsertFinish()
     return outcome.ok;
 }
 
-bool DbAdo::BulkInsertStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+bool DbAdo::BulkInsertStart(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                            bool engineText)
 {
     d->startCall();
     d->bulkOutcome = {};
@@ -312,7 +313,7 @@ bool DbAdo::BulkInsertStart(const QString &table, const QStringList &columns, co
         for (qsizetype c = 0; c < row.size(); ++c)
             if (const QString why = StoredValueRefusal(row.at(c)); !why.isEmpty())
                 return d->refuseValue(QStringLiteral("表【%1】字段【%2】的").arg(table, columns.at(c)) + why);
-    if (d->isServer())
+    if (d->isServer() && !engineText)
         if (const QString why = d->serverBulkJudged(name, columns, rows); !why.isEmpty())
             return d->refuseValue(why);
     d->rowsAffected = 0;

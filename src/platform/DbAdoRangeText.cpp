@@ -620,7 +620,7 @@ const DbAdo::Private::RangeTable *DbAdo::Private::serverJudgedTable(const QStrin
         // The table's judged columns, its key and its width, as the server names them.
         RangeTable t;
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT table_name, column_name, data_type, datetime_precision FROM information_schema.columns "
+        q.prepare(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
                                  "WHERE table_schema = current_schema() AND lower(table_name) = ? ORDER BY ordinal_position"));
         q.addBindValue(name);
         if (!q.exec())
@@ -635,14 +635,8 @@ const DbAdo::Private::RangeTable *DbAdo::Private::serverJudgedTable(const QStrin
                 t.keyPosition = c.position;
             }
             c.judged = StoredKindOfColumn(q.value(2).toString(), true);
-            // Only the types the program's columns have are judged so; a column of another
-            // type (an owner's timestamptz, numeric or real) keeps what the engine reads.
-            const QString type = q.value(2).toString();
-            const bool programs = c.judged == StoredKind::Text
-                                  || (c.judged == StoredKind::Number && type == QLatin1String("double precision"))
-                                  || (c.judged == StoredKind::Date && type == QLatin1String("timestamp without time zone")
-                                      && q.value(3).toInt() == 0);
-            if (programs)
+            if (c.judged == StoredKind::Date || c.judged == StoredKind::Number || c.judged == StoredKind::Decimal
+                || c.judged == StoredKind::Text)
                 t.columns.append(c);
         }
         found = serverJudgedTables.insert(name, t);

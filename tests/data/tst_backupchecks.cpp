@@ -87,7 +87,7 @@ private slots:
     }
 
     // Each value the server refuses for its column is refused on either engine, naming the
-    // table, the row, the column and the line; nothing of the file is loaded.
+    // table, the row (by its ID) and the column; nothing of the file is loaded.
     void wrongValuesAreRefused_data() { TestDb::AddKinds(); }
     void wrongValuesAreRefused()
     {
@@ -98,8 +98,8 @@ private slots:
         const QByteArray img = "COPY \"pub_cjimg\" (\"id\", \"contb\") FROM stdin;\n";
         // The sound block of Sys_Info comes first: its row is the table's first.
         const QList<std::tuple<const char *, QByteArray, const char *>> cases{
-            {"text in a number", detail + "1\t1\tabc\n", "表【Pub_TypeDetail】第 1 行的【Data】列（文件第 7 行）：【abc】不是有限的数值"},
-            {"text in an integer key", info + "abc\tT9\tx\n", "表【Sys_Info】第 2 行的【ID】列（文件第 7 行）：【abc】不是整数"},
+            {"text in a number", detail + "1\t1\tabc\n", "表【Pub_TypeDetail】中 ID 为 1 的行的【Data】列：【abc】不是有限的数值"},
+            {"text in an integer key", info + "abc\tT9\tx\n", "表【Sys_Info】第 2 行的【ID】列：【abc】不是整数"},
             {"1e20 in an integer key", info + "1e20\tT9\tx\n", "【1e20】不是整数"},
             {"a full-width blank after an integer key", info + "12\xe3\x80\x80\tT9\tx\n", "【12　】不是整数：其中的全角空格（U+3000）不是数字"},
             {"a whole number past the key's range", info + "99999999999999999999\tT9\tx\n", "超出范围"},
@@ -111,7 +111,7 @@ private slots:
             {"milliseconds", log + "1\t2025-01-02 10:00:00.5\n", "含有毫秒"},
             {"\\xZZ1", img + "1\t\\\\xZZ1\n", "不是 \\x 加成对的十六进制数字"},
             {"an odd hex digit", img + "1\t\\\\x0a1\n", "不是 \\x 加成对的十六进制数字"},
-            {"invalid UTF-8", info + "9\tT9\tab\xff\xfe\n", "表【Sys_Info】第 2 行的【Name】列（文件第 7 行）：不是有效的 UTF-8 文字"},
+            {"invalid UTF-8", info + "9\tT9\tab\xff\xfe\n", "表【Sys_Info】中 ID 为 9 的行的【Name】列：不是有效的 UTF-8 文字"},
             {"an encoded surrogate", info + "9\tT9\t\xed\xa0\x80\n", "不是有效的 UTF-8 文字"},
             {"a NUL", info + "9\tT9\ta\\000b\n", "含有空字符（NUL）"},
         };

@@ -1,7 +1,8 @@
 // Generated values in every column of every table of the set, written past the program's
 // checks as an earlier release or another program could write them: a backup either refuses
 // the set, naming the table and column of a value written, or is made, and its restore gives
-// back every row of every table exactly as the set held it. SPADESK_CASES sets the rounds (a
+// back every row of every table exactly as the set held it; tables and columns of the owner's
+// own, of random types, come back from a restore the same. SPADESK_CASES sets the rounds (a
 // row in every table each), SPADESK_SEED replays one.
 
 #include "BackupCheck.h"
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <limits>
 
@@ -354,6 +356,101 @@ QString computed(SeededCases &g, Kind kind, bool server)
     }
 }
 
+
+// A type an owner may give a column, and a value of it drawn as a literal of the engine.
+struct OwnerType {
+    QString type;
+    std::function<QString(SeededCases &)> value;
+};
+QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+QString drawnText(SeededCases &c)
+{
+    static const QStringList pieces{QStringLiteral("a"), QStringLiteral("中文"), QStringLiteral("\t"), QStringLiteral("\\"),
+                                    QStringLiteral("\n"), QStringLiteral("\\N"), QStringLiteral(" "), QStringLiteral("'"),
+                                    QStringLiteral("\\x41"), QStringLiteral("😀")};
+    QString t;
+    for (int i = c.Int(0, 6); i > 0; --i)
+        t += c.Pick(pieces);
+    return t;
+}
+QList<OwnerType> ownerTypes(bool server)
+{
+    const auto whole = [](SeededCases &c) { return QString::number(c.Int(-2000000000, 2000000000)); };
+    const auto text = [](SeededCases &c) { return quotedText(drawnText(c)); };
+    if (!server)
+        return {{QStringLiteral("INTEGER"), whole},
+                {QStringLiteral("REAL"), [](SeededCases &c) { return QString::number(c.Int(-99999, 99999) / 64.0, 'g', 17); }},
+                {QStringLiteral("TEXT"), text},
+                {QStringLiteral("VARCHAR(10)"), text},
+                {QStringLiteral("NUMERIC"), [](SeededCases &c) {
+                     return c.Pick(QStringList{QStringLiteral("1e-30"), QStringLiteral("'12.50'"), QStringLiteral("7"),
+                                               QStringLiteral("'not a number'"), QStringLiteral("-0.25")});
+                 }},
+                {QStringLiteral("DATE"), [](SeededCases &c) { return QStringLiteral("'20%1-0%2-1%3'").arg(c.Int(10, 99)).arg(c.Int(1, 9)).arg(c.Int(0, 9)); }},
+                {QStringLiteral("BLOB"), [](SeededCases &c) { return QStringLiteral("X'%1'").arg(QString::number(c.Int(0, 0xffffff), 16).rightJustified(6, QLatin1Char('0'))); }},
+                {QString(), [](SeededCases &c) {
+                     return c.Int(0, 1) ? QStringLiteral("X'00ff'") : quotedText(drawnText(c) + QStringLiteral("x"));
+                 }}};
+    return {{QStringLiteral("integer"), whole},
+            {QStringLiteral("bigint"), [](SeededCases &c) { return QString::number(qint64(c.Int(-2000000000, 2000000000)) * 4611686); }},
+            {QStringLiteral("numeric"), [](SeededCases &c) {
+                 return c.Pick(QStringList{QStringLiteral("1e-30"), QStringLiteral("'NaN'"), QStringLiteral("123456789012345678901234567890.000100"),
+                                           QStringLiteral("-0.5"), QString::number(c.Int(-999, 999)) + QStringLiteral(".") + QString::number(c.Int(0, 99999))});
+             }},
+            {QStringLiteral("numeric(12,4)"), [](SeededCases &c) { return QStringLiteral("%1.%2").arg(c.Int(-99999, 99999)).arg(c.Int(0, 9999)); }},
+            {QStringLiteral("real"), [](SeededCases &c) {
+                 return c.Pick(QStringList{QStringLiteral("'NaN'"), QStringLiteral("'-Infinity'"), QStringLiteral("'-0'"),
+                                           QString::number(c.Int(-99999, 99999) / 7.0, 'g', 9)});
+             }},
+            {QStringLiteral("double precision"), [](SeededCases &c) { return QString::number(c.Int(-99999, 99999) / 3.0, 'g', 17); }},
+            {QStringLiteral("timestamptz"), [](SeededCases &c) {
+                 return c.Int(0, 5) == 0 ? QStringLiteral("'infinity'")
+                                         : QStringLiteral("'20%1-0%2-1%3 0%4:1%5:2%6.%7%8'")
+                                               .arg(c.Int(10, 99)).arg(c.Int(1, 9)).arg(c.Int(0, 9)).arg(c.Int(0, 9)).arg(c.Int(0, 9))
+                                               .arg(c.Int(0, 9)).arg(c.Int(0, 999999))
+                                               .arg(c.Pick(QStringList{QStringLiteral("+00"), QStringLiteral("+08"), QStringLiteral("-05:30")}));
+             }},
+            {QStringLiteral("timestamp(3)"), [](SeededCases &c) {
+                 return QStringLiteral("'19%1-1%2-0%3 1%4:00:00.%5'").arg(c.Int(10, 99)).arg(c.Int(0, 2)).arg(c.Int(1, 9)).arg(c.Int(0, 9)).arg(c.Int(0, 999));
+             }},
+            {QStringLiteral("date"), [](SeededCases &c) { return QStringLiteral("'00%1-01-01 BC'").arg(c.Int(10, 99)); }},
+            {QStringLiteral("time"), [](SeededCases &c) { return QStringLiteral("'1%1:3%2:00.%3'").arg(c.Int(0, 9)).arg(c.Int(0, 9)).arg(c.Int(0, 999999)); }},
+            {QStringLiteral("interval"), [](SeededCases &c) { return QStringLiteral("'%1 mons -%2 days %3.5 seconds'").arg(c.Int(-20, 20)).arg(c.Int(0, 40)).arg(c.Int(0, 99)); }},
+            {QStringLiteral("boolean"), [](SeededCases &c) { return c.Int(0, 1) ? QStringLiteral("true") : QStringLiteral("false"); }},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("varchar(20)"), [](SeededCases &c) { return quotedText(drawnText(c).left(20)); }},
+            {QStringLiteral("integer[]"), [](SeededCases &c) { return QStringLiteral("'{%1,NULL,%2}'").arg(c.Int(-9, 9)).arg(c.Int(-9, 9)); }},
+            {QStringLiteral("text[]"), [](SeededCases &c) { return QStringLiteral("ARRAY[%1, %2]").arg(quotedText(drawnText(c)), quotedText(drawnText(c))); }},
+            {QStringLiteral("json"), [](SeededCases &c) { return QStringLiteral("'{\"a\": [%1, 2.50], \"b\" : null}'").arg(c.Int(-9, 9)); }},
+            {QStringLiteral("jsonb"), [](SeededCases &c) { return QStringLiteral("'[%1, \"x\"]'").arg(c.Int(-9, 9)); }},
+            {QStringLiteral("bytea"), [](SeededCases &c) { return QStringLiteral("'\\x%1'").arg(QString::number(c.Int(0, 0xffff), 16).rightJustified(4, QLatin1Char('0'))); }},
+            {QStringLiteral("uuid"), [](SeededCases &c) { return QStringLiteral("'%1-0000-4000-8000-000000000000'").arg(QString::number(c.Int(0, 0x7fffffff), 16).rightJustified(8, QLatin1Char('0'))); }}};
+}
+
+// Every row of the owner's tables (and of Sys_Info's added columns) as the engine writes them.
+QStringList ownersRows(DbAdo &db, const QStringList &tables)
+{
+    QStringList out;
+    const bool server = db.DbKind() == DbAdo::KindServer;
+    for (const QString &t : tables) {
+        QString select = QStringLiteral("SELECT x::text FROM \"%1\" x ORDER BY 1").arg(t);
+        if (!server) {
+            QSqlQuery info(db.Database());
+            QStringList parts;
+            if (info.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t)))
+                while (info.next())
+                    parts << QStringLiteral("quote(\"%1\") || typeof(\"%1\")").arg(info.value(0).toString());
+            select = QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(parts.join(QStringLiteral(" || '|' || ")), t);
+        }
+        QSqlQuery q(db.Database());
+        if (!q.exec(select))
+            return {QStringLiteral("failed: ") + q.lastError().text()};
+        out << t;
+        while (q.next())
+            out << q.value(0).toString();
+    }
+    return out;
+}
 } // namespace
 
 class TestBackupGenerated : public QObject
@@ -565,6 +662,65 @@ private slots:
         qInfo("%s: %lld computed values written, %lld refused at the write by name, %lld refused by the engine, %lld stored, "
               "backed up and restored equal",
               server ? "postgres" : "sqlite", written, named, byEngine, stored);
+    }
+    // Each round the owner makes a table of columns of random types and adds a column of a
+    // random type to a table of the program's, with rows of random values; a backup is made and
+    // restored into a set made afresh: every owner's table and column comes back, each value as
+    // the engine held it.
+    void ownersTablesOfEveryTypeComeBack_data() { TestDb::AddKinds(); }
+    void ownersTablesOfEveryTypeComeBack()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        const bool server = kind == TestDb::Server;
+        const QList<OwnerType> types = ownerTypes(server);
+        SeededCases cases(3);
+        const QString file = db.Path(QStringLiteral("owners.bak"));
+        QStringList tables;
+        for (int round = 0; round < cases.Count(); ++round) {
+            cases.Begin(round);
+            DbAdoPtr conn = round == 0 ? db.Db() : db.Connect();
+            QVERIFY(conn);
+            const QString table = QStringLiteral("own_g%1").arg(round);
+            QList<const OwnerType *> columns;
+            QStringList defs{QStringLiteral("id integer PRIMARY KEY")};
+            for (int i = cases.Int(1, 6); i > 0; --i) {
+                columns << &cases.Pick(types);
+                defs << QStringLiteral("c%1 %2").arg(defs.size()).arg(columns.last()->type);
+            }
+            const OwnerType &added = cases.Pick(types);
+            const QString addedName = QStringLiteral("own_a%1").arg(round);
+            QSqlQuery q(conn->Database());
+            QVERIFY2(q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")))),
+                     cases.Where(q.lastError().text()).constData());
+            QVERIFY2(q.exec(QStringLiteral("ALTER TABLE Sys_Info ADD COLUMN %1 %2").arg(addedName, added.type)),
+                     cases.Where(q.lastError().text()).constData());
+            for (int r = 0; r < 4; ++r) {
+                cases.Step();
+                QStringList values{QString::number(r)};
+                for (const OwnerType *c : std::as_const(columns))
+                    values << (cases.Int(0, 6) == 0 ? QStringLiteral("NULL") : c->value(cases));
+                QVERIFY2(q.exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, values.join(QStringLiteral(", ")))),
+                         cases.Where(q.lastError().text() + QStringLiteral(" ") + values.join(QStringLiteral(", "))).constData());
+                QVERIFY2(q.exec(QStringLiteral("INSERT INTO Sys_Info (ID, Code, %1) VALUES (%2, 'G%2', %3)")
+                                    .arg(addedName).arg(8000 + round * 10 + r).arg(added.value(cases))),
+                         cases.Where(q.lastError().text()).constData());
+            }
+            tables << table;
+            const QStringList before = ownersRows(*conn, tables + QStringList{QStringLiteral("Sys_Info")});
+            const QString made = DBBackupDatabase(file, QString(), *conn);
+            QVERIFY2(made.isEmpty(), cases.Where(QStringLiteral("no backup: ") + made).constData());
+            conn->CloseConnection();
+            const QString restored = DBRestoreDatabase(file, db.AccountName());
+            QVERIFY2(restored.isEmpty(), cases.Where(QStringLiteral("not restored: ") + restored).constData());
+            DbAdoPtr again = db.Connect();
+            QVERIFY(again);
+            const QStringList after = ownersRows(*again, tables + QStringList{QStringLiteral("Sys_Info")});
+            for (qsizetype i = 0; i < qMin(before.size(), after.size()); ++i)
+                QVERIFY2(before.at(i) == after.at(i),
+                         cases.Where(QStringLiteral("restored\n  %1\nwas\n  %2").arg(after.at(i), before.at(i))).constData());
+            QCOMPARE(after.size(), before.size());
+        }
     }
 };
 

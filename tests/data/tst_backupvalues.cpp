@@ -178,8 +178,9 @@ private slots:
                                          .arg(sqlValue("id", "6"), sqlValue("n", "7"), sqlValue("f", "0"))));
         for (const QString &file : {text, copy}) {
             const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
-            const QString place = file == text ? QStringLiteral("备份文件中表【zz_nums】第 2 行的【%1】列（文件第 4 行）").arg(column)
-                                               : QStringLiteral("备份文件中表【zz_nums】第 2 行的【%1】列").arg(column);
+            // The record by its ID, where the refused value is not the ID itself.
+            const QString place = column == QLatin1String("id") ? QStringLiteral("备份文件中表【zz_nums】第 2 行的【id】列")
+                                                                : QStringLiteral("备份文件中表【zz_nums】中 id 为 6 的行的【%1】列").arg(column);
             QVERIFY2(loaded.error.contains(place, Qt::CaseInsensitive) && loaded.error.contains(why), qPrintable(loaded.error));
             RecordsetPtr rs = gDbAdo->OpenRecordset(QStringLiteral("SELECT Count(*), Sum(n) FROM zz_nums"));
             QVERIFY(rs);

@@ -282,7 +282,7 @@ class TestBackupVersions : public QObject
         QVERIFY(!DBAdoConnect(refused));
         QCOMPARE(env.msg.calls.size(), 1);
         const QString text = env.msg.LastText();
-        const QString place = readBack ? QStringLiteral("读回检查时，它的恢复不能接受，所以没有备份：备份文件中表【%1】第").arg(table)
+        const QString place = readBack ? QStringLiteral("读回检查时，它的恢复不能接受，所以没有备份：备份文件中表【%1】中 ID 为 77 的行").arg(table)
                                        : QStringLiteral("表【%2】中 ID 为 77 的行，字段【%1】：").arg(column, table);
         QVERIFY2(text.contains(place, Qt::CaseInsensitive) && text.contains(QStringLiteral("【%1】").arg(column), Qt::CaseInsensitive) &&
                      text.contains(why) && text.contains(QStringLiteral("没有任何改动。请按上面所说处理后再打开")),
