@@ -38,14 +38,18 @@ bool Keep(DbAdo &db, QString *error = nullptr);
 // After a statement of the connection that may change the schema or the session (any but a
 // query, a write of rows or a transaction's control), inside the transaction it ran in: a
 // trigger of the guard disabled or made other, its function replaced, or triggers turned off
-// by session_replication_role (for the session, the login or the database) refuse the
-// statement (*refusal the user's words; the caller undoes it). A trigger dropped, a table or a
+// by session_replication_role for the session, the login or the database where *loginReplica
+// (LoginSetsReplica, as the connection last saw it) says they were not, refuse the statement
+// (*refusal the user's words; the caller undoes it). A trigger dropped, a table or a
 // column made are guarded again at once, before the next write; a value such a new table or
 // column already holds that the guard refuses refuses the statement too. Kept when nothing
 // is wrong, or when the guard could not be read or made (a login that may not make triggers
 // keeps its statement; the opening says so).
 enum class AfterStatement { Kept, Refused };
-AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal);
+AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica);
+// Whether the session, or the login's role or the database for the sessions that start after,
+// sets session_replication_role other than origin (a login sets origin where it may).
+bool LoginSetsReplica(QSqlDatabase db);
 
 // The user's words for a login that may not make the guard (it owns not every table of the
 // schema, or may not create in the schema: triggers are made and enabled ALWAYS by a table's

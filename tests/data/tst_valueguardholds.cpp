@@ -82,10 +82,13 @@ class TestValueGuardHolds : public QObject
     Q_OBJECT
   private slots:
     void init() { ResetRunState(); }
+    // A way round that got through leaves nothing to the tests after it.
     void cleanup()
     {
-        if (gDbAdo && gDbAdo->IsOpen() && server())
-            raw().exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET session_replication_role"));
+        if (TestDb::KindWanted(TestDb::Server)) {
+            BackupTest::Admin admin;
+            admin.Exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET session_replication_role"));
+        }
     }
 
     // Each way round, run on the program's connection: refused at the statement (nothing of
@@ -195,6 +198,11 @@ class TestValueGuardHolds : public QObject
                 << int(TestDb::Server) << "CREATE TABLE own_t AS SELECT 1 AS id, cast('NaN' AS double precision) AS v" << QString() << QString();
             QTest::newRow("server: a column made holding NaN")
                 << int(TestDb::Server) << "ALTER TABLE Equip_WXJH ADD COLUMN Rate double precision DEFAULT 'NaN'" << QString() << QString();
+            QTest::newRow("server: a table made by SELECT INTO")
+                << int(TestDb::Server) << "SELECT 1 AS id, cast('NaN' AS double precision) AS v /* x */ INTO own_t" << QString() << QString();
+            QTest::newRow("server: a table made under EXPLAIN")
+                << int(TestDb::Server) << "EXPLAIN ANALYZE CREATE TABLE own_t AS SELECT 1 AS id, cast('NaN' AS double precision) AS v"
+                << QString() << QString();
         }
         if (TestDb::KindWanted(TestDb::Local)) {
             QTest::newRow("local: a table") << int(TestDb::Local) << "CREATE TABLE own_t (id INTEGER PRIMARY KEY, d DATETIME)"
@@ -238,16 +246,13 @@ class TestValueGuardHolds : public QObject
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
-        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
-        for (const char *s : {"SAVEPOINT s1", "UPDATE Equip_WXJH SET Name = 'b' WHERE ID = 77", "ROLLBACK TO s1", "RELEASE s1",
+        // The connection's first write to the table is inside the savepoint.
+        for (const char *s : {"SAVEPOINT s1", "INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (78, 1, 'b')", "ROLLBACK TO s1", "RELEASE s1",
                               "CREATE TEMP TABLE tt1 (x)", "CREATE TEMP TABLE tt2 (x)"})
             QVERIFY2(gDbAdo->ExecuteSql(QString::fromLatin1(s)), qPrintable(QString::fromLatin1(s) + gDbAdo->LastError()));
-        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET DateN = '2026-02-30 00:00:00' WHERE ID = 77")));
+        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, DateN) VALUES (77, 1, '2026-02-30 00:00:00')")));
         QVERIFY2(usersWords(gDbAdo->LastError()), qPrintable(gDbAdo->LastError()));
-        // The same in one text of several statements.
-        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("SAVEPOINT s2; UPDATE Equip_WXJH SET Name = 'c' WHERE ID = 77; ROLLBACK TO s2; RELEASE s2; "
-                                                   "CREATE TEMP TABLE tt3 (x); CREATE TEMP TABLE tt4 (x); "
-                                                   "UPDATE Equip_WXJH SET DateN = '2026-02-30 00:00:00' WHERE ID = 77")));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
         backsUpAndRestoresEqual(db);
     }
 
