@@ -16,6 +16,7 @@
 #include "mdlBackRestore.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -26,6 +27,16 @@ namespace
 QSqlQuery raw() { return QSqlQuery(gDbAdo->Database()); }
 
 bool server() { return gDbAdo->DbKind() == DbAdo::KindServer; }
+
+// A way round that got through leaves nothing to the tests after it: the login's own replica
+// role goes when the test ends, pass or fail, while its set is open.
+auto resetLoginRole()
+{
+    return qScopeGuard([] {
+        if (gDbAdo && gDbAdo->IsOpen() && server())
+            raw().exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET session_replication_role"));
+    });
+}
 
 // The table's rows as text, in key order.
 QString rowsOf(const QString &table)
@@ -82,14 +93,7 @@ class TestValueGuardHolds : public QObject
     Q_OBJECT
   private slots:
     void init() { ResetRunState(); }
-    // A way round that got through leaves nothing to the tests after it.
-    void cleanup()
-    {
-        if (TestDb::KindWanted(TestDb::Server)) {
-            BackupTest::Admin admin;
-            admin.Exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET session_replication_role"));
-        }
-    }
+
 
     // Each way round, run on the program's connection: refused at the statement (nothing of
     // it run) or put back, and the bad value then refused at the write in the user's words.
@@ -135,6 +139,7 @@ class TestValueGuardHolds : public QObject
         QFETCH(QString, sql);
         QFETCH(bool, refused);
         TESTDB_OPEN(db, kind);
+        const auto reset = resetLoginRole();
         QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")), qPrintable(gDbAdo->LastError()));
         const QString other = db.Path(QStringLiteral("other.db"));
         if (sql.contains(QLatin1String("%1")))
@@ -199,7 +204,7 @@ class TestValueGuardHolds : public QObject
             QTest::newRow("server: a column made holding NaN")
                 << int(TestDb::Server) << "ALTER TABLE Equip_WXJH ADD COLUMN Rate double precision DEFAULT 'NaN'" << QString() << QString();
             QTest::newRow("server: a table made by SELECT INTO")
-                << int(TestDb::Server) << "SELECT 1 AS id, cast('NaN' AS double precision) AS v /* x */ INTO own_t" << QString() << QString();
+                << int(TestDb::Server) << "WITH x AS (SELECT 1 AS id, cast(concat('Na', 'N') AS double precision) AS v) SELECT * /* x */ INTO own_t FROM x" << QString() << QString();
             QTest::newRow("server: a table made under EXPLAIN")
                 << int(TestDb::Server) << "EXPLAIN ANALYZE CREATE TABLE own_t AS SELECT 1 AS id, cast('NaN' AS double precision) AS v"
                 << QString() << QString();
@@ -361,6 +366,7 @@ class TestValueGuardHolds : public QObject
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
+        const auto reset = resetLoginRole();
         const bool onServer = kind == TestDb::Server;
         const QStringList waysRound =
             onServer ? QStringList{QStringLiteral("ALTER TABLE Equip_WXJH DISABLE TRIGGER spadesk_guard_u"),
