@@ -832,9 +832,11 @@ bool DbAdo::Private::mayTurnGuardOff(const QString &sql)
 
 bool DbAdo::Private::runServerGuarded(const QString &sql, const QVariantList *params, Recordset::Private *rs)
 {
-    // The statement runs in a transaction (or under a savepoint of the caller's), the guard is
-    // read after it, and what would leave it off is undone before anything else can write.
-    const bool outer = transDepth == 0;
+    // The statement runs in a transaction (or under a savepoint of the one open: the caller's,
+    // a text of several statements' or one a statement began), the guard is read after it, and
+    // what would leave it off is undone before anything else can write.
+    PGconn *conn = pgConnection(db);
+    const bool outer = transDepth == 0 && (!conn || PQtransactionStatus(conn) == PQTRANS_IDLE);
     if (loginReplica < 0)
         loginReplica = ServerValueGuard::LoginSetsReplica(db) ? 1 : 0;
     if (!serverPlain(outer ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT dbado_guard")))

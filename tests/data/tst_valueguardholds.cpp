@@ -238,6 +238,26 @@ class TestValueGuardHolds : public QObject
         backsUpAndRestoresEqual(db);
     }
 
+    // A text of several statements runs whole or not at all with its checked statements in it.
+    void severalStatementsRunWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("the server's checked statements");
+        QTest::newRow("server") << int(TestDb::Server);
+    }
+    void severalStatementsRunWhole()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("CREATE TABLE own_m (id integer); INSERT INTO own_m VALUES (1); SELECT 1 / 0")));
+        QVERIFY(!gDbAdo->TableExists(QStringLiteral("own_m")));
+        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("CREATE TABLE own_m (id integer); ALTER TABLE Equip_WXJH DISABLE TRIGGER USER")));
+        QVERIFY(!gDbAdo->TableExists(QStringLiteral("own_m")));
+        QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("CREATE TABLE own_m (id integer); DROP TABLE own_m")), qPrintable(gDbAdo->LastError()));
+        QCOMPARE(unsoundTriggers(), QStringLiteral("0"));
+    }
+
     // A savepoint rolled back takes back the triggers it made; two temporary tables then bring
     // the temporary schema's version back to where it was: the triggers are made again.
     void savepointRolledBackKeepsTheGuard_data()
