@@ -5,13 +5,21 @@
 // The program's judgement (StoredValue.h) reads what it is given; a value the server computes
 // or parses itself (to_timestamp(253402300800), CAST('10000-06-01' AS timestamp),
 // 'inf'::float8, 'NaN'::numeric) never passes through it. So every table of the database's
-// schema has two triggers, one after an insert and one after an update of its guarded columns,
-// whose WHEN condition (plain comparisons, no function call for a row that passes) lets the
-// refusing function see only a refused value; the statement fails naming the table, the row's
-// ID, the column and the value (ServerGuardWords gives the user's words). An update judges only
-// the columns it changes, so a row an earlier release stored with such a value can still have
-// its other columns changed, and the guard is installed without reading any row: the check
-// before a backup still names such a value.
+// schema with a guarded column has two triggers, one after every insert and one after every
+// update (whatever columns it names: a BEFORE trigger may change another), whose WHEN condition
+// (plain comparisons, no function call for a row that passes) lets the refusing function see
+// only a refused value; the statement fails naming the table, the row's ID, the column and the
+// value (ServerGuardWords gives the user's words). They are enabled ALWAYS, so they fire under
+// session_replication_role = replica too. An update judges only the columns it changes, so a
+// row an earlier release stored with such a value can still have its other columns changed,
+// and the guard is installed without reading any row: the check before a backup still names
+// such a value.
+//
+// The table's owner may disable, drop or replace them (no event trigger can refuse that
+// without a superuser). The program's own statements that could (any but a query, a write of
+// rows or a transaction's control) run in a transaction that is read after them and undone
+// where they left the guard off (KeepAfterStatement, from DbAdo); what another program does
+// is put back by the next opening (Keep).
 //
 // A fraction of a second is not seen: a timestamp(0) column rounds it before any trigger or
 // check sees the row. The program's judgement refuses it where it is given as a value or a
