@@ -134,6 +134,7 @@ void DbAdo::Private::closeDb()
 {
     settleBulk();
     forgetRanges();
+    loginReplica = -1;
     if (!connName.isEmpty()) {
         if (db.isOpen())
             db.close();  // an open transaction is rolled back with the connection

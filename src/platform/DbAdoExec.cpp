@@ -810,27 +810,35 @@ QString firstWord(const QString &sql)
 
 bool DbAdo::Private::mayTurnGuardOff(const QString &sql)
 {
-    // A query, a write of rows and a transaction's control leave the schema and the session's
-    // settings as they are; VACUUM, ANALYZE and CHECKPOINT run outside a transaction and touch
-    // neither. Every other statement (an unknown word among them) is checked after it ran.
+    // A write of rows and a transaction's control leave the schema and the session's settings
+    // as they are; VACUUM, ANALYZE and CHECKPOINT run outside a transaction and touch neither.
+    // A query too, but for SELECT … INTO, which makes a table: one whose text holds the word
+    // anywhere is checked (a keyword cannot be quoted, so none is missed). Every other statement
+    // (EXPLAIN, which runs CREATE TABLE AS, and an unknown word among them) is checked after it ran.
     static const QSet<QString> plain{
-        QStringLiteral("select"),   QStringLiteral("insert"),     QStringLiteral("update"),  QStringLiteral("delete"),
-        QStringLiteral("with"),     QStringLiteral("values"),     QStringLiteral("table"),   QStringLiteral("merge"),
-        QStringLiteral("copy"),     QStringLiteral("begin"),      QStringLiteral("start"),   QStringLiteral("commit"),
-        QStringLiteral("end"),      QStringLiteral("rollback"),   QStringLiteral("abort"),   QStringLiteral("savepoint"),
-        QStringLiteral("release"),  QStringLiteral("show"),       QStringLiteral("fetch"),   QStringLiteral("move"),
-        QStringLiteral("close"),    QStringLiteral("declare"),    QStringLiteral("explain"), QStringLiteral("lock"),
-        QStringLiteral("listen"),   QStringLiteral("notify"),     QStringLiteral("unlisten"), QStringLiteral("prepare"),
-        QStringLiteral("execute"),  QStringLiteral("deallocate"), QStringLiteral("vacuum"),  QStringLiteral("analyze"),
-        QStringLiteral("checkpoint")};
-    return !plain.contains(firstWord(sql));
+        QStringLiteral("insert"),   QStringLiteral("update"),   QStringLiteral("delete"),     QStringLiteral("merge"),
+        QStringLiteral("copy"),     QStringLiteral("begin"),    QStringLiteral("start"),      QStringLiteral("commit"),
+        QStringLiteral("end"),      QStringLiteral("rollback"), QStringLiteral("abort"),      QStringLiteral("savepoint"),
+        QStringLiteral("release"),  QStringLiteral("show"),     QStringLiteral("fetch"),      QStringLiteral("move"),
+        QStringLiteral("close"),    QStringLiteral("declare"),  QStringLiteral("lock"),       QStringLiteral("listen"),
+        QStringLiteral("notify"),   QStringLiteral("unlisten"), QStringLiteral("deallocate"), QStringLiteral("vacuum"),
+        QStringLiteral("analyze"),  QStringLiteral("checkpoint")};
+    static const QSet<QString> queries{QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"), QStringLiteral("table")};
+    const QString head = firstWord(sql);
+    if (queries.contains(head))
+        return sql.contains(QLatin1String("into"), Qt::CaseInsensitive);
+    return !plain.contains(head);
 }
 
 bool DbAdo::Private::runServerGuarded(const QString &sql, const QVariantList *params, Recordset::Private *rs)
 {
-    // The statement runs in a transaction (or under a savepoint of the caller's), the guard is
-    // read after it, and what would leave it off is undone before anything else can write.
-    const bool outer = transDepth == 0;
+    // The statement runs in a transaction (or under a savepoint of the one open: the caller's,
+    // a text of several statements' or one a statement began), the guard is read after it, and
+    // what would leave it off is undone before anything else can write.
+    PGconn *conn = pgConnection(db);
+    const bool outer = transDepth == 0 && (!conn || PQtransactionStatus(conn) == PQTRANS_IDLE);
+    if (loginReplica < 0)
+        loginReplica = ServerValueGuard::LoginSetsReplica(db) ? 1 : 0;
     if (!serverPlain(outer ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT dbado_guard")))
         return false;
     const auto undo = [&] {
@@ -881,13 +889,15 @@ bool DbAdo::Private::runServerGuarded(const QString &sql, const QVariantList *pa
     }
     const int changes = rowsAffected;
     QString refusal;
-    if (ServerValueGuard::KeepAfterStatement(db, &refusal) == ServerValueGuard::AfterStatement::Refused) {
+    bool login = loginReplica > 0;
+    if (ServerValueGuard::KeepAfterStatement(db, &refusal, &login) == ServerValueGuard::AfterStatement::Refused) {
         undo();
         serverJudgedTables.clear();
         return refuseValue(refusal);
     }
     if (!serverPlain(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT dbado_guard")))
         return false;
+    loginReplica = login ? 1 : 0;
     rowsAffected = changes;
     return true;
 }

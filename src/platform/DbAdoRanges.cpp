@@ -28,7 +28,8 @@
 //
 // The triggers follow the file's tables: before a statement that writes, two cached reads of
 // the schema versions tell whether anything changed since they were made (a table made,
-// altered or dropped on any connection, or a rollback that took triggers back); only then are
+// altered or dropped on any connection, or a rollback, whole or to a savepoint, that took
+// triggers back: the rollback hook and the authorizer note them); only then are
 // the tables read again and the triggers that differ made anew. A statement that alters a
 // table first drops the triggers (ALTER refuses to leave a trigger naming a column that goes).
 

@@ -107,6 +107,13 @@ QStringList triggersOf(const Guarded &t)
 }
 
 const char kSchema[] = "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())";
+// True when the login's role or the database sets session_replication_role other than origin,
+// for the sessions that start after.
+const char kLoginReplica[] = "EXISTS (SELECT 1 FROM pg_db_role_setting s "
+                             "WHERE s.setrole IN (0, (SELECT oid FROM pg_roles WHERE rolname = current_user)) "
+                             "AND s.setdatabase IN (0, (SELECT oid FROM pg_database WHERE datname = current_database())) "
+                             "AND EXISTS (SELECT 1 FROM unnest(s.setconfig) c WHERE c LIKE 'session\\_replication\\_role=%' "
+                             "AND c <> 'session_replication_role=origin'))";
 
 // One of the guard's triggers as the catalogue holds it.
 struct Held
@@ -124,7 +131,8 @@ struct State
     QHash<QString, QHash<QString, Held>> triggers;  // table -> trigger name -> as held
     bool functionHeld = false;                      // the function is there
     bool functionKept = false;                      // ... and as made
-    bool replica = false;                           // triggers turned off for the session or the login
+    bool replica = false;                           // triggers turned off for the session
+    bool loginReplica = false;                      // ... for the login's later sessions
 };
 
 // The guarded columns of every table of the schema, by name.
@@ -174,17 +182,11 @@ bool held(QSqlDatabase db, State *state, QString *error)
     }
     while (q.next())
         state->triggers[q.value(0).toString()].insert(q.value(1).toString(), {q.value(2).toByteArray(), q.value(3).toBool()});
-    // The role's or the database's own setting of session_replication_role comes back at the
-    // next login.
     if (!q.exec(QStringLiteral("SELECT p.prosrc, p.prosecdef OR p.proconfig IS NOT NULL OR l.lanname <> 'plpgsql', "
-                               "current_setting('session_replication_role') <> 'origin' OR EXISTS (SELECT 1 FROM pg_db_role_setting s "
-                               "WHERE s.setrole IN (0, (SELECT oid FROM pg_roles WHERE rolname = current_user)) "
-                               "AND s.setdatabase IN (0, (SELECT oid FROM pg_database WHERE datname = current_database())) "
-                               "AND EXISTS (SELECT 1 FROM unnest(s.setconfig) c WHERE c LIKE 'session\\_replication\\_role=%' "
-                               "AND c <> 'session_replication_role=origin')) "
+                               "current_setting('session_replication_role') <> 'origin', %3 "
                                "FROM (SELECT 1) one LEFT JOIN pg_proc p ON p.proname = '%1' AND p.pronamespace = %2 "
                                "LEFT JOIN pg_language l ON l.oid = p.prolang")
-                    .arg(QLatin1String(kFunction), QLatin1String(kSchema)))
+                    .arg(QLatin1String(kFunction), QLatin1String(kSchema), QLatin1String(kLoginReplica)))
         || !q.next()) {
         *error = q.lastError().text();
         return false;
@@ -192,6 +194,7 @@ bool held(QSqlDatabase db, State *state, QString *error)
     state->functionHeld = !q.value(0).isNull();
     state->functionKept = state->functionHeld && !q.value(1).toBool() && q.value(0).toString() == QString::fromUtf8(kFunctionBody);
     state->replica = q.value(2).toBool();
+    state->loginReplica = q.value(3).toBool();
     return true;
 }
 
@@ -323,17 +326,25 @@ bool Keep(DbAdo &db, QString *error)
     return true;
 }
 
-AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal)
+bool LoginSetsReplica(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT current_setting('session_replication_role') <> 'origin' OR ") + QLatin1String(kLoginReplica)) && q.next()
+           && q.value(0).toBool();
+}
+
+AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica)
 {
     refusal->clear();
     State state;
     QString why;
     if (!read(db, &state, &why))
         return AfterStatement::Kept;  // the statement's own work is not undone for a failed read
-    if (state.replica) {
+    if ((state.replica || state.loginReplica) && !*loginReplica) {
         *refusal = QString::fromUtf8(kReplicaRefusal);
         return AfterStatement::Refused;
     }
+    *loginReplica = state.replica || state.loginReplica;
     const Mend m = plan(state);
     if (m.tampered) {
         *refusal = QString::fromUtf8(kTamperedRefusal);

@@ -5,13 +5,21 @@
 // The program's judgement (StoredValue.h) reads what it is given; a value the server computes
 // or parses itself (to_timestamp(253402300800), CAST('10000-06-01' AS timestamp),
 // 'inf'::float8, 'NaN'::numeric) never passes through it. So every table of the database's
-// schema has two triggers, one after an insert and one after an update of its guarded columns,
-// whose WHEN condition (plain comparisons, no function call for a row that passes) lets the
-// refusing function see only a refused value; the statement fails naming the table, the row's
-// ID, the column and the value (ServerGuardWords gives the user's words). An update judges only
-// the columns it changes, so a row an earlier release stored with such a value can still have
-// its other columns changed, and the guard is installed without reading any row: the check
-// before a backup still names such a value.
+// schema with a guarded column has two triggers, one after every insert and one after every
+// update (whatever columns it names: a BEFORE trigger may change another), whose WHEN condition
+// (plain comparisons, no function call for a row that passes) lets the refusing function see
+// only a refused value; the statement fails naming the table, the row's ID, the column and the
+// value (ServerGuardWords gives the user's words). They are enabled ALWAYS, so they fire under
+// session_replication_role = replica too. An update judges only the columns it changes, so a
+// row an earlier release stored with such a value can still have its other columns changed,
+// and the guard is installed without reading any row: the check before a backup still names
+// such a value.
+//
+// The table's owner may disable, drop or replace them (no event trigger can refuse that
+// without a superuser). The program's own statements that could (any but a query, a write of
+// rows or a transaction's control) run in a transaction that is read after them and undone
+// where they left the guard off (KeepAfterStatement, from DbAdo); what another program does
+// is put back by the next opening (Keep).
 //
 // A fraction of a second is not seen: a timestamp(0) column rounds it before any trigger or
 // check sees the row. The program's judgement refuses it where it is given as a value or a
@@ -38,14 +46,18 @@ bool Keep(DbAdo &db, QString *error = nullptr);
 // After a statement of the connection that may change the schema or the session (any but a
 // query, a write of rows or a transaction's control), inside the transaction it ran in: a
 // trigger of the guard disabled or made other, its function replaced, or triggers turned off
-// by session_replication_role (for the session, the login or the database) refuse the
-// statement (*refusal the user's words; the caller undoes it). A trigger dropped, a table or a
+// by session_replication_role for the session, the login or the database where *loginReplica
+// (LoginSetsReplica, as the connection last saw it) says they were not, refuse the statement
+// (*refusal the user's words; the caller undoes it). A trigger dropped, a table or a
 // column made are guarded again at once, before the next write; a value such a new table or
 // column already holds that the guard refuses refuses the statement too. Kept when nothing
 // is wrong, or when the guard could not be read or made (a login that may not make triggers
 // keeps its statement; the opening says so).
 enum class AfterStatement { Kept, Refused };
-AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal);
+AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica);
+// Whether the session, or the login's role or the database for the sessions that start after,
+// sets session_replication_role other than origin (a login sets origin where it may).
+bool LoginSetsReplica(QSqlDatabase db);
 
 // The user's words for a login that may not make the guard (it owns not every table of the
 // schema, or may not create in the schema: triggers are made and enabled ALWAYS by a table's

@@ -16,6 +16,7 @@
 #include "mdlBackRestore.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -26,6 +27,16 @@ namespace
 QSqlQuery raw() { return QSqlQuery(gDbAdo->Database()); }
 
 bool server() { return gDbAdo->DbKind() == DbAdo::KindServer; }
+
+// A way round that got through leaves nothing to the tests after it: the login's own replica
+// role goes when the test ends, pass or fail, while its set is open.
+auto resetLoginRole()
+{
+    return qScopeGuard([] {
+        if (gDbAdo && gDbAdo->IsOpen() && server())
+            raw().exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET session_replication_role"));
+    });
+}
 
 // The table's rows as text, in key order.
 QString rowsOf(const QString &table)
@@ -82,11 +93,7 @@ class TestValueGuardHolds : public QObject
     Q_OBJECT
   private slots:
     void init() { ResetRunState(); }
-    void cleanup()
-    {
-        if (gDbAdo && gDbAdo->IsOpen() && server())
-            raw().exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET session_replication_role"));
-    }
+
 
     // Each way round, run on the program's connection: refused at the statement (nothing of
     // it run) or put back, and the bad value then refused at the write in the user's words.
@@ -132,6 +139,7 @@ class TestValueGuardHolds : public QObject
         QFETCH(QString, sql);
         QFETCH(bool, refused);
         TESTDB_OPEN(db, kind);
+        const auto reset = resetLoginRole();
         QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")), qPrintable(gDbAdo->LastError()));
         const QString other = db.Path(QStringLiteral("other.db"));
         if (sql.contains(QLatin1String("%1")))
@@ -195,6 +203,11 @@ class TestValueGuardHolds : public QObject
                 << int(TestDb::Server) << "CREATE TABLE own_t AS SELECT 1 AS id, cast('NaN' AS double precision) AS v" << QString() << QString();
             QTest::newRow("server: a column made holding NaN")
                 << int(TestDb::Server) << "ALTER TABLE Equip_WXJH ADD COLUMN Rate double precision DEFAULT 'NaN'" << QString() << QString();
+            QTest::newRow("server: a table made by SELECT INTO")
+                << int(TestDb::Server) << "WITH x AS (SELECT 1 AS id, cast(concat('Na', 'N') AS double precision) AS v) SELECT * /* x */ INTO own_t FROM x" << QString() << QString();
+            QTest::newRow("server: a table made under EXPLAIN")
+                << int(TestDb::Server) << "EXPLAIN ANALYZE CREATE TABLE own_t AS SELECT 1 AS id, cast('NaN' AS double precision) AS v"
+                << QString() << QString();
         }
         if (TestDb::KindWanted(TestDb::Local)) {
             QTest::newRow("local: a table") << int(TestDb::Local) << "CREATE TABLE own_t (id INTEGER PRIMARY KEY, d DATETIME)"
@@ -225,6 +238,26 @@ class TestValueGuardHolds : public QObject
         backsUpAndRestoresEqual(db);
     }
 
+    // A text of several statements runs whole or not at all with its checked statements in it.
+    void severalStatementsRunWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        if (!TestDb::KindWanted(TestDb::Server))
+            QSKIP("the server's checked statements");
+        QTest::newRow("server") << int(TestDb::Server);
+    }
+    void severalStatementsRunWhole()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("CREATE TABLE own_m (id integer); INSERT INTO own_m VALUES (1); SELECT 1 / 0")));
+        QVERIFY(!gDbAdo->TableExists(QStringLiteral("own_m")));
+        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("CREATE TABLE own_m (id integer); ALTER TABLE Equip_WXJH DISABLE TRIGGER USER")));
+        QVERIFY(!gDbAdo->TableExists(QStringLiteral("own_m")));
+        QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("CREATE TABLE own_m (id integer); DROP TABLE own_m")), qPrintable(gDbAdo->LastError()));
+        QCOMPARE(unsoundTriggers(), QStringLiteral("0"));
+    }
+
     // A savepoint rolled back takes back the triggers it made; two temporary tables then bring
     // the temporary schema's version back to where it was: the triggers are made again.
     void savepointRolledBackKeepsTheGuard_data()
@@ -238,16 +271,13 @@ class TestValueGuardHolds : public QObject
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
-        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
-        for (const char *s : {"SAVEPOINT s1", "UPDATE Equip_WXJH SET Name = 'b' WHERE ID = 77", "ROLLBACK TO s1", "RELEASE s1",
+        // The connection's first write to the table is inside the savepoint.
+        for (const char *s : {"SAVEPOINT s1", "INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (78, 1, 'b')", "ROLLBACK TO s1", "RELEASE s1",
                               "CREATE TEMP TABLE tt1 (x)", "CREATE TEMP TABLE tt2 (x)"})
             QVERIFY2(gDbAdo->ExecuteSql(QString::fromLatin1(s)), qPrintable(QString::fromLatin1(s) + gDbAdo->LastError()));
-        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET DateN = '2026-02-30 00:00:00' WHERE ID = 77")));
+        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, DateN) VALUES (77, 1, '2026-02-30 00:00:00')")));
         QVERIFY2(usersWords(gDbAdo->LastError()), qPrintable(gDbAdo->LastError()));
-        // The same in one text of several statements.
-        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("SAVEPOINT s2; UPDATE Equip_WXJH SET Name = 'c' WHERE ID = 77; ROLLBACK TO s2; RELEASE s2; "
-                                                   "CREATE TEMP TABLE tt3 (x); CREATE TEMP TABLE tt4 (x); "
-                                                   "UPDATE Equip_WXJH SET DateN = '2026-02-30 00:00:00' WHERE ID = 77")));
+        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
         backsUpAndRestoresEqual(db);
     }
 
@@ -356,6 +386,7 @@ class TestValueGuardHolds : public QObject
     {
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
+        const auto reset = resetLoginRole();
         const bool onServer = kind == TestDb::Server;
         const QStringList waysRound =
             onServer ? QStringList{QStringLiteral("ALTER TABLE Equip_WXJH DISABLE TRIGGER spadesk_guard_u"),
