@@ -9,6 +9,7 @@
 #include "ReportSheet.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -62,6 +63,37 @@ inline QList<Page> Print(const ReportSheet &sheet, QString *why)
     if (pages.isEmpty())
         *why = QStringLiteral("pdftotext read nothing");
     return pages;
+}
+
+// The sheet printed through the print dialog's print to file on a printer's paper (its size
+// and orientation, the sheet's margins) and read back.
+inline QList<Page> PrintOn(const ReportSheet &sheet, const QPageSize &paper, QPageLayout::Orientation orientation, QString *why)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPageLayout layout = ReportRenderer::LayoutOf(sheet.Page());
+    layout.setPageSize(paper);
+    layout.setOrientation(orientation);
+    printer.setPageLayout(layout);
+    if (!ReportRenderer::Print(printer, sheet, why))
+        return {};
+    const QList<Page> pages = Read(path);
+    if (pages.isEmpty())
+        *why = QStringLiteral("pdftotext read nothing");
+    return pages;
+}
+
+// How many words of the paper hold text whole (a code read in one piece).
+inline int WholeIn(const QList<Page> &pages, const QString &text)
+{
+    int n = 0;
+    for (const Page &page : pages)
+        for (const PdfText::PlacedWord &w : page.words)
+            n += int(w.text.count(text));
+    return n;
 }
 
 // A value as the paper reads it: its line breaks and spaces are where lines and words part.

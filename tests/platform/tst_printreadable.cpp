@@ -301,10 +301,11 @@ QString GeneratedText(SeededCases &cases, int serial, bool *longOne)
     }
 }
 
-// An amount up to the largest the column takes for lines of it summed, in cents.
-double GeneratedAmount(SeededCases &cases, int lines)
+// An amount up to the largest the column takes for lines of it summed, in cents; on a
+// receipt's roll, whose three columns of figures hold no more, up to 99,999,999.99.
+double GeneratedAmount(SeededCases &cases, int lines, bool roll = false)
 {
-    const qint64 most = 999999999999999LL / qMax(1, lines);
+    const qint64 most = (roll ? 9999999999LL : 999999999999999LL) / qMax(1, lines);
     return double(cases.Chance(0.3) ? most : cases.Int64(-most / 10, most)) / 100;
 }
 
@@ -654,7 +655,7 @@ private slots:
                     const QString key = name.toLower();
                     const bool printed = shown.decimals.contains(key) && (line <= 0 || shown.band.contains(key));
                     if (numeric || Numeric(name)) {
-                        const double v = GeneratedAmount(cases, rows);
+                        const double v = GeneratedAmount(cases, rows, ReportRenderer::OnRoll(tmpl.Page()));
                         if (printed)
                             e.numbers.append({v, shown.decimals.value(key)});
                         return v;
