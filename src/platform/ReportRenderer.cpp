@@ -594,8 +594,32 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     painter.restore();
 }
 
+namespace
+{
+// The sheet as paper of the printable width prints it: a column wider than the paper (than
+// the room beside the title columns, after them) takes the paper's width, its texts laid
+// out again in it. None when every column fits.
+std::optional<ReportSheet> NarrowedTo(const ReportSheet &sheet, double printableWidth)
+{
+    const int titles = ReportRenderer::TitleCols(sheet, printableWidth);
+    const double titlesWidth = ColLeft(sheet, titles + 1);
+    std::optional<ReportSheet> narrowed;
+    for (int c = 1; c <= sheet.Cols(); ++c) {
+        const double room = std::floor(c <= titles ? printableWidth : printableWidth - titlesWidth);
+        if (sheet.ColWidth(c) > room && room > 0) {
+            if (!narrowed)
+                narrowed = sheet;
+            narrowed->SetColWidth(c, int(room));
+        }
+    }
+    return narrowed;
+}
+}  // namespace
+
 int ReportRenderer::PageCount(const ReportSheet &sheet, const QPageLayout &layout)
 {
+    if (const std::optional<ReportSheet> narrowed = NarrowedTo(sheet, PrintableWidth(layout)))
+        return PageCount(*narrowed, layout);
     return int(Plan(sheet, PrintableHeight(layout), PrintableWidth(layout)).pages.size()
                * ColumnBands(sheet, PrintableWidth(layout)).size());
 }
@@ -603,6 +627,8 @@ int ReportRenderer::PageCount(const ReportSheet &sheet, const QPageLayout &layou
 bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet, const QVector<int> &pages)
 {
     const QPageLayout layout = device.pageLayout();
+    if (const std::optional<ReportSheet> narrowed = NarrowedTo(sheet, PrintableWidth(layout)))
+        return PaintDocument(device, *narrowed, pages);
     const double printable = PrintableHeight(layout), width = PrintableWidth(layout);
     // Rows are measured on the paper they print on, whatever paper the sheet was made for.
     const PagePlan plan = Plan(sheet, printable, width);
