@@ -4,6 +4,7 @@
 
 #include "FlexGrid.h"
 #include "PrintedPaper.h"
+#include "ReportCellText.h"
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "TestMain.h"
@@ -438,6 +439,44 @@ private slots:
         QVERIFY2(pages.size() > 1, qPrintable(why));
         for (int r = 1; r < 8; ++r)
             QVERIFY(!PrintedPaper::Find(pages, grid.TextMatrix(r, 0)).isEmpty());
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // A closing row that holds the page number and a long text goes on over pages: each page
+    // reads its number once.
+    void pageNumberOnceAPage_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::newRow("footer row") << true;
+        QTest::newRow("last row") << false;
+    }
+    void pageNumberOnceAPage()
+    {
+        QFETCH(bool, footer);
+        ReportSheet sheet;
+        sheet.SetRows(6);
+        sheet.SetCols(3);
+        sheet.SetColWidth(1, 300);
+        sheet.SetColWidth(2, 200);
+        sheet.SetColWidth(3, 150);
+        sheet.SetText(1, 1, QStringLiteral("会员备注"));
+        for (int r = 2; r <= 5; ++r)
+            sheet.SetText(r, 1, QStringLiteral("HY%1").arg(r, 6, 10, QLatin1Char('0')));
+        sheet.SetText(6, 1, Remark(6000));
+        sheet.CellRef(6, 1).wrap = true;
+        sheet.CellRef(6, 1).literal = true;
+        sheet.SetText(6, 3, QString::fromUtf16(ReportSheet::PageNumberFormula));
+        sheet.Page().headerRows = 1;
+        if (footer)
+            sheet.Page().footerRows = 1;
+        ReportCellText::FitRows(sheet);
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(pages.size() > 1, qPrintable(why));
+        for (int p = 0; p < pages.size(); ++p)
+            QVERIFY2(PrintedPaper::PageText(pages.at(p)).count(QStringLiteral("第%1页").arg(p + 1)) == 1,
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(PrintedPaper::PageText(pages.at(p)).count(QStringLiteral("页")))));
+        QCOMPARE(PrintedPaper::Find(pages, Remark(6000)).size(), 1);
         QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
     }
 };
