@@ -96,6 +96,39 @@ inline int WholeIn(const QList<Page> &pages, const QString &text)
     return n;
 }
 
+// The words of value (codes, figures: runs of Latin letters, digits and marks between
+// spaces) that the paper breaks over two lines though the line they begin on had room for
+// them whole: the piece that ends a line and the piece that starts the line under it are
+// narrower together than that line ran (from the next line's start to the first piece's end).
+inline QStringList Broken(const QList<Page> &pages, const QString &value)
+{
+    static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9.,:/#%+@&*$'_-]{4,64}$"));
+    QStringList broken;
+    for (const QString &w : value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (!code.match(w).hasMatch() || WholeIn(pages, w) > 0)
+            continue;
+        for (const Page &page : pages)
+            for (const PdfText::PlacedWord &p : page.words)
+                for (qsizetype k = 1; k < w.size(); ++k) {
+                    if (!p.text.endsWith(w.left(k)) || p.text.size() < k)
+                        continue;
+                    const QString rest = w.mid(k);
+                    for (const PdfText::PlacedWord &q : page.words) {
+                        const bool under = q.box.top() > p.box.center().y() && q.box.top() - p.box.bottom() < p.box.height() * 0.5
+                                        && q.box.left() < p.box.right();
+                        if (!under || !(q.text.startsWith(rest) || rest.startsWith(q.text)))
+                            continue;
+                        const double first = p.box.width() * double(k) / double(p.text.size());
+                        const double second = q.box.width() * double(qMin(rest.size(), q.text.size())) / double(q.text.size());
+                        if (first + second < p.box.right() - q.box.left() - 1)
+                            broken << QStringLiteral("%1 broken after %2").arg(w, w.left(k));
+                    }
+                }
+    }
+    broken.removeDuplicates();
+    return broken;
+}
+
 // A value as the paper reads it: its line breaks and spaces are where lines and words part.
 inline QString Key(QString text)
 {

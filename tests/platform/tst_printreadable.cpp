@@ -478,6 +478,8 @@ QStringList PaperFaults(const QList<PrintedPaper::Page> &pages, const Expected &
     for (const QString &v : e.atLeastOnce)
         if (PrintedPaper::Find(pages, v).isEmpty())
             faults << QStringLiteral("%1 is not read whole").arg(v.left(80));
+    for (const QString &v : e.atLeastOnce + e.once.keys())
+        faults += PrintedPaper::Broken(pages, v);
     PrintedPaper::Place last{-1, 0, 0};
     for (const QString &v : e.inOrder) {
         const QVector<PrintedPaper::Place> at = PrintedPaper::Find(pages, v);
