@@ -94,6 +94,9 @@ endfunction()
 # build its files compile in batches, so the headers a folder's tests share are parsed once a
 # batch. Everything of a test file is in a namespace of the file's name (tst_x), so that two
 # files' helpers of one name, in one batch or one executable, are never taken for each other.
+# The programs of generated cases run as this many tests each (SPADESK_SLICE).
+set(SPADESK_SLICES_platform_tst_printreadable 4)
+
 function(spadesk_folder_tests folder)
   cmake_parse_arguments(ARG "" "PCH" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
@@ -150,6 +153,15 @@ function(spadesk_folder_tests folder)
         # (a fresh clone): started last, they would leave the end of the run to a few of them.
         set_tests_properties(${name}_${kind} PROPERTIES ENVIRONMENT "${env};SPADESK_TEST_KIND=${kind}" TIMEOUT 600
                              COST 100)
+      endforeach()
+    elseif(DEFINED SPADESK_SLICES_${name})
+      # A program of generated cases runs as several tests, each playing every N-th case
+      # (SPADESK_SLICE=k/N), side by side: the same cases, not one long test at the end.
+      math(EXPR last "${SPADESK_SLICES_${name}} - 1")
+      foreach(k RANGE ${last})
+        add_test(NAME ${name}_${k} COMMAND ${exe} ${base})
+        set_tests_properties(${name}_${k} PROPERTIES ENVIRONMENT "${env};SPADESK_SLICE=${k}/${SPADESK_SLICES_${name}}"
+                             TIMEOUT 600 COST 100)
       endforeach()
     else()
       add_test(NAME ${name} COMMAND ${exe} ${base})

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPageLayout>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -42,7 +43,27 @@ bool Breakable(QChar c)
     return !(c.isLetterOrNumber() || marks.contains(c) || u == 0x00A5 || u == 0x20AC);
 }
 
-// The words of text that no line breaks inside: its runs of characters that are not Breakable.
+// Whether the comma at text[i] parts the items of a list ("VIP0007,VIP0008"): a line may
+// break after it. A comma holds a word together only as an amount's thousands separator: in
+// a run of digits grouped by threes ("1,234.56", "-9,999,999,999,999.99") of four groups at
+// most past the first, the run not part of a code (no Latin letter right before or after it).
+bool ListComma(const QString &text, qsizetype i)
+{
+    if (text.at(i) != QLatin1Char(','))
+        return false;
+    qsizetype start = i, end = i;
+    while (start > 0 && (text.at(start - 1).isDigit() || text.at(start - 1) == QLatin1Char(',')))
+        --start;
+    while (end + 1 < text.size() && (text.at(end + 1).isDigit() || text.at(end + 1) == QLatin1Char(',')))
+        ++end;
+    static const QRegularExpression grouped(QStringLiteral("^[0-9]{1,3}(,[0-9]{3}){1,4}$"));
+    const bool number = grouped.match(QStringView(text).mid(start, end - start + 1)).hasMatch();
+    const auto latin = [&](qsizetype k) { return k >= 0 && k < text.size() && text.at(k).unicode() < 0x80 && text.at(k).isLetter(); };
+    return !number || latin(start - 1) || latin(end + 1);
+}
+
+// The words of text that no line breaks inside: its runs of characters that are not Breakable,
+// a list's comma ending the word before it.
 QStringList WordsOf(const QString &text)
 {
     QStringList words;
@@ -51,8 +72,10 @@ QStringList WordsOf(const QString &text)
         const bool in = i < text.size() && !Breakable(text.at(i));
         if (in && start < 0)
             start = i;
-        else if (!in && start >= 0) {
-            words << text.mid(start, i - start);
+        const bool ends = !in || ListComma(text, i);
+        if (ends && start >= 0) {
+            const qsizetype stop = in ? i + 1 : i;
+            words << text.mid(start, stop - start);
             start = -1;
         }
     }
@@ -60,17 +83,21 @@ QStringList WordsOf(const QString &text)
 }
 
 constexpr QChar WordJoiner(0x2060);
+constexpr QChar BreakHere(0x200B);
 
-// The text with a word joiner between the characters of each word: a line breaks inside it
-// (a code's hyphen, an amount's point) only when the word alone is wider than the line.
+// The text with a word joiner between the characters of each word, and a place to break after
+// a list's comma: a line breaks inside a word (a code's hyphen, an amount's point) only when
+// the word alone is wider than the line.
 QString BoundWords(const QString &text)
 {
     QString bound;
     bound.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i > 0 && !Breakable(text.at(i)) && !Breakable(text.at(i - 1)))
+        if (i > 0 && !Breakable(text.at(i)) && !Breakable(text.at(i - 1)) && !ListComma(text, i - 1))
             bound += WordJoiner;
         bound += text.at(i);
+        if (ListComma(text, i))
+            bound += BreakHere;
     }
     return bound;
 }
@@ -93,6 +120,7 @@ QStringList Wrapped(const QFont &font, double width, const QString &text)
         QString piece = laid.mid(line.textStart(), line.textLength());
         piece.remove(QChar::LineSeparator);
         piece.remove(WordJoiner);
+        piece.remove(BreakHere);
         piece = piece.trimmed();
         if (!piece.isEmpty())
             lines << piece;
@@ -234,12 +262,13 @@ struct Bands
     QVector<QPair<int, int>> bands;
     int titles = 0;
 };
-Bands BandsOf(const ReportSheet &sheet)
+Bands BandsOf(const ReportSheet &sheet, double printable)
 {
     double width = 0;
     for (int c = 1; c <= sheet.Cols(); ++c)
         width += sheet.ColWidth(c);
-    const double printable = PrintableWidthOf(sheet);
+    if (printable < 0)
+        printable = PrintableWidthOf(sheet);
     if (width <= printable + 0.5)
         return {{{1, sheet.Cols()}}, 0};
     return {ReportRenderer::ColumnBands(sheet, printable), ReportRenderer::TitleCols(sheet, printable)};
@@ -269,10 +298,10 @@ double PrintedWidth(const ReportSheet &sheet, const Bands &b, int col1, int col2
 }
 }  // namespace
 
-double ReportCellText::PrintedRowHeight(const ReportSheet &sheet, int row)
+double ReportCellText::PrintedRowHeight(const ReportSheet &sheet, int row, double printableWidth)
 {
     double height = sheet.RowHeight(row);
-    const Bands bands = BandsOf(sheet);
+    const Bands bands = BandsOf(sheet, printableWidth);
     // The joins over this row: a cell of one is measured at its last row, over its columns.
     QVector<ReportMerge> joins;
     for (const ReportMerge &m : sheet.Merges())
@@ -315,12 +344,14 @@ constexpr qsizetype LongestWord = 64;
 
 // The width a cell needs for the widest word of its text at the smallest size it is drawn
 // at, its padding and a pixel to spare included; 0 when it has none.
-double WordWidth(const QFont &font, const QString &text, bool wrap)
+// figures: of the words that are figures only (an amount, a quantity).
+double WordWidth(const QFont &font, const QString &text, bool wrap, bool figures = false)
 {
+    static const QRegularExpression figure(QStringLiteral("^[-+]?[0-9][0-9,]*(\\.[0-9]+)?%?$"));
     const QFontMetricsF metrics(wrap ? font : Sized(font, ReportCellText::FloorPixels(font.pixelSize())));
     double widest = 0;
     for (const QString &word : WordsOf(text))
-        if (word.size() <= LongestWord)
+        if (word.size() <= LongestWord && (!figures || figure.match(word).hasMatch()))
             widest = qMax(widest, metrics.horizontalAdvance(word));
     return widest > 0 ? std::ceil(widest) + 5 : 0;
 }
@@ -354,7 +385,7 @@ void ReportCellText::FitWords(ReportSheet &sheet)
     const double widest = PrintableWidthOf(sheet);
     const int cols = sheet.Cols();
     // Each column's width, and the least it takes for the words of its own cells.
-    QVector<double> width(cols + 1, 0), least(cols + 1, 0);
+    QVector<double> width(cols + 1, 0), least(cols + 1, 0), leastFigure(cols + 1, 0);
     double before = 0;
     for (int c = 1; c <= cols; ++c)
         before += width[c] = sheet.ColWidth(c);
@@ -363,8 +394,11 @@ void ReportCellText::FitWords(ReportSheet &sheet)
     };
     for (int r = 1; r <= sheet.Rows(); ++r)
         EachTextCell(sheet, r, [&](int c1, int c2, const ReportCell &cell) {
-            if (c1 == c2)
-                least[c1] = qMax(least[c1], qMin(needOf(r, c1, cell), widest));
+            if (c1 != c2)
+                return;
+            least[c1] = qMax(least[c1], qMin(needOf(r, c1, cell), widest));
+            const QFont font = ReportRenderer::SheetFont(sheet.FontOf(r, c1));
+            leastFigure[c1] = qMax(leastFigure[c1], qMin(WordWidth(font, MeasuredText(sheet, cell), cell.wrap, true), widest));
         });
     // A sheet that fitted its paper keeps fitting where it can: what a column widens by is
     // taken from the room the others have beyond their words, first down to 60 % of each,
@@ -392,61 +426,115 @@ void ReportCellText::FitWords(ReportSheet &sheet)
         for (int c = 1; c <= cols; ++c)
             width[c] -= spare.at(c) * share;
     }
+    // A receipt on its roll is one piece: where its columns ask more than the paper has, the
+    // paper is shared out, first to the figures (an amount before a long code), then to the
+    // other words, the columns that ask least first and whole, the last taking what is left;
+    // a word that finds no room breaks.
+    QVector<double> exactWidth(cols + 1, 0);
+    double asked = 0;
+    for (int c = 1; c <= cols; ++c)
+        asked += exactWidth[c] = qMax(width.at(c), least.at(c));
+    if (ReportRenderer::OnRoll(sheet.Page()) && asked > widest + 0.5) {
+        // Each column keeps room for a few characters at least.
+        const double narrowest = qMin(24.0, widest / cols);
+        QVector<double> given(cols + 1, 0);
+        for (int c = 1; c <= cols; ++c)
+            given[c] = narrowest;
+        for (const QVector<double> *asks : {&leastFigure, &least}) {
+            QVector<int> order;
+            for (int c = 1; c <= cols; ++c)
+                order.append(c);
+            // The figures ask their words' width; then every column its own width or its words'.
+            const auto more = [&](int c) {
+                return qMax(0.0, (asks == &least ? qMax(width.at(c), least.at(c)) : leastFigure.at(c)) - given.at(c));
+            };
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return more(a) < more(b); });
+            double left = widest;
+            for (int c = 1; c <= cols; ++c)
+                left -= given.at(c);
+            for (const int c : std::as_const(order)) {
+                const double add = std::floor(qMax(0.0, qMin(more(c), left)));
+                given[c] += add;
+                left -= add;
+            }
+        }
+        exactWidth = given;
+    }
+    const bool roll = ReportRenderer::OnRoll(sheet.Page());
     for (int c = 1; c <= cols; ++c) {
         // Whole pixels: up for a column that widens, down for one that gives room, and down
         // on a sheet that keeps to its paper (the pixel spared with each word covers it).
-        const double exact = qMax(width.at(c), least.at(c));
+        const double exact = exactWidth.at(c);
         const bool up = exact > sheet.ColWidth(c) && !(fitted && sheet.BindingKind() != ReportSheet::BindingGrid);
         const int w = int(up ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6));
         if (w != sheet.ColWidth(c))
             sheet.SetColWidth(c, w);
     }
-    // A join's words: its last column widens.
+    // A join's words: its last column widens (on a roll, by the room its paper has left).
     for (int r = 1; r <= sheet.Rows(); ++r)
         EachTextCell(sheet, r, [&](int c1, int c2, const ReportCell &cell) {
             const double needed = qMin(needOf(r, c1, cell), widest);
             const double span = CellWidth(sheet, c1, c2) + 4;
-            if (c1 != c2 && needed > span)
-                sheet.SetColWidth(c2, int(std::ceil(sheet.ColWidth(c2) + needed - span)));
+            if (c1 == c2 || needed <= span)
+                return;
+            double wider = needed - span;
+            if (roll)
+                wider = qMin(wider, std::floor(widest - CellWidth(sheet, 1, cols) - 4));
+            if (wider > 0)
+                sheet.SetColWidth(c2, int(std::ceil(sheet.ColWidth(c2) + wider)));
         });
 }
 
-std::optional<ReportCellText::Parts> ReportCellText::SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room)
+std::optional<ReportCellText::Parts> ReportCellText::SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room,
+                                                              double printableWidth)
 {
+    // A join over several rows goes on over pages from its last row, the rows above it
+    // printed whole where it starts: its lines fill them first.
     for (const ReportMerge &m : sheet.Merges())
-        if (m.row1 <= row && m.row2 >= row && m.row1 != m.row2)
+        if (m.row1 <= row && m.row2 > row && m.row1 != m.row2)
             return std::nullopt;
     struct Lines
     {
         int col, count;
         double step;
+        double above;  // the height of a join's rows above this one
     };
     QVector<Lines> cells;
     Parts parts;
-    const Bands bands = BandsOf(sheet);
-    EachTextCell(sheet, row, [&](int c1, int c2, const ReportCell &cell) {
-        const QFont font = ReportRenderer::SheetFont(sheet.FontOf(row, c1));
+    const Bands bands = BandsOf(sheet, printableWidth);
+    const auto add = [&](int r1, int c1, int c2, const ReportCell &cell) {
+        const QFont font = ReportRenderer::SheetFont(sheet.FontOf(r1, c1));
         const double width = PrintedWidth(sheet, bands, c1, c2) - 4;  // the cell's padding
         const Fit fit = FitIn(font, width, MeasuredText(sheet, cell), cell.wrap);
-        cells.append({c1, int(fit.lines.size()), QFontMetricsF(Sized(font, fit.pixels)).lineSpacing()});
+        double above = 0;
+        for (int r = r1; r < row; ++r)
+            above += PrintedRowHeight(sheet, r, printableWidth);
+        cells.append({c1, int(fit.lines.size()), QFontMetricsF(Sized(font, fit.pixels)).lineSpacing(), above});
         parts.widths.insert(c1, width);
-    });
+    };
+    EachTextCell(sheet, row, [&](int c1, int c2, const ReportCell &cell) { add(row, c1, c2, cell); });
+    for (const ReportMerge &m : sheet.Merges())
+        if (m.row2 == row && m.row1 < row && !sheet.Cell(m.row1, m.col1).text.isEmpty())
+            add(m.row1, m.col1, m.col2, sheet.Cell(m.row1, m.col1));
     QVector<int> done(cells.size(), 0);
     for (bool more = true; more;) {
-        const double budget = (parts.heights.isEmpty() ? firstRoom : room) - 2;
+        const bool first = parts.heights.isEmpty();
         double height = 0;
         more = false;
         for (int i = 0; i < cells.size(); ++i) {
             const Lines &l = cells.at(i);
+            const double above = first ? l.above : 0;
+            // The part's padding, and the pixel its height is rounded up by.
+            const double budget = (first ? firstRoom : room) + above - 3;
             parts.firstLines[l.col].append(done.at(i));
             const int take = qBound(0, int(budget / l.step), l.count - done.at(i));
             // Every part prints a line at least, or the row would never end.
             const int lines = done.at(i) < l.count ? qMax(1, take) : 0;
             done[i] += lines;
-            height = qMax(height, lines * l.step);
+            height = qMax(height, lines * l.step - above);
             more = more || done.at(i) < l.count;
         }
-        parts.heights.append(std::ceil(height) + 2);
+        parts.heights.append(std::ceil(qMax(0.0, height)) + 2);
     }
     for (int i = 0; i < cells.size(); ++i)
         parts.firstLines[cells.at(i).col].append(cells.at(i).count);

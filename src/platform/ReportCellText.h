@@ -46,7 +46,9 @@ void Draw(QPainter &painter, const QRectF &box, int flags, const QString &text);
 
 // The height row prints at: its own, or what a cell of it needs for its text's lines (a join
 // over several rows asks it of its last row); a page number measured as of a long print.
-double PrintedRowHeight(const ReportSheet &sheet, int row);
+// printableWidth: the paper's printable width it prints on in 96-DPI pixels (below 0: the
+// sheet's own paper's), which says the bands of columns its cells are laid out in.
+double PrintedRowHeight(const ReportSheet &sheet, int row, double printableWidth = -1);
 
 // Draws lines first..first+count-1 of the text's fit in box from its top: a part of a row
 // printed over several pages.
@@ -71,9 +73,11 @@ struct Parts
     QHash<int, double> widths;
 };
 // The parts of row when its first part may take firstRoom and every further one room
-// (pixels); none for a row that a join over several rows holds. The first part is taller
-// than firstRoom when a line of one of its texts is.
-std::optional<Parts> SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room);
+// (pixels), on paper of printableWidth (PrintedRowHeight's); a join over several rows that
+// ends at row is split with it, its first part's lines filling the rows above too. None for
+// a row that a join goes on below. The first part is taller than firstRoom when a line of
+// one of its texts is.
+std::optional<Parts> SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room, double printableWidth = -1);
 
 // Sets every row's height to the height it prints at, its columns widened first (FitWords):
 // what a filled sheet shows and pages by.

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -54,11 +55,11 @@ double ColLeft(const ReportSheet &sheet, int col)
 }
 
 // The height each row prints at (index by row), taller than its own where a text wraps.
-QVector<double> PrintedHeights(const ReportSheet &sheet)
+QVector<double> PrintedHeights(const ReportSheet &sheet, double printableWidth)
 {
     QVector<double> heights(sheet.Rows() + 1, 0);
     for (int r = 1; r <= sheet.Rows(); ++r)
-        heights[r] = ReportCellText::PrintedRowHeight(sheet, r);
+        heights[r] = ReportCellText::PrintedRowHeight(sheet, r, printableWidth);
     return heights;
 }
 
@@ -160,16 +161,37 @@ QPageLayout ReportRenderer::LayoutOf(const ReportPage &page)
                        QMarginsF(page.left, page.top, page.right, page.bottom), QPageLayout::Millimeter);
 }
 
+bool ReportRenderer::OnRoll(const ReportPage &page)
+{
+    return page.width > 0 && page.height > 0;
+}
+
 namespace
 {
 // The height of the page number added below the rows of a sheet that numbers no page.
 constexpr double NumberHeight = ReportSheet::DefaultRowHeight;
 
-ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight)
+// The first row of the rows that joins over several rows hold together with each row (by
+// row): a page breaks between them only inside the last one's text.
+QVector<int> JoinedFrom(const ReportSheet &sheet)
+{
+    QVector<int> from(sheet.Rows() + 2, 0);
+    for (int r = 0; r < from.size(); ++r)
+        from[r] = r;
+    QVector<ReportMerge> joins = sheet.Merges();
+    std::sort(joins.begin(), joins.end(), [](const ReportMerge &a, const ReportMerge &b) { return a.row1 < b.row1; });
+    for (const ReportMerge &m : std::as_const(joins))
+        for (int r = m.row1 + 1; r <= qMin(m.row2, sheet.Rows()); ++r)
+            from[r] = qMin(from.at(r), from.at(m.row1));
+    return from;
+}
+
+ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight, double printableWidth)
 {
     const ReportPage &page = sheet.Page();
     const int rows = sheet.Rows();
-    const QVector<double> heights = PrintedHeights(sheet);
+    const QVector<double> heights = PrintedHeights(sheet, printableWidth);
+    const QVector<int> joinedFrom = JoinedFrom(sheet);
     const auto RowsHeight = [&heights](int first, int last) { return ::RowsHeight(heights, first, last); };
     ReportRenderer::PagePlan plan;
     // The room a row needs beside the rows every page repeats: its height, or half a page for
@@ -230,9 +252,24 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
         plan.pages.append({first, lastRow});
         plan.parts.append({firstPart, lastRow == first ? qMax(firstPart, lastPart) : lastPart});
     };
+    // The rows a join holds together with r and the rows below it, to the join's last row.
+    const auto joinedTo = [&](int r) {
+        int to = r;
+        while (to < last && joinedFrom.at(to + 1) <= r)
+            ++to;
+        return to;
+    };
     for (int r = 1; r <= last; ++r) {
         const double h = heights.at(r);
-        const bool full = (used > baseAt(first) && used + h > room) || (page.detailRows > 0 && counted >= page.detailRows);
+        // A page breaks before a row (or the rows a join holds together) that does not fit
+        // the room left, when it fits a page; a taller one starts where it comes, and goes on
+        // over the pages after it.
+        const bool held = joinedFrom.at(r) < r;
+        const double together = RowsHeight(r, joinedTo(r));
+        const bool fitsAPage = together <= room - baseAt(r) + 0.5;
+        const bool full = !held
+                       && ((used > baseAt(first) && used + together > room && fitsAPage)
+                           || (page.detailRows > 0 && counted >= page.detailRows));
         if (full && r > first) {
             close(r - 1, 0);
             first = r;
@@ -241,16 +278,19 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
             counted = 0;
         }
         // A row taller than a page's room starts where it comes and goes on over the pages
-        // after: nothing of it is painted past a page's foot.
+        // after: nothing of it is painted past a page's foot. It starts on the next page
+        // when a line of each of its texts does not fit the room left.
         if ((r > plan.headerRows || plan.onceRows.contains(r)) && used + h > room + 0.5) {
-            std::optional<ReportCellText::Parts> parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r));
-            if (parts && parts->heights.first() > room - used + 0.5 && r > first) {
-                close(r - 1, 0);
-                first = r;
+            std::optional<ReportCellText::Parts> parts =
+                ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r), printableWidth);
+            const int from = joinedFrom.at(r);
+            if (parts && parts->heights.first() > room - used + 0.5 && from > first) {
+                close(from - 1, 0);
+                first = from;
                 firstPart = 0;
-                used = baseAt(r);
-                counted = 0;
-                parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r));
+                used = baseAt(from) + RowsHeight(from, r - 1);
+                counted = r - from;
+                parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r), printableWidth);
             }
             if (parts && parts->heights.size() > 1) {
                 for (int k = 0; k + 1 < parts->heights.size(); ++k) {
@@ -310,7 +350,7 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
 {
     if (printableWidth < 0)
         printableWidth = PrintableWidth(LayoutOf(sheet.Page()));
-    PagePlan plan = PlanOn(sheet, printableHeight);
+    PagePlan plan = PlanOn(sheet, printableHeight, printableWidth);
     // A print of several pages is numbered on each: below its rows on a band of columns that
     // shows none of its sheet's page numbers, or on every page where it has none (a receipt
     // on its roll but).
@@ -318,10 +358,10 @@ ReportRenderer::PagePlan ReportRenderer::Plan(const ReportSheet &sheet, double p
     const int titles = TitleCols(sheet, printableWidth);
     for (const auto &band : bands)
         plan.bandsNumbered.append(BandNumbered(sheet, plan, band, titles));
-    const bool roll = sheet.Page().width > 0 && sheet.Page().height > 0;
+    const bool roll = OnRoll(sheet.Page());
     const bool unnumbered = plan.bandsNumbered.contains(false) && !(roll && !PageFieldRow(sheet, 1, sheet.Rows()));
     if (plan.pages.size() * bands.size() > 1 && unnumbered && printableHeight > 2 * NumberHeight) {
-        plan = PlanOn(sheet, printableHeight - NumberHeight);
+        plan = PlanOn(sheet, printableHeight - NumberHeight, printableWidth);
         plan.numbered = true;
         for (const auto &band : bands)
             plan.bandsNumbered.append(BandNumbered(sheet, plan, band, titles));
@@ -393,12 +433,13 @@ std::optional<QPair<const ReportCellText::Parts *, int>> PartOn(const ReportRend
 
 // The height rows first..last print at on a page of the plan (0-based row page), a split
 // row's part as that page holds it.
-double PageRowsHeight(const ReportSheet &sheet, const ReportRenderer::PagePlan &plan, int rowPage, int first, int last)
+double PageRowsHeight(const ReportSheet &sheet, const ReportRenderer::PagePlan &plan, int rowPage, int first, int last,
+                      double printableWidth)
 {
     double height = 0;
     for (int r = qMax(first, 1); r <= qMin(last, sheet.Rows()); ++r) {
         const auto part = PartOn({&plan, rowPage}, r);
-        height += part ? part->first->heights.at(part->second) : ReportCellText::PrintedRowHeight(sheet, r);
+        height += part ? part->first->heights.at(part->second) : ReportCellText::PrintedRowHeight(sheet, r, printableWidth);
     }
     return height;
 }
@@ -444,7 +485,8 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     QVector<double> top(lastRow + 2, 0);
     for (int r = firstRow + 1; r <= lastRow + 1; ++r) {
         const auto part = PartOn(parts, r - 1);
-        top[r] = top[r - 1] + (part ? part->first->heights.at(part->second) : ReportCellText::PrintedRowHeight(sheet, r - 1));
+        top[r] = top[r - 1]
+               + (part ? part->first->heights.at(part->second) : ReportCellText::PrintedRowHeight(sheet, r - 1, parts.printableWidth));
     }
     const QVector<ReportMerge> merges = sheet.Merges();
 
@@ -495,9 +537,9 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                         pageText = sheet.PageSubtotalText(cell.text, bodyFirst, bodyLast, cell.decimals);
                 }
                 const QString text = pageText ? *pageText : cell.text;
-                // A row in parts prints the lines of each part (a split row has no join over rows),
-                // and its page number on every part.
-                if (const auto part = PartOn(parts, r)) {
+                // A row in parts prints the lines of each part (a join over rows those of the part
+                // of its last row), and its page number on every part.
+                if (const auto part = PartOn(parts, r2)) {
                     const QVector<int> lines = part->first->firstLines.value(sourceCol);
                     int k = part->second;
                     if (!cell.literal && ReportSheet::PageText(cell.text, page, pages))
@@ -552,8 +594,32 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
     painter.restore();
 }
 
+namespace
+{
+// The sheet as paper of the printable width prints it: a column wider than the paper (than
+// the room beside the title columns, after them) takes the paper's width, its texts laid
+// out again in it. None when every column fits.
+std::optional<ReportSheet> NarrowedTo(const ReportSheet &sheet, double printableWidth)
+{
+    const int titles = ReportRenderer::TitleCols(sheet, printableWidth);
+    const double titlesWidth = ColLeft(sheet, titles + 1);
+    std::optional<ReportSheet> narrowed;
+    for (int c = 1; c <= sheet.Cols(); ++c) {
+        const double room = std::floor(c <= titles ? printableWidth : printableWidth - titlesWidth);
+        if (sheet.ColWidth(c) > room && room > 0) {
+            if (!narrowed)
+                narrowed = sheet;
+            narrowed->SetColWidth(c, int(room));
+        }
+    }
+    return narrowed;
+}
+}  // namespace
+
 int ReportRenderer::PageCount(const ReportSheet &sheet, const QPageLayout &layout)
 {
+    if (const std::optional<ReportSheet> narrowed = NarrowedTo(sheet, PrintableWidth(layout)))
+        return PageCount(*narrowed, layout);
     return int(Plan(sheet, PrintableHeight(layout), PrintableWidth(layout)).pages.size()
                * ColumnBands(sheet, PrintableWidth(layout)).size());
 }
@@ -561,9 +627,12 @@ int ReportRenderer::PageCount(const ReportSheet &sheet, const QPageLayout &layou
 bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet &sheet, const QVector<int> &pages)
 {
     const QPageLayout layout = device.pageLayout();
-    const double printable = PrintableHeight(layout);
-    const PagePlan plan = Plan(sheet, printable, PrintableWidth(layout));
-    const QVector<double> heights = PrintedHeights(sheet);
+    if (const std::optional<ReportSheet> narrowed = NarrowedTo(sheet, PrintableWidth(layout)))
+        return PaintDocument(device, *narrowed, pages);
+    const double printable = PrintableHeight(layout), width = PrintableWidth(layout);
+    // Rows are measured on the paper they print on, whatever paper the sheet was made for.
+    const PagePlan plan = Plan(sheet, printable, width);
+    const QVector<double> heights = PrintedHeights(sheet, PrintableWidth(layout));
     const QVector<QPair<int, int>> bands = ColumnBands(sheet, PrintableWidth(layout));
     const int titles = TitleCols(sheet, PrintableWidth(layout));
     const int rowPages = int(plan.pages.size());
@@ -601,14 +670,15 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
             int run = r;
             while (run < repeated && !plan.onceRows.contains(run + 1))
                 ++run;
-            PaintRows(painter, sheet, r, run, p + 1, count, bodyFirst, last, col1, col2, titles);
+            PaintRows(painter, sheet, r, run, p + 1, count, bodyFirst, last, col1, col2, titles, {nullptr, 0, width});
             painter.translate(0, RowsHeight(heights, r, run));
             r = run;
         }
-        PaintRows(painter, sheet, first, last, p + 1, count, bodyFirst, last, col1, col2, titles, {&plan, rowPage});
+        PaintRows(painter, sheet, first, last, p + 1, count, bodyFirst, last, col1, col2, titles, {&plan, rowPage, width});
         if (plan.closingFirst > 0) {
-            painter.translate(0, PageRowsHeight(sheet, plan, rowPage, first, last));
-            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, bodyFirst, last, col1, col2, titles);
+            painter.translate(0, PageRowsHeight(sheet, plan, rowPage, first, last, width));
+            PaintRows(painter, sheet, plan.closingFirst, sheet.Rows(), p + 1, count, bodyFirst, last, col1, col2, titles,
+                      {nullptr, 0, width});
         }
         painter.restore();
         if (plan.numbered && !plan.bandsNumbered.value(p / rowPages)) {
@@ -729,6 +799,25 @@ bool WriteWholePdf(const QString &path, const QByteArray &pdf, int pages, const 
     return ok;
 }
 
+// The layout a receipt prints on its roll: as long as its rows where they are longer than
+// the roll's page, so that it comes off in one piece. Any other paper stays as it is.
+QPageLayout RollLayout(const ReportSheet &sheet, QPageLayout layout)
+{
+    const QSizeF roll = ReportRenderer::LayoutOf(sheet.Page()).fullRect(QPageLayout::Millimeter).size();
+    const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
+    if (!ReportRenderer::OnRoll(sheet.Page()) || layout.orientation() != QPageLayout::Portrait || qAbs(paper.width() - roll.width()) > 0.5)
+        return layout;
+    const double width = PrintableWidth(layout);
+    double rows = 0;
+    for (int r = 1; r <= sheet.Rows(); ++r)
+        rows += ReportCellText::PrintedRowHeight(sheet, r, width);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    const double length = std::ceil(rows / SheetDpi * 25.4 + margins.top() + margins.bottom()) + 1;
+    if (length > paper.height())
+        layout.setPageSize(QPageSize(QSizeF(paper.width(), length), QPageSize::Millimeter), margins);
+    return layout;
+}
+
 int PagesIn(const ReportSheet &sheet, const QPageLayout &layout, const QVector<int> &pages)
 {
     return pages.isEmpty() ? ReportRenderer::PageCount(sheet, layout) : int(pages.size());
@@ -737,7 +826,7 @@ int PagesIn(const ReportSheet &sheet, const QPageLayout &layout, const QVector<i
 
 bool ReportRenderer::ExportPdf(const ReportSheet &sheet, const QString &path, QString *error)
 {
-    const QPageLayout layout = LayoutOf(sheet.Page());
+    const QPageLayout layout = RollLayout(sheet, LayoutOf(sheet.Page()));
     QHash<char32_t, char32_t> corrections;
     const QByteArray pdf = PdfOf(sheet, layout, 300, {}, QString(), &corrections);
     QString why;
@@ -755,7 +844,11 @@ bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString 
             *error = why;
         return false;
     };
-    const QVector<int> pages = PagesPrinted(ChoiceOf(printer), PageCount(sheet, printer.pageLayout()));
+    // A receipt's roll printer takes the length it is sent.
+    const QPageLayout layout = RollLayout(sheet, printer.pageLayout());
+    if (!(layout == printer.pageLayout()) && !WritesPdfFile(printer))
+        printer.setPageLayout(layout);
+    const QVector<int> pages = PagesPrinted(ChoiceOf(printer), PageCount(sheet, WritesPdfFile(printer) ? layout : printer.pageLayout()));
     // Nothing is sent, not even a blank page, when the range holds none of the pages.
     if (pages.isEmpty())
         return fail(QStringLiteral("所选的页码范围内没有可以打印的页。"));
@@ -765,7 +858,7 @@ bool ReportRenderer::Print(QPrinter &printer, const ReportSheet &sheet, QString 
     // whose file failed once writes nothing more, and its file would be taken over unchecked.
     // It reads what was drawn, like an exported one.
     QHash<char32_t, char32_t> corrections;
-    const QByteArray pdf = PdfOf(sheet, printer.pageLayout(), printer.resolution(), pages, printer.docName(), &corrections);
+    const QByteArray pdf = PdfOf(sheet, layout, printer.resolution(), pages, printer.docName(), &corrections);
     QString why;
     if (!WriteWholePdf(printer.outputFileName(), pdf, int(pages.size()), corrections, &why))
         return fail(QStringLiteral("打印失败：文件") + printer.outputFileName() + QStringLiteral("不能写入：") + why

@@ -27,6 +27,9 @@ namespace ReportRenderer
 {
 // The page layout of the sheet's page settings (paper, orientation, margins in mm).
 QPageLayout LayoutOf(const ReportPage &page);
+// Whether the page is a receipt's roll (a custom paper): printed in one piece, never in
+// bands of columns, and not numbered.
+bool OnRoll(const ReportPage &page);
 
 // How the sheet's rows go on pages of a printable height in 96-DPI pixels: the header rows
 // (printed again at the top of every further page, but those taller than half a page,
@@ -85,10 +88,12 @@ QVector<QPair<int, int>> ColumnBands(const ReportSheet &sheet, double printableW
 // from the data (literal) is drawn as its text reads, never as a page formula.
 // With a plan and a page of it (0-based row page), a split first or last row prints the
 // part of it that page holds.
+// printableWidth: the paper's, as Plan takes it (below 0: the sheet's own paper's).
 struct RowParts
 {
     const PagePlan *plan = nullptr;
     int rowPage = 0;
+    double printableWidth = -1;
 };
 void PaintRows(QPainter &painter, const ReportSheet &sheet, int firstRow, int lastRow, int page = 1, int pages = 1,
                int bodyFirst = 0, int bodyLast = -1, int firstCol = 1, int lastCol = -1, int titleCols = 0,

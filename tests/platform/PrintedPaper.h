@@ -9,6 +9,7 @@
 #include "ReportSheet.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -62,6 +63,70 @@ inline QList<Page> Print(const ReportSheet &sheet, QString *why)
     if (pages.isEmpty())
         *why = QStringLiteral("pdftotext read nothing");
     return pages;
+}
+
+// The sheet printed through the print dialog's print to file on a printer's paper (its size
+// and orientation, the sheet's margins) and read back.
+inline QList<Page> PrintOn(const ReportSheet &sheet, const QPageSize &paper, QPageLayout::Orientation orientation, QString *why)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPageLayout layout = ReportRenderer::LayoutOf(sheet.Page());
+    layout.setPageSize(paper);
+    layout.setOrientation(orientation);
+    printer.setPageLayout(layout);
+    if (!ReportRenderer::Print(printer, sheet, why))
+        return {};
+    const QList<Page> pages = Read(path);
+    if (pages.isEmpty())
+        *why = QStringLiteral("pdftotext read nothing");
+    return pages;
+}
+
+// How many words of the paper hold text whole (a code read in one piece).
+inline int WholeIn(const QList<Page> &pages, const QString &text)
+{
+    int n = 0;
+    for (const Page &page : pages)
+        for (const PdfText::PlacedWord &w : page.words)
+            n += int(w.text.count(text));
+    return n;
+}
+
+// The words of value (codes, figures: runs of Latin letters, digits and marks between
+// spaces) that the paper breaks over two lines though the line they begin on had room for
+// them whole: the piece that ends a line and the piece that starts the line under it are
+// narrower together than that line ran (from the next line's start to the first piece's end).
+inline QStringList Broken(const QList<Page> &pages, const QString &value)
+{
+    static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9.,:/#%+@&*$'_-]{4,64}$"));
+    QStringList broken;
+    for (const QString &w : value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (!code.match(w).hasMatch() || WholeIn(pages, w) > 0)
+            continue;
+        for (const Page &page : pages)
+            for (const PdfText::PlacedWord &p : page.words)
+                for (qsizetype k = 1; k < w.size(); ++k) {
+                    if (!p.text.endsWith(w.left(k)) || p.text.size() < k)
+                        continue;
+                    const QString rest = w.mid(k);
+                    for (const PdfText::PlacedWord &q : page.words) {
+                        const bool under = q.box.top() > p.box.center().y() && q.box.top() - p.box.bottom() < p.box.height() * 0.5
+                                        && q.box.left() < p.box.right();
+                        if (!under || !(q.text.startsWith(rest) || rest.startsWith(q.text)))
+                            continue;
+                        const double first = p.box.width() * double(k) / double(p.text.size());
+                        const double second = q.box.width() * double(qMin(rest.size(), q.text.size())) / double(q.text.size());
+                        if (first + second < p.box.right() - q.box.left() - 1)
+                            broken << QStringLiteral("%1 broken after %2").arg(w, w.left(k));
+                    }
+                }
+    }
+    broken.removeDuplicates();
+    return broken;
 }
 
 // A value as the paper reads it: its line breaks and spaces are where lines and words part.

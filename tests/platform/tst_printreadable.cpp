@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "PdfText.h"
 #include "PrintedPaper.h"
+#include "ReportCellText.h"
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "SeededCases.h"
@@ -127,16 +128,25 @@ QString ColumnsText(const Layout &l, const Printed &printed, int c1, int c2)
 // The texts of a template's header rows that are captions: neither fields nor formulas. A
 // header row more than about half a page tall prints once, not on every page: its captions
 // go to *once (read at least once) instead.
-QStringList CaptionsOf(const ReportSheet &filled, const ReportSheet &tmpl, QStringList *once)
+QStringList CaptionsOf(const ReportSheet &filled, const ReportSheet &tmpl, const QPageLayout &paper, QStringList *once)
 {
     QStringList captions;
     const int header = filled.Page().headerRows;
-    const double half = ReportRenderer::LayoutOf(filled.Page()).paintRect(QPageLayout::Millimeter).height() / 25.4 * 96 / 2;
+    const QRectF printable = paper.paintRect(QPageLayout::Millimeter);
+    const double height = printable.height() / 25.4 * 96, width = printable.width() / 25.4 * 96;
+    // The header rows every page repeats, and how tall they are: a header that leaves a page
+    // little room for the row below it (half a page of a taller one) is printed once.
+    double repeated = 0;
+    for (int r = 1; r <= header; ++r)
+        if (const double h = ReportCellText::PrintedRowHeight(filled, r, width); h <= height / 2 * 0.9)
+            repeated += h;
+    const double next = header < filled.Rows() ? qMin(ReportCellText::PrintedRowHeight(filled, header + 1, width), height / 2) : 0;
+    const bool headerOnce = repeated + next > height * 0.9;
     for (int r = 1; r <= header; ++r)
         for (int c = 1; c <= tmpl.Cols(); ++c) {
             const QString t = tmpl.Text(r, c).trimmed();
             if (!t.isEmpty() && !t.contains(QLatin1Char('{')) && !t.startsWith(QLatin1Char('=')) && tmpl.UserString(r, c).isEmpty())
-                (filled.RowHeight(r) > half * 0.9 ? *once : captions) << t;
+                (headerOnce || ReportCellText::PrintedRowHeight(filled, r, width) > height / 2 * 0.9 ? *once : captions) << t;
         }
     return captions;
 }
@@ -257,7 +267,9 @@ struct Expected
     QHash<QString, int> once;     // texts of the lines: whole, exactly this often
     QStringList atLeastOnce;      // texts of the head and the parameters (repeated on pages)
     QStringList inOrder;          // one text of each line, in the lines' order
-    QVector<QPair<double, int>> numbers;  // amounts and totals, each with its decimals
+    QVector<QPair<double, int>> numbers;  // amounts and totals, each with its decimals: read exactly as often
+    QVector<QPair<double, int>> perPage;  // those of rows that may print on every page: once a page at most
+    QVector<QPair<double, int>> inText;   // those printed within a text: may be read as a figure
     QStringList captions;
     bool banded = false;  // the filled sheet is wider than its paper
 };
@@ -301,10 +313,11 @@ QString GeneratedText(SeededCases &cases, int serial, bool *longOne)
     }
 }
 
-// An amount up to the largest the column takes for lines of it summed, in cents.
-double GeneratedAmount(SeededCases &cases, int lines)
+// An amount up to the largest the column takes for lines of it summed, in cents; on a
+// receipt's roll, whose three columns of figures hold no more, up to 99,999,999.99.
+double GeneratedAmount(SeededCases &cases, int lines, bool roll = false)
 {
-    const qint64 most = 999999999999999LL / qMax(1, lines);
+    const qint64 most = (roll ? 9999999999LL : 999999999999999LL) / qMax(1, lines);
     return double(cases.Chance(0.3) ? most : cases.Int64(-most / 10, most)) / 100;
 }
 
@@ -374,25 +387,79 @@ struct Shown
     QHash<QString, int> decimals;
     QSet<QString> band;
     QVector<QPair<QString, int>> sums;
+    // The fields and sums shown in rows that may print on every page (header and closing rows).
+    QSet<QString> everyPage;
+    // The fields shown within a text of more ("{detail.OutAccount} {detail.InAccount}").
+    QSet<QString> inText;
 };
 Shown ShownOf(const ReportSheet &tmpl)
 {
     static const QRegularExpression field(QStringLiteral("^\\{(?:detail\\.|main\\.)?(\\w+)\\}$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sum(QStringLiteral("^=\\s*SUM\\(\\s*detail\\.(\\w+)\\s*\\)$"), QRegularExpression::CaseInsensitiveOption);
     Shown shown;
+    const ReportPage &page = tmpl.Page();
+    int closing = tmpl.Rows() - qMax(0, page.footerRows) - qMax(0, page.preFooterRows);
+    // A row with the page number closes every page with the rows below it.
+    for (int r = 1; r <= tmpl.Rows(); ++r)
+        for (int c = 1; c <= tmpl.Cols(); ++c)
+            if (r > page.headerRows && ReportSheet::PageText(tmpl.Text(r, c), 1, 1))
+                closing = qMin(closing, r - 1);
     for (int r = 1; r <= tmpl.Rows(); ++r)
         for (int c = 1; c <= tmpl.Cols(); ++c) {
             const ReportCell &cell = tmpl.Cell(r, c);
             const int decimals = cell.decimals >= 0 ? cell.decimals : 2;
+            const bool repeated = r <= page.headerRows || r > closing;
             if (const QRegularExpressionMatch m = field.match(cell.text.trimmed()); m.hasMatch()) {
                 shown.decimals.insert(m.captured(1).toLower(), decimals);
                 if (cell.text.contains(QLatin1String("{detail."), Qt::CaseInsensitive))
                     shown.band.insert(m.captured(1).toLower());
+                if (repeated)
+                    shown.everyPage.insert(m.captured(1).toLower());
             } else if (const QRegularExpressionMatch s = sum.match(cell.text.trimmed()); s.hasMatch()) {
                 shown.sums.append({s.captured(1).toLower(), decimals});
+            } else {
+                static const QRegularExpression inText(QStringLiteral("\\{(?:detail\\.|main\\.)?(\\w+)\\}"), QRegularExpression::CaseInsensitiveOption);
+                for (auto it = inText.globalMatch(cell.text); it.hasNext();)
+                    shown.inText.insert(it.next().captured(1).toLower());
+                if (repeated)
+                    shown.everyPage.insert(QStringLiteral("sum:") + s.captured(1).toLower());
             }
         }
     return shown;
+}
+
+// The papers a print dialog offers.
+struct Paper
+{
+    QString name;
+    QPageSize size;
+    QPageLayout::Orientation orientation;
+};
+const QVector<Paper> &Papers()
+{
+    static const QVector<Paper> papers = {
+        {QStringLiteral("A4"), QPageSize(QPageSize::A4), QPageLayout::Portrait},
+        {QStringLiteral("A4 landscape"), QPageSize(QPageSize::A4), QPageLayout::Landscape},
+        {QStringLiteral("A5"), QPageSize(QPageSize::A5), QPageLayout::Portrait},
+        {QStringLiteral("A6"), QPageSize(QPageSize::A6), QPageLayout::Portrait},
+        {QStringLiteral("80 mm roll"), QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait}};
+    return papers;
+}
+
+// The part of the generated cases this run plays: SPADESK_SLICE="k/N" plays every N-th case
+// from the k-th (0-based), so that N runs side by side play them all; the named cases run in
+// the first.
+struct Slice
+{
+    int index = 0, count = 1;
+};
+Slice SliceOf()
+{
+    const QStringList parts = qEnvironmentVariable("SPADESK_SLICE").split(QLatin1Char('/'));
+    Slice slice;
+    if (parts.size() == 2 && parts.at(1).toInt() > 0 && parts.at(0).toInt() >= 0 && parts.at(0).toInt() < parts.at(1).toInt())
+        slice = {parts.at(0).toInt(), parts.at(1).toInt()};
+    return slice;
 }
 
 // What the paper reads against what the data holds, nothing taken from the renderer's plan.
@@ -411,6 +478,8 @@ QStringList PaperFaults(const QList<PrintedPaper::Page> &pages, const Expected &
     for (const QString &v : e.atLeastOnce)
         if (PrintedPaper::Find(pages, v).isEmpty())
             faults << QStringLiteral("%1 is not read whole").arg(v.left(80));
+    for (const QString &v : e.atLeastOnce + e.once.keys())
+        faults += PrintedPaper::Broken(pages, v);
     PrintedPaper::Place last{-1, 0, 0};
     for (const QString &v : e.inOrder) {
         const QVector<PrintedPaper::Place> at = PrintedPaper::Find(pages, v);
@@ -421,15 +490,42 @@ QStringList PaperFaults(const QList<PrintedPaper::Page> &pages, const Expected &
             faults << QStringLiteral("%1 is read before the line above it").arg(v.left(80));
         last = first;
     }
-    QHash<QPair<double, int>, int> times;
+    // Each figure read as often as the data holds it, those of rows that may head or close
+    // each page once a page at most; figures that print alike (within their decimals) are
+    // read for each other.
+    struct Figure
+    {
+        double value = 0;
+        int decimals = 0, exact = 0, perPage = 0, inText = 0;
+    };
+    QVector<Figure> figures;
+    const auto add = [&](const QPair<double, int> &n, int Figure::*count) {
+        auto it = std::find_if(figures.begin(), figures.end(), [&](const Figure &f) { return f.value == n.first && f.decimals == n.second; });
+        if (it == figures.end())
+            it = figures.insert(figures.end(), Figure{n.first, n.second, 0, 0, 0});
+        *it.*count += 1;
+    };
     for (const auto &n : e.numbers)
-        times[n] += 1;
-    for (auto it = times.cbegin(); it != times.cend(); ++it)
-        if (const int n = PrintedPaper::NumberCount(pages, it.key().first, it.key().second); n < it.value())
-            faults << QStringLiteral("%1 read %2 times, the data holds it %3 times")
-                          .arg(QString::number(it.key().first, 'f', it.key().second))
+        add(n, &Figure::exact);
+    for (const auto &n : e.perPage)
+        add(n, &Figure::perPage);
+    for (const auto &n : e.inText)
+        add(n, &Figure::inText);
+    const auto within = [](const Figure &f) { return 0.5 * std::pow(10.0, -f.decimals) + 1e-9 * qMax(1.0, qAbs(f.value)); };
+    for (const Figure &f : std::as_const(figures)) {
+        int most = 0;
+        for (const Figure &g : std::as_const(figures))
+            if (qAbs(g.value - f.value) <= within(f) + within(g))
+                most += g.exact + g.inText + g.perPage * int(pages.size());
+        const int n = PrintedPaper::NumberCount(pages, f.value, f.decimals);
+        if (n < f.exact + f.perPage || (n > most && f.exact + f.perPage > 0))
+            faults << QStringLiteral("%1 read %2 times on %3 pages, the data holds it %4 times (%5 of them on rows that may head or close each page)")
+                          .arg(QString::number(f.value, 'f', f.decimals))
                           .arg(n)
-                          .arg(it.value());
+                          .arg(pages.size())
+                          .arg(f.exact + f.perPage)
+                          .arg(f.perPage);
+    }
     // Every page headed: by all the captions where the sheet is as wide as its paper and its
     // first page shows them all (a head row taller than a page puts the rows below it on
     // later pages), else by those of its band of columns.
@@ -458,6 +554,12 @@ class TestPrintReadable : public QObject
 {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        if (SliceOf().index > 0 && qstrcmp(QTest::currentTestFunction(), "everyShippedTemplatePrintsReadably") != 0)
+            QSKIP("the first slice prints the named cases");
+    }
+
     // A 40-character goods name on a bill and on its 套打: whole in its column, at 6 pt at
     // least, on lines of a row grown taller than the template's.
     void longNameGrowsItsRow_data()
@@ -619,7 +721,8 @@ private slots:
         files.sort();
         QVERIFY(files.size() > 20);
         SeededCases cases(int(files.size()) * 2);
-        for (int n = 0; n < cases.Count(); ++n) {
+        const Slice slice = SliceOf();
+        for (int n = slice.index; n < cases.Count(); n += slice.count) {
             cases.Begin(n);
             const QString file = files.at(n % files.size());
             cases.Note(QDir(folder).relativeFilePath(file));
@@ -630,6 +733,7 @@ private slots:
             ReportSheet sheet = tmpl;
             Expected e;
             const int lines = cases.Chance(0.3) ? cases.Int(25, 50) : cases.Int(1, 6);
+            const ReportSheet *captionsOf = nullptr;
             cases.Note(QStringLiteral("%1 lines").arg(lines));
             if (tmpl.BindingKind() == ReportSheet::BindingGrid) {
                 FlexGrid grid;
@@ -654,16 +758,22 @@ private slots:
                     const QString key = name.toLower();
                     const bool printed = shown.decimals.contains(key) && (line <= 0 || shown.band.contains(key));
                     if (numeric || Numeric(name)) {
-                        const double v = GeneratedAmount(cases, rows);
+                        const double v = GeneratedAmount(cases, rows, ReportRenderer::OnRoll(tmpl.Page()));
                         if (printed)
-                            e.numbers.append({v, shown.decimals.value(key)});
+                            (shown.everyPage.contains(key) ? e.perPage : e.numbers).append({v, shown.decimals.value(key)});
+                        else if (shown.inText.contains(key))
+                            e.inText.append({v, 2});
                         return v;
                     }
                     if (date.match(name).hasMatch())
                         return QStringLiteral("2026-12-%1 23:59:59").arg(cases.Int(10, 28));
                     const QString t = GeneratedText(cases, ++serial, &longOne);
-                    if (printed && line >= 0 && shown.band.contains(key))
+                    if (printed && line >= 0 && shown.band.contains(key)) {
                         e.once[t] += 1;
+                        // A bill's lines in their order: the first text each line shows.
+                        if (e.inOrder.size() == line)
+                            e.inOrder << t;
+                    }
                     else if (printed)
                         e.atLeastOnce << t;
                     return t;
@@ -689,7 +799,7 @@ private slots:
                     double sum = 0;
                     for (const auto &row : std::as_const(detail.rows))
                         sum += row.at(at).toDouble();
-                    e.numbers.append({sum, decimals});
+                    (shown.everyPage.contains(QStringLiteral("sum:") + field) ? e.perPage : e.numbers).append({sum, decimals});
                 }
                 ReportParams params;
                 for (const QString &k : f.params) {
@@ -699,18 +809,36 @@ private slots:
                 }
                 QString why;
                 sheet.Fill(&main, &detail, params, nullptr, QString(), &why);
-                e.captions = CaptionsOf(sheet, tmpl, &e.atLeastOnce);
+                captionsOf = &tmpl;
             }
             double width = 0;
             for (int c = 1; c <= sheet.Cols(); ++c)
                 width += sheet.ColWidth(c);
-            e.banded = width > ReportRenderer::LayoutOf(sheet.Page()).paintRect(QPageLayout::Millimeter).width() / 25.4 * 96 + 0.5;
-            QString why;
-            const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
-            QVERIFY2(!pages.isEmpty(), cases.Where(why).constData());
             // A receipt on its roll is not numbered.
-            const bool roll = tmpl.Page().width > 0 && tmpl.Page().height > 0;
+            const bool roll = ReportRenderer::OnRoll(tmpl.Page());
+            // Half the cases print through the print dialog on a printer's paper, the others
+            // export the sheet on its own.
+            QPageLayout paper = ReportRenderer::LayoutOf(sheet.Page());
+            const bool printer = cases.Chance(0.5);
+            if (printer) {
+                // A template bound to a bill keeps its own paper: the reader does not yet follow
+                // a long value into the closing rows that come right under it on a page of
+                // another height.
+                const bool anyPaper = roll || tmpl.BindingKind() == ReportSheet::BindingGrid;
+                const Paper &picked = anyPaper ? cases.Pick(Papers()) : Paper{QStringLiteral("its own"), paper.pageSize(), paper.orientation()};
+                cases.Note(picked.name);
+                paper.setPageSize(picked.size);
+                paper.setOrientation(picked.orientation);
+            }
+            e.banded = width > paper.paintRect(QPageLayout::Millimeter).width() / 25.4 * 96 + 0.5;
+            if (captionsOf)
+                e.captions = CaptionsOf(sheet, *captionsOf, paper, &e.atLeastOnce);
+            QString why;
+            const QList<PrintedPaper::Page> pages = printer ? PrintedPaper::PrintOn(sheet, paper.pageSize(), paper.orientation(), &why)
+                                                            : PrintedPaper::Print(sheet, &why);
+            QVERIFY2(!pages.isEmpty(), cases.Where(why).constData());
             const QStringList faults = PaperFaults(pages, e, roll);
+
             QVERIFY2(faults.isEmpty(), (cases.Where(QStringLiteral("%1 faults").arg(faults.size())) + "\n  "
                                         + faults.join(QStringLiteral("\n  ")).left(3000).toUtf8()).constData());
         }

@@ -4,11 +4,15 @@
 
 #include "FlexGrid.h"
 #include "PrintedPaper.h"
+#include "ReportCellText.h"
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "TestMain.h"
 
+#include <QFileInfo>
 #include <QtTest>
+
+#include <optional>
 
 namespace tst_printwhole
 {
@@ -80,6 +84,63 @@ QList<PrintedPaper::Page> PrintSale(const QString &file, const QVector<std::tupl
     if (!sheet.Fill(&main, &detail, ReportParams()))
         return {};
     return PrintedPaper::Print(sheet, why);
+}
+
+// A group's receipt on its roll (宾客结账, 宾客账单) for a merged bill of the places given:
+// a room's line each, the bill's totals and what was paid.
+struct Receipt
+{
+    ReportSheet sheet;
+    QVector<double> lines;
+    double total = 0;
+};
+Receipt FillReceipt(const QString &file, const QStringList &places)
+{
+    Receipt r;
+    if (!r.sheet.Load(Shipped(file)))
+        return r;
+    ReportTable main, detail;
+    detail.fields = {QStringLiteral("BillCode"), QStringLiteral("CLName"), QStringLiteral("Amount"), QStringLiteral("CJPrice"),
+                     QStringLiteral("SumP")};
+    for (int i = 0; i < places.size(); ++i) {
+        const double fee = 1000 + i * 11.25;
+        detail.rows.append({QStringLiteral("JZ202612250001"), QStringLiteral("包间费"), 1, fee, fee});
+        r.lines << fee;
+        r.total += fee;
+    }
+    main.fields = {QStringLiteral("BillCode"), QStringLiteral("BillDate"), QStringLiteral("TotalSumHK"), QStringLiteral("TotalPrice"),
+                   QStringLiteral("YJMoney"), QStringLiteral("GZMoney"), QStringLiteral("QDMoney"), QStringLiteral("CZKMoney"),
+                   QStringLiteral("SSMoney"), QStringLiteral("SKMode"), QStringLiteral("JSState"), QStringLiteral("CustomerCode"),
+                   QStringLiteral("Customer"), QStringLiteral("BillMan"), QStringLiteral("Code"), QStringLiteral("Name"),
+                   QStringLiteral("BeginDate"), QStringLiteral("CusCount")};
+    main.rows.append({QStringLiteral("JZ202612250001"), QStringLiteral("2026-12-25 23:10:00"), r.total, r.total, 0, 0, 0, 0, r.total,
+                      QStringLiteral("现金"), QStringLiteral("已结"), QStringLiteral("HY000123"), QStringLiteral("王小明"),
+                      QStringLiteral("张三"), places.join(QLatin1Char(',')), QStringLiteral("豪华包间"),
+                      QStringLiteral("2026-12-25 20:00:00"), 6});
+    ReportParams params;
+    params.Add(QStringLiteral("l_corpname"), QStringLiteral("泉水会所"));
+    params.Add(QStringLiteral("l_corptel"), QStringLiteral("电话：0571-88886666"));
+    params.Add(QStringLiteral("placecodes"), places.join(QLatin1Char(',')));
+    params.Add(QStringLiteral("begindate"), QStringLiteral("2026-12-25 20:00:00"));
+    params.Add(QStringLiteral("bkzfmoney"), QString::number(r.total + 100, 'f', 2));
+    params.Add(QStringLiteral("zlmoney"), QStringLiteral("100.00"));
+    if (!r.sheet.Fill(&main, &detail, params))
+        r.sheet = ReportSheet();
+    return r;
+}
+
+// The figure on the line of the label (the first word that starts with it), or none.
+std::optional<double> FigureBeside(const QList<PrintedPaper::Page> &pages, const QString &label)
+{
+    for (const PrintedPaper::Page &page : pages)
+        for (const PdfText::PlacedWord &l : page.words) {
+            if (l.text != label)
+                continue;
+            for (const PdfText::PlacedWord &w : page.words)
+                if (const auto v = PrintedPaper::Number(w.text); v && qAbs(w.box.center().y() - l.box.center().y()) < l.box.height() * 0.3)
+                    return v;
+        }
+    return std::nullopt;
 }
 
 // Faults common to every print here: words over each other or off the page, pages unnumbered.
@@ -224,6 +285,199 @@ private slots:
         QCOMPARE(whole, 1);
         QCOMPARE(PrintedPaper::NumberCount(pages, 9999999999999.98, 2), 1);
         QVERIFY2(PrintedPaper::Crowded(pages).isEmpty(), qPrintable(PrintedPaper::Crowded(pages).join(QStringLiteral("\n"))));
+    }
+
+    // A group's receipt for a merged bill of 1 to 16 places on its 80 mm roll: one piece, its
+    // columns in one band; each place's code whole, each label with its figure on its line.
+    void receiptIsOnePiece_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("places");
+        for (const QString &file : {QStringLiteral("酒店管理/宾客结账.tab"), QStringLiteral("酒店管理/宾客账单.tab")})
+            for (int n = 1; n <= 16; ++n) {
+                QStringList places;
+                for (int i = 1; i <= n; ++i)
+                    places << (n % 3 == 0 ? QStringLiteral("%1").arg(800 + i) : QStringLiteral("VIP%1").arg(i, 4, 10, QLatin1Char('0')));
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QFileInfo(file).baseName()).arg(n))) << file << places;
+            }
+    }
+    void receiptIsOnePiece()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, places);
+        const Receipt r = FillReceipt(file, places);
+        QVERIFY(r.sheet.Rows() > 0);
+        const double printable = ReportRenderer::LayoutOf(r.sheet.Page()).paintRect(QPageLayout::Millimeter).width() / 25.4 * 96;
+        QCOMPARE(ReportRenderer::ColumnBands(r.sheet, printable).size(), 1);
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(r.sheet, &why);
+        QVERIFY2(pages.size() == 1, qPrintable(why + QString::number(pages.size())));
+        for (const QString &place : places)
+            QVERIFY2(PrintedPaper::WholeIn(pages, place) == 1, qPrintable(place));
+        for (const double fee : r.lines)
+            QVERIFY(PrintedPaper::NumberCount(pages, fee, 2) >= 1);
+        QCOMPARE(FigureBeside(pages, QStringLiteral("消费合计")), std::optional<double>(r.total));
+        if (file.contains(QStringLiteral("结账"))) {
+            QCOMPARE(FigureBeside(pages, QStringLiteral("应收")), std::optional<double>(r.total));
+            QCOMPARE(FigureBeside(pages, QStringLiteral("实收")), std::optional<double>(r.total + 100));
+        }
+        QVERIFY2(PrintedPaper::Crowded(pages).isEmpty(), qPrintable(PrintedPaper::Crowded(pages).join(QStringLiteral("\n"))));
+    }
+
+    // A 3,000-character 备注 in a designed 会员 template whose F7:F8 are joined: read whole,
+    // once, over numbered pages, nothing drawn over the page number or off the paper.
+    void joinOverRowsGoesOnOverPages()
+    {
+        ReportSheet sheet;
+        QVERIFY(sheet.Load(Shipped(QStringLiteral("会员.tab"))));
+        sheet.Join(7, 8, 6, 6);
+        const QString remark = Remark(3000);
+        ReportTable member;
+        member.fields = {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Remark"), QStringLiteral("CorpName"),
+                         QStringLiteral("Email")};
+        member.rows.append({QStringLiteral("HY000123"), QStringLiteral("王小明"), remark, QStringLiteral("泉水会所"),
+                            QStringLiteral("wang@example.com")});
+        QVERIFY(sheet.Fill(&member, &member, ReportParams()));
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(pages.size() > 1, qPrintable(why));
+        QCOMPARE(PrintedPaper::Find(pages, remark).size(), 1);
+        QCOMPARE(PrintedPaper::Find(pages, remark).first().page, 0);
+        for (const QString &field : {QStringLiteral("HY000123"), QStringLiteral("泉水会所"), QStringLiteral("wang@example.com")})
+            QCOMPARE(PrintedPaper::Find(pages, field).size(), 1);
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // A row taller than the room a page has left starts where it comes: the member's 备注 and a
+    // sale's long name begin on page 1 under the rows before them.
+    void tallRowStartsWhereItFalls_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("会员") << QStringLiteral("会员.tab");
+        QTest::newRow("销售单") << QStringLiteral("销售单.tab");
+    }
+    void tallRowStartsWhereItFalls()
+    {
+        QFETCH(QString, file);
+        const QString text = Remark(3000);
+        QString why;
+        QList<PrintedPaper::Page> pages;
+        QStringList before;
+        if (file == QStringLiteral("会员.tab")) {
+            ReportSheet sheet;
+            QVERIFY(sheet.Load(Shipped(file)));
+            ReportTable member;
+            member.fields = {QStringLiteral("Code"), QStringLiteral("Remark")};
+            member.rows.append({QStringLiteral("HY000123"), text});
+            QVERIFY(sheet.Fill(&member, &member, ReportParams()));
+            pages = PrintedPaper::Print(sheet, &why);
+            before << QStringLiteral("HY000123");
+        } else {
+            QVector<std::tuple<QString, QString, int, double>> lines;
+            for (int i = 0; i < 30; ++i) {
+                lines.append({QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), i == 20 ? text : QStringLiteral("毛巾%1").arg(i), 1, 3});
+                if (i < 20)
+                    before << std::get<0>(lines.last());
+            }
+            pages = PrintSale(file, lines, &why);
+        }
+        QVERIFY2(pages.size() > 1, qPrintable(why));
+        const QVector<PrintedPaper::Place> at = PrintedPaper::Find(pages, text);
+        QCOMPARE(at.size(), 1);
+        QCOMPARE(at.first().page, 0);
+        for (const QString &v : std::as_const(before))
+            QVERIFY2(PrintedPaper::Find(pages, v).value(0).page == 0, qPrintable(v));
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // 销售按月统计 printed on a narrower paper than its own, picked in the print dialog: measured
+    // again on it, no word over another, every line's code and the period read whole.
+    void otherPaperIsMeasuredAgain_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("A6") << int(QPageSize::A6) << int(QPageLayout::Portrait);
+        QTest::newRow("A6 landscape") << int(QPageSize::A6) << int(QPageLayout::Landscape);
+        QTest::newRow("A5") << int(QPageSize::A5) << int(QPageLayout::Portrait);
+    }
+    void otherPaperIsMeasuredAgain()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        FlexGrid grid;
+        QStringList keys{QStringLiteral("CLCode"), QStringLiteral("CLName"), QStringLiteral("XHType"), QStringLiteral("Unit")};
+        for (int m = 1; m <= 12; ++m)
+            keys << QStringLiteral("Amount%1").arg(m) << QStringLiteral("Sum%1").arg(m);
+        grid.SetCols(int(keys.size()));
+        grid.SetRows(8);
+        grid.SetFixedRows(1);
+        grid.SetFixedCols(0);
+        for (int c = 0; c < keys.size(); ++c) {
+            grid.SetColKey(c, keys.at(c));
+            grid.SetColWidth(c, c == 1 ? 2000 : 1100);
+            grid.SetTextMatrix(0, c, c < 4 ? QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("规格型号"),
+                                                           QStringLiteral("单位")}.at(c)
+                                           : QStringLiteral("%1月%2").arg((c - 2) / 2).arg(c % 2 ? QStringLiteral("金额") : QStringLiteral("数量")));
+        }
+        for (int r = 1; r < 8; ++r) {
+            grid.SetTextMatrix(r, 0, QStringLiteral("SP%1").arg(r, 6, 10, QLatin1Char('0')));
+            grid.SetTextMatrix(r, 1, QStringLiteral("足浴药包礼盒装%1号").arg(r));
+            grid.SetTextMatrix(r, 2, QStringLiteral("500g"));
+            grid.SetTextMatrix(r, 3, QStringLiteral("盒"));
+            for (int c = 4; c < keys.size(); ++c)
+                grid.SetTextMatrix(r, c, QStringLiteral("%1.00").arg(r * 1000 + c));
+        }
+        ReportSheet sheet;
+        QVERIFY(sheet.Load(Shipped(QStringLiteral("通用报表.tab"))));
+        ReportParams params;
+        params.Add(QStringLiteral("begindate"), QStringLiteral("2026-01-01 00:00:00"));
+        params.Add(QStringLiteral("enddate"), QStringLiteral("2026-12-31 23:59:59"));
+        QVERIFY(sheet.Fill(nullptr, nullptr, params, &grid, QStringLiteral("销售按月统计")));
+        QString why;
+        const QList<PrintedPaper::Page> pages =
+            PrintedPaper::PrintOn(sheet, QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Orientation(orientation), &why);
+        QVERIFY2(pages.size() > 1, qPrintable(why));
+        for (int r = 1; r < 8; ++r)
+            QVERIFY(!PrintedPaper::Find(pages, grid.TextMatrix(r, 0)).isEmpty());
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // A closing row that holds the page number and a long text goes on over pages: each page
+    // reads its number once.
+    void pageNumberOnceAPage_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::newRow("footer row") << true;
+        QTest::newRow("last row") << false;
+    }
+    void pageNumberOnceAPage()
+    {
+        QFETCH(bool, footer);
+        ReportSheet sheet;
+        sheet.SetRows(6);
+        sheet.SetCols(3);
+        sheet.SetColWidth(1, 300);
+        sheet.SetColWidth(2, 200);
+        sheet.SetColWidth(3, 150);
+        sheet.SetText(1, 1, QStringLiteral("会员备注"));
+        for (int r = 2; r <= 5; ++r)
+            sheet.SetText(r, 1, QStringLiteral("HY%1").arg(r, 6, 10, QLatin1Char('0')));
+        sheet.SetText(6, 1, Remark(6000));
+        sheet.CellRef(6, 1).wrap = true;
+        sheet.CellRef(6, 1).literal = true;
+        sheet.SetText(6, 3, QString::fromUtf16(ReportSheet::PageNumberFormula));
+        sheet.Page().headerRows = 1;
+        if (footer)
+            sheet.Page().footerRows = 1;
+        ReportCellText::FitRows(sheet);
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(pages.size() > 1, qPrintable(why));
+        for (int p = 0; p < pages.size(); ++p)
+            QVERIFY2(PrintedPaper::PageText(pages.at(p)).count(QStringLiteral("第%1页").arg(p + 1)) == 1,
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(PrintedPaper::PageText(pages.at(p)).count(QStringLiteral("页")))));
+        QCOMPARE(PrintedPaper::Find(pages, Remark(6000)).size(), 1);
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
     }
 };
 
