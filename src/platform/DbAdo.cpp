@@ -135,6 +135,7 @@ void DbAdo::Private::closeDb()
     settleBulk();
     forgetRanges();
     loginReplica = -1;
+    guardTriggers = -1;
     if (!connName.isEmpty()) {
         if (db.isOpen())
             db.close();  // an open transaction is rolled back with the connection

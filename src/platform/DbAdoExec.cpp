@@ -890,7 +890,7 @@ bool DbAdo::Private::runServerGuarded(const QString &sql, const QVariantList *pa
     const int changes = rowsAffected;
     QString refusal;
     bool login = loginReplica > 0;
-    if (ServerValueGuard::KeepAfterStatement(db, &refusal, &login) == ServerValueGuard::AfterStatement::Refused) {
+    if (ServerValueGuard::KeepAfterStatement(db, &refusal, &login, &guardTriggers) == ServerValueGuard::AfterStatement::Refused) {
         undo();
         serverJudgedTables.clear();
         return refuseValue(refusal);

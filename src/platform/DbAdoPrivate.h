@@ -68,6 +68,7 @@ struct DbAdo::Private
     bool runServerGuarded(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool guardChecking = false;  // inside runServerGuarded's statement
     int loginReplica = -1;       // the session, the login or the database sets a replica role: 1, 0; -1 not read yet
+    int guardTriggers = -1;      // the guard's triggers the schema held after the last checked statement; -1 not read yet
     // Ends a server statement: its savepoint (sp) released, or rolled back to when it failed
     // (!ok), and the failure noted (a transaction without the savepoint is over). False when
     // it failed.

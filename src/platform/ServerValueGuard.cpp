@@ -333,9 +333,53 @@ bool LoginSetsReplica(QSqlDatabase db)
            && q.value(0).toBool();
 }
 
-AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica)
+namespace
 {
-    refusal->clear();
+// What a statement just run left of the catalogue the guard reads, in one cheap read: whether
+// its transaction wrote a row of a table, a column or a function of the schema, of any
+// trigger or of a role's or database's settings (a row written in a transaction or in any of
+// its savepoints bears an id given after the transaction's own: its age is 0 or below), how
+// many of the guard's triggers the schema holds (a dropped one leaves no row to see), and
+// whether triggers are off for the session. The whole catalogue is read only where one of
+// these says something changed: a report makes and drops its temporary tables by the
+// thousand, and they lie in no schema the guard reads.
+struct Glance
+{
+    bool read = false;
+    bool written = false;
+    bool replica = false;
+    int triggers = -1;
+};
+
+Glance glance(QSqlDatabase db)
+{
+    const QString mine = QStringLiteral("age(%1.xmin) <= 0");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    Glance g;
+    if (!q.exec(QStringLiteral("SELECT pg_current_xact_id_if_assigned() IS NOT NULL AND ("
+                               "EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = %1 AND %2) "
+                               "OR EXISTS (SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                               "WHERE c.relnamespace = %1 AND %3) "
+                               "OR EXISTS (SELECT 1 FROM pg_trigger t WHERE %4) "
+                               "OR EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = %1 AND %5) "
+                               "OR EXISTS (SELECT 1 FROM pg_db_role_setting s WHERE %6)), "
+                               "current_setting('session_replication_role') <> 'origin', "
+                               "(SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                               "WHERE c.relnamespace = %1 AND t.tgname IN ('%7', '%8'))")
+                    .arg(QLatin1String(kSchema), mine.arg(QLatin1Char('c')), mine.arg(QLatin1Char('a')), mine.arg(QLatin1Char('t')),
+                         mine.arg(QLatin1Char('p')), mine.arg(QLatin1Char('s')), QLatin1String(kInsertTrigger),
+                         QLatin1String(kUpdateTrigger)))
+        || !q.next())
+        return g;
+    g.read = true;
+    g.written = q.value(0).toBool();
+    g.replica = q.value(1).toBool();
+    g.triggers = q.value(2).toInt();
+    return g;
+}
+AfterStatement keepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica)
+{
     State state;
     QString why;
     if (!read(db, &state, &why))
@@ -363,6 +407,19 @@ AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *login
         sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT spadesk_guard"));
     sp.exec(QStringLiteral("RELEASE SAVEPOINT spadesk_guard"));
     return AfterStatement::Kept;
+}
+} // namespace
+
+AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica, int *triggers)
+{
+    refusal->clear();
+    const Glance g = glance(db);
+    if (g.read && !g.written && g.triggers == *triggers && (!g.replica || *loginReplica))
+        return AfterStatement::Kept;
+    const AfterStatement after = keepAfterStatement(db, refusal, loginReplica);
+    if (after == AfterStatement::Kept)
+        *triggers = glance(db).triggers;
+    return after;
 }
 
 QString MissingRights(DbAdo &db)

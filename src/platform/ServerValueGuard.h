@@ -52,9 +52,11 @@ bool Keep(DbAdo &db, QString *error = nullptr);
 // column made are guarded again at once, before the next write; a value such a new table or
 // column already holds that the guard refuses refuses the statement too. Kept when nothing
 // is wrong, or when the guard could not be read or made (a login that may not make triggers
-// keeps its statement; the opening says so).
+// keeps its statement; the opening says so). *triggers is the count of the guard's triggers
+// the connection last saw (-1 at first): where the statement's transaction wrote nothing of
+// the catalogue the guard reads and the count is the same, one short read decides it.
 enum class AfterStatement { Kept, Refused };
-AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica);
+AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal, bool *loginReplica, int *triggers);
 // Whether the session, or the login's role or the database for the sessions that start after,
 // sets session_replication_role other than origin (a login sets origin where it may).
 bool LoginSetsReplica(QSqlDatabase db);
