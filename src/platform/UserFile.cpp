@@ -351,16 +351,18 @@ bool UserFile::Replace(const QByteArray &digest)
     const bool swapped = injected == 0 ? RenameAs(temp, target, earlier ? RENAME_EXCHANGE : RENAME_NOREPLACE)
                                        : (errno = injected, false);
     QByteArray aside;
+    bool replacedUnkept = false;
     if (!swapped) {
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EEXIST)
             return FailErrno(errno);
         // Where the names cannot be swapped (or a file took the name meanwhile), the old file
         // keeps a second name beside until the new one is found under its own, and the new
-        // one is checked once more just before the plain rename.
+        // one is checked once more just before the plain rename. A file system without second
+        // names (as on a memory stick) has the plain rename alone, atomic still: there the old
+        // file cannot come back once it is done.
         aside = temp + '~';
         if (::link(target.constData(), aside.constData()) != 0) {
-            if (errno != ENOENT)
-                return FailErrno(errno);
+            replacedUnkept = errno != ENOENT;
             aside.clear();
         }
         const auto dropAside = [&] {
@@ -406,7 +408,7 @@ bool UserFile::Replace(const QByteArray &digest)
         }
         return Fail(Changed() + KeptIn(QFile::decodeName(aside)));
     }
-    if (Names(target, m_fd))
+    if (!replacedUnkept && Names(target, m_fd))
         ::unlink(target.constData()); // what this write put under a name that had no file
     return Fail(Changed());
 }
