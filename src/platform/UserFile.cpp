@@ -148,6 +148,7 @@ QString UserFile::ReasonOf(int error)
     case ENOENT:
     case ENOTDIR: return QStringLiteral("它所在的文件夹不存在");
     case EISDIR: return QStringLiteral("同名的是一个文件夹");
+    case EEXIST: return QStringLiteral("同名的文件已经存在");
     case ELOOP: return QStringLiteral("它的符号链接绕成了环");
     case EIO: return QStringLiteral("磁盘读写出错");
     default: return QStringLiteral("系统错误：") + QString::fromLocal8Bit(std::strerror(error));
@@ -343,16 +344,28 @@ bool UserFile::Replace(const QByteArray &digest)
     const QByteArray temp = QFile::encodeName(m_temp), target = QFile::encodeName(m_target);
     if (!Names(temp, m_fd) || !Holds(m_fd, digest))
         return Fail(Changed());
-    const int injected = CallHook(Stage::Renaming, m_target);
     struct stat st;
     const bool earlier = ::lstat(target.constData(), &st) == 0;
+    if (m_newOnly && earlier)
+        return FailErrno(EEXIST);
+    const int injected = CallHook(Stage::Renaming, m_target);
     // The old file is swapped out, not overwritten: it comes back if the file found under the
     // name is not the one written.
     const bool swapped = injected == 0 ? RenameAs(temp, target, earlier ? RENAME_EXCHANGE : RENAME_NOREPLACE)
                                        : (errno = injected, false);
     QByteArray aside;
     bool replacedUnkept = false;
-    if (!swapped) {
+    if (!swapped && m_newOnly) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return FailErrno(errno);
+        // Without a rename that refuses a name taken, a second name does, which no file may
+        // have; the temporary one goes then.
+        if (!Names(temp, m_fd) || !Holds(m_fd, digest))
+            return Fail(Changed());
+        if (::link(temp.constData(), target.constData()) != 0)
+            return FailErrno(errno);
+        ::unlink(temp.constData());
+    } else if (!swapped) {
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EEXIST)
             return FailErrno(errno);
         // Where the names cannot be swapped (or a file took the name meanwhile), the old file

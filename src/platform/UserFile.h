@@ -44,6 +44,9 @@ class UserFile
     bool WriteFrom(const QString &source);
     // The file takes permissions for its owner alone, whether new or replacing one.
     void OwnerOnly() { m_mode = 0600; }
+    // The file is made new only: a file found under the name when it is to take it (one made
+    // meanwhile by another) is never replaced, and the write fails.
+    void NewOnly() { m_newOnly = true; }
     // The file replaced keeps this name (in the same folder) once the new one holds its own,
     // in place of any file there; no file of that name is touched when there was none to
     // replace or the write fails.
@@ -79,6 +82,7 @@ class UserFile
     QString m_keepOld;
     int m_fd = -1;
     bool m_committed = false;
+    bool m_newOnly = false;
     bool m_existed = false;
     unsigned m_mode = 0;
     unsigned m_uid = 0;

@@ -63,12 +63,14 @@ QString hostOf(const QString &dataSource)
     return host.trimmed();
 }
 
-// Copies a file through a temporary name beside, for its owner alone: a failed copy leaves
-// no file behind and any file under the name as it was. *why: the reason in words.
+// Copies a file to a name no file has, through a temporary name beside, for its owner alone:
+// a failed copy leaves no file behind, and a file under the name (made meanwhile) is never
+// replaced. *why: the reason in words.
 bool copyWhole(const QString &from, const QString &to, QString *why)
 {
     UserFile out(to);
     out.OwnerOnly();
+    out.NewOnly();
     if (out.IsOpen() && out.WriteFrom(from) && out.Commit())
         return true;
     *why = out.Failure();

@@ -374,6 +374,52 @@ class TestUserFile : public QObject
         QCOMPARE(Entries(dir.path()), ok || earlier ? QStringList{QStringLiteral("a.csv")} : QStringList{});
     }
 
+    // A file made new only never replaces one that took the name meanwhile, whether the
+    // rename refuses a taken name or a second name stands in for it.
+    void newOnlyNeverReplaces_data()
+    {
+        QTest::addColumn<int>("injected");
+        QTest::newRow("rename") << 0;
+        QTest::newRow("second name") << int(EINVAL);
+    }
+    void newOnlyNeverReplaces()
+    {
+        QFETCH(int, injected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.sys"));
+        for (const bool before : {true, false}) {
+            // Made before the write is done, or in the moment before the rename.
+            bool meanwhile = !before;
+            UserFile::SetHook([&](UserFile::Stage stage, const QString &target) {
+                if (stage != UserFile::Stage::Renaming)
+                    return 0;
+                if (meanwhile)
+                    Put(target, "made meanwhile");
+                meanwhile = false;
+                return injected;
+            });
+            const auto unhook = qScopeGuard([] { UserFile::SetHook({}); });
+            {
+                UserFile f(path);
+                f.NewOnly();
+                QVERIFY(f.Write("copy"));
+                if (before)
+                    Put(path, "made meanwhile");
+                QVERIFY(!f.Commit());
+                QCOMPARE(f.Failure(), QStringLiteral("同名的文件已经存在"));
+            }
+            QCOMPARE(ReadAll(path), QByteArray("made meanwhile"));
+            QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("a.sys")});
+            QVERIFY(QFile::remove(path));
+        }
+        const std::optional<RenameFails> unswapped = injected ? std::optional<RenameFails>(std::in_place, injected) : std::nullopt;
+        UserFile f(path);
+        f.NewOnly();
+        QVERIFY(f.Write("copy") && f.Commit());
+        QCOMPARE(ReadAll(path), QByteArray("copy"));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("a.sys")});
+    }
+
     // The file replaced is kept under the name asked for, in place of the one there; a failed
     // write keeps both as they were.
     void oldFileIsKeptAside()
