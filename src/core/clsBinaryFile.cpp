@@ -1,5 +1,6 @@
 #include "clsBinaryFile.h"
 
+#include "UserFile.h"
 #include "mdlString.h"
 
 #include <QBuffer>
@@ -62,6 +63,8 @@ QByteArray le32(qint32 v)
 }
 }
 
+clsBinaryFile::clsBinaryFile() = default;
+
 clsBinaryFile::~clsBinaryFile()
 {
     abandon();
@@ -69,16 +72,10 @@ clsBinaryFile::~clsBinaryFile()
 
 void clsBinaryFile::abandon()
 {
-    if (writing()) {
-        // An unfinished write has no index or header: drop it and put the previous file back.
+    // An unfinished write has no index or header: it goes, and the previous file never left.
+    if (m_file.isOpen())
         m_file.close();
-        QFile::remove(m_fileName);
-        if (!m_backupName.isEmpty())
-            QFile::rename(m_backupName, m_fileName);
-    } else if (m_file.isOpen()) {
-        m_file.close();
-    }
-    m_backupName.clear();
+    m_out.reset();
     m_sections.clear();
 }
 
@@ -126,21 +123,16 @@ int clsBinaryFile::OpenFileForWrite(const QString &sFileName)
 {
     abandon();
     m_fileName = sFileName;
-    if (QFileInfo::exists(sFileName)) {
-        const QString backup = sFileName.left(sFileName.size() - 1) + QLatin1Char('$');
-        if (QFileInfo::exists(backup) && !QFile::remove(backup))
-            return ErrFileAccess;
-        if (!QFile::rename(sFileName, backup))
-            return ErrFileAccess;
-        m_backupName = backup;
+    m_out = std::make_unique<UserFile>(sFileName);
+    if (!m_out->IsOpen()) {
+        m_out.reset();
+        return ErrFileAccess;
     }
-    m_file.setFileName(sFileName);
+    m_out->KeepOldAs(sFileName.left(sFileName.size() - 1) + QLatin1Char('$'));
+    m_file.setFileName(m_out->TempPath());
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate) || !m_file.seek(HeaderSize)) {
         m_file.close();
-        QFile::remove(sFileName);
-        if (!m_backupName.isEmpty())
-            QFile::rename(m_backupName, sFileName);
-        m_backupName.clear();
+        m_out.reset();
         return ErrFileAccess;
     }
     m_loading = false;
@@ -171,16 +163,12 @@ bool clsBinaryFile::CloseFile()
         header.replace(192, pwds.size(), pwds);
         m_file.seek(0);
         m_file.write(header);
-        const bool written = m_file.flush() && m_file.error() == QFileDevice::NoError;
-        if (written) {
-            // Complete: the previous content stays under the backup name.
-            m_file.close();
-            m_backupName.clear();
-        } else {
-            abandon();
-        }
+        bool written = m_file.flush() && m_file.error() == QFileDevice::NoError;
+        m_file.close();
+        // Complete: it takes the name, and the previous content the backup name.
+        written = written && m_out->Commit();
+        abandon();
         m_fileName.clear();
-        m_sections.clear();
         return written;
     }
     if (m_file.isOpen())

@@ -18,6 +18,10 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
+class UserFile;
+
 class clsBinaryFile
 {
 public:
@@ -35,7 +39,7 @@ public:
     QString PwdReadOnly;   // up to 255 GBK bytes each
     QString PwdAccessAll;
 
-    clsBinaryFile() = default;
+    clsBinaryFile();
     ~clsBinaryFile();
     clsBinaryFile(const clsBinaryFile &) = delete;
     clsBinaryFile &operator=(const clsBinaryFile &) = delete;
@@ -61,8 +65,10 @@ public:
     int OpenFileForRead(const QString &sFileName);
     int OpenFileForWrite(const QString &sFileName);
     // Writing: writes the end mark, the index (where the position stands) and the header.
-    // Then, in both modes, closes the file. False when the finished file could not be
-    // written: it is then removed and the previous file put back.
+    // Then, in both modes, closes the file. The bytes go to a file beside, which takes the
+    // name only once written whole; the file it replaces is then kept under the name ending in
+    // '$'. False when the finished file could not be written: the previous file is then still
+    // under its name, as it was.
     bool CloseFile();
 
     bool ReadBool();
@@ -95,7 +101,7 @@ private:
 
     QFile m_file;
     QString m_fileName;
-    QString m_backupName;    // the previous file while a write is unfinished; empty if none
+    std::unique_ptr<UserFile> m_out;    // the file being written, beside its name until closed
     QVector<Section> m_sections;
     bool m_loading = false;
 };

@@ -2,6 +2,7 @@
 
 #include "BackupCheck.h"
 #include "Gzip.h"
+#include "HeldFile.h"
 #include "mdlFile.h"
 
 #include <QDir>
@@ -128,29 +129,14 @@ bool holdsWritten(int fd, const BackupFile::Written &written)
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_size != written.size)
         return false;
-    QByteArray buf(1 << 20, Qt::Uninitialized);
     quint32 crc = 0;
     qint64 at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, buf.data(), size_t(buf.size()), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        crc = Gzip::Crc32(crc, buf.constData(), n);
-        at += n;
-    }
-    return at == written.size && crc == written.crc;
-}
-
-// Whether path names the file of fd.
-bool names(const QString &path, int fd)
-{
-    struct stat byName, held;
-    return ::stat(QFile::encodeName(path).constData(), &byName) == 0 && ::fstat(fd, &held) == 0 &&
-           byName.st_dev == held.st_dev && byName.st_ino == held.st_ino;
+    return HeldFile::ReadAll(fd,
+                             [&](const char *data, qsizetype size) {
+                                 crc = Gzip::Crc32(crc, data, size);
+                                 at += size;
+                             }) &&
+           at == written.size && crc == written.crc;
 }
 
 std::atomic<bool> g_cannotSwap{false};
@@ -163,16 +149,6 @@ bool renameAs(const QString &from, const QString &to, unsigned flags)
         return false;
     }
     return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(), flags) == 0;
-}
-
-// The folder's entry of a renamed file reaches the disk.
-void syncFolder(const QString &file)
-{
-    const int dir = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 // Where the names cannot be swapped (or a file took the name meanwhile): the file is checked
@@ -190,7 +166,7 @@ QString completeUnswapped(const QString &part, const QString &target, int fd, co
                      asideName = QFile::encodeName(aside);
     struct stat st;
     const bool earlier = ::lstat(targetName.constData(), &st) == 0;
-    if (!names(part, fd) || !holdsWritten(fd, written))
+    if (!HeldFile::Names(part, fd) || !holdsWritten(fd, written))
         return drop(changed(part, earlier ? target : QString()));
     bool moved = false;
     if (earlier && ::link(targetName.constData(), asideName.constData()) != 0) {
@@ -208,10 +184,10 @@ QString completeUnswapped(const QString &part, const QString &target, int fd, co
         return drop(why + keptIn(!earlier ? QString() : putBack() ? target : aside)); // moved aside
     }
     hook(Stage::Renamed, target);
-    if (names(target, fd) && holdsWritten(fd, written)) {
+    if (HeldFile::Names(target, fd) && holdsWritten(fd, written)) {
         if (earlier)
             ::unlink(asideName.constData());
-        syncFolder(target);
+        HeldFile::SyncFolderOf(target);
         return QString();
     }
     if (!earlier) {
@@ -220,7 +196,7 @@ QString completeUnswapped(const QString &part, const QString &target, int fd, co
     }
     // The earlier backup takes its name back from the file found changed.
     if (putBack()) {
-        syncFolder(target);
+        HeldFile::SyncFolderOf(target);
         return changed(part, target);
     }
     WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), target,
@@ -274,7 +250,7 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
         return drop(changed(part));
     hook(Stage::Proven, part);
 
-    if (!names(part, file.fd))
+    if (!HeldFile::Names(part, file.fd))
         return drop(changed(part));
     // The earlier backup is swapped out, not overwritten: it comes back if the file that took
     // its name is not the one proven.
@@ -285,7 +261,7 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
     if (!swapped)
         return drop(QStringLiteral("不能写入文件【%1】：%2").arg(target, systemCause(errno)));
     hook(Stage::Renamed, target);
-    if (!names(target, file.fd) || !holdsWritten(file.fd, written)) {
+    if (!HeldFile::Names(target, file.fd) || !holdsWritten(file.fd, written)) {
         if (!earlier) {
             // What came under the name from the temporary one (which only this backup
             // writes, under its lock) goes.
@@ -306,7 +282,7 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
     }
     if (earlier)
         QFile::remove(part); // the earlier backup, under the temporary name since the swap
-    syncFolder(target);
+    HeldFile::SyncFolderOf(target);
     return QString();
 }
 
@@ -337,7 +313,7 @@ bool PutBackAside(const QString &target)
                 back ? QStringLiteral("中断的备份之前的备份已放回原名")
                      : QStringLiteral("中断的备份之前的备份仍在文件【%1】中：%2").arg(aside, systemCause(errno)));
     if (back)
-        syncFolder(target);
+        HeldFile::SyncFolderOf(target);
     return back;
 }
 } // namespace BackupProof

@@ -8,6 +8,7 @@
 #include "MainWindowService.h"
 #include "MsgService.h"
 #include "SqlDialect.h"
+#include "UserFile.h"
 #include "VbRuntime.h"
 #include "DocServices.h"
 #include "FieldConv.h"
@@ -289,11 +290,13 @@ QString WriteExchangeFile(DbAdo &db, const QString &target, const QString &group
     const QString templ = GetDataFilePath(QStringLiteral("tmpzq.sys"));
     if (!QFileInfo(templ).isFile())
         return QStringLiteral("系统文件丢失【") + templ + QStringLiteral("】，请重新安装软件！");
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(templ, part))
-        return QStringLiteral("不能写入文件【%1】").arg(target);
-    QFile(part).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Written beside under a name of its own, the file takes its name only once whole: a
+    // failure at any step keeps the file there as it was.
+    UserFile out(target);
+    out.OwnerOnly();
+    if (!out.IsOpen() || !out.WriteFrom(templ))
+        return QStringLiteral("不能写入文件【%1】：").arg(target) + out.Failure();
+    const QString part = out.TempPath();
     QString why;
     {
         DbAdo file;
@@ -328,13 +331,8 @@ QString WriteExchangeFile(DbAdo &db, const QString &target, const QString &group
             file.CloseConnection();
         }
     }
-    if (why.isEmpty()) {
-        QFile::remove(target);
-        if (!QFile::rename(part, target))
-            why = QStringLiteral("不能写入文件【%1】").arg(target);
-    }
-    if (!why.isEmpty())
-        QFile::remove(part);
+    if (why.isEmpty() && !out.Commit())
+        why = QStringLiteral("不能写入文件【%1】：").arg(target) + out.Failure();
     return why;
 }
 

@@ -6,13 +6,12 @@
 #include "mdlDataBase.h"
 #include "mdlDbConn.h"
 #include "mdlFile.h"
+#include "UserFile.h"
 #include "mdlRsCopy.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryFile>
 
 namespace
 {
@@ -114,19 +113,13 @@ bool SaveGoodsLibrary(DbAdo &source, const QString &path, GoodsLibraryCounts *co
     if (!QFileInfo::exists(base))
         return fail(error, proc, QStringLiteral("模板文件[") + base + QStringLiteral("]不存在"));
 
-    const QFileInfo target(path);
-    QString tempPath;
-    {
-        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!temp.open())
-            return fail(error, proc, QStringLiteral("无法在[") + target.absolutePath() + QStringLiteral("]中写入文件"));
-        tempPath = temp.fileName();
-    }
-    QFile::remove(tempPath);
-    auto dropTemp = qScopeGuard([&] { QFile::remove(tempPath); });
-    if (!QFile::copy(base, tempPath))
-        return fail(error, proc, QStringLiteral("无法复制文件到[") + tempPath + QLatin1Char(']'));
-    QFile::setPermissions(tempPath, QFile::ReadOwner | QFile::WriteOwner);
+    // Written beside under a name of its own, the library takes its name only once whole: a
+    // failure at any step keeps the file there as it was.
+    UserFile out(path);
+    out.OwnerOnly();
+    if (!out.IsOpen() || !out.WriteFrom(base))
+        return fail(error, proc, QStringLiteral("无法写入文件[") + path + QStringLiteral("]：") + out.Failure());
+    const QString tempPath = out.TempPath();
 
     GoodsLibraryCounts c;
     {
@@ -148,11 +141,8 @@ bool SaveGoodsLibrary(DbAdo &source, const QString &path, GoodsLibraryCounts *co
             return fail(error, proc, db.LastError());
         db.CloseConnection();
     }
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        return fail(error, proc, QStringLiteral("无法替换文件[") + path + QLatin1Char(']'));
-    if (!QFile::rename(tempPath, path))
-        return fail(error, proc, QStringLiteral("无法写入文件[") + path + QLatin1Char(']'));
-    dropTemp.dismiss();
+    if (!out.Commit())
+        return fail(error, proc, QStringLiteral("无法写入文件[") + path + QStringLiteral("]：") + out.Failure());
     if (counts)
         *counts = c;
     return true;

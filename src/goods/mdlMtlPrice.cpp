@@ -8,13 +8,12 @@
 #include "mdlDbConn.h"
 #include "mdlFile.h"
 #include "mdlMtlGrid.h"
+#include "UserFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QScopeGuard>
-#include <QTemporaryFile>
 
 namespace
 {
@@ -45,19 +44,13 @@ bool ExportMtlPrice(FlexGrid &grid, const QString &strPath, QString *error)
     if (!QFileInfo::exists(templ))
         return failWith(error, QStringLiteral("模板文件[") + templ + QStringLiteral("]不存在"));
 
-    const QFileInfo target(strPath);
-    QString tempPath;
-    {
-        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!temp.open())
-            return failWith(error, QStringLiteral("无法在[") + target.absolutePath() + QStringLiteral("]中写入文件"));
-        tempPath = temp.fileName();
-    }
-    QFile::remove(tempPath);
-    auto dropTemp = qScopeGuard([&] { QFile::remove(tempPath); });
-    if (!QFile::copy(templ, tempPath))
-        return failWith(error, QStringLiteral("无法复制模板文件到[") + tempPath + QLatin1Char(']'));
-    QFile::setPermissions(tempPath, QFile::ReadOwner | QFile::WriteOwner);
+    // Written beside under a name of its own, the file takes its name only once whole: a
+    // failure at any step keeps the file there as it was.
+    UserFile out(strPath);
+    out.OwnerOnly();
+    if (!out.IsOpen() || !out.WriteFrom(templ))
+        return failWith(error, QStringLiteral("无法写入文件[") + strPath + QStringLiteral("]：") + out.Failure());
+    const QString tempPath = out.TempPath();
 
     {
         DbAdo db;
@@ -85,11 +78,8 @@ bool ExportMtlPrice(FlexGrid &grid, const QString &strPath, QString *error)
         db.CloseConnection();
     }
 
-    if (QFileInfo::exists(strPath) && !QFile::remove(strPath))
-        return failWith(error, QStringLiteral("无法替换文件[") + strPath + QLatin1Char(']'));
-    if (!QFile::rename(tempPath, strPath))
-        return failWith(error, QStringLiteral("无法写入文件[") + strPath + QLatin1Char(']'));
-    dropTemp.dismiss();
+    if (!out.Commit())
+        return failWith(error, QStringLiteral("无法写入文件[") + strPath + QStringLiteral("]：") + out.Failure());
     if (error)
         error->clear();
     return true;

@@ -1,14 +1,18 @@
 #include "UserFile.h"
 
+#include "HeldFile.h"
 #include "RealPath.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,7 +84,56 @@ QString DirOf(const QString &path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
+
+std::mutex g_hookLock;
+std::function<int(UserFile::Stage, const QString &)> g_hook;
+
+int CallHook(UserFile::Stage stage, const QString &target)
+{
+    const std::lock_guard<std::mutex> lock(g_hookLock);
+    return g_hook ? g_hook(stage, target) : 0;
+}
+
+// The digest of a file's bytes from its start, read through its descriptor, and the bytes
+// themselves where whole is given. False with errno.
+bool ReadThrough(int fd, QByteArray *digest, QByteArray *whole)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const bool read = HeldFile::ReadAll(fd, [&](const char *data, qsizetype size) {
+        hash.addData(QByteArrayView(data, size));
+        if (whole)
+            whole->append(data, size);
+    });
+    *digest = hash.result();
+    return read;
+}
+
+// Whether the file the descriptor holds still has the bytes it was written with.
+bool Holds(int fd, const QByteArray &digest)
+{
+    QByteArray now;
+    return ReadThrough(fd, &now, nullptr) && now == digest;
+}
+
+bool Names(const QByteArray &path, int fd) { return HeldFile::Names(QFile::decodeName(path), fd); }
+
+// A name given to a file, swapping it with the file there or taking a name no file has; false
+// with errno set.
+bool RenameAs(const QByteArray &from, const QByteArray &to, unsigned flags)
+{
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags) == 0;
+}
+
+QString Changed() { return QStringLiteral("写入的文件写完后被改动过"); }
+
+QString KeptIn(const QString &kept) { return QStringLiteral("；原来的文件仍在文件【%1】中").arg(kept); }
 }  // namespace
+
+void UserFile::SetHook(std::function<int(Stage, const QString &)> hook)
+{
+    const std::lock_guard<std::mutex> lock(g_hookLock);
+    g_hook = std::move(hook);
+}
 
 QString UserFile::ReasonOf(int error)
 {
@@ -95,6 +148,7 @@ QString UserFile::ReasonOf(int error)
     case ENOENT:
     case ENOTDIR: return QStringLiteral("它所在的文件夹不存在");
     case EISDIR: return QStringLiteral("同名的是一个文件夹");
+    case EEXIST: return QStringLiteral("同名的文件已经存在");
     case ELOOP: return QStringLiteral("它的符号链接绕成了环");
     case EIO: return QStringLiteral("磁盘读写出错");
     default: return QStringLiteral("系统错误：") + QString::fromLocal8Bit(std::strerror(error));
@@ -229,34 +283,145 @@ bool UserFile::Write(const QByteArray &bytes)
     return true;
 }
 
+bool UserFile::WriteFrom(const QString &source)
+{
+    if (m_fd < 0)
+        return false;
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return Fail(QStringLiteral("原文件不能读取"));
+    QByteArray buf(65536, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), size_t(buf.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0) {
+            ::close(in);
+            return true;
+        }
+        if (n < 0 || !Write(QByteArray::fromRawData(buf.constData(), n))) {
+            ::close(in);
+            return n < 0 ? Fail(QStringLiteral("原文件不能读取")) : false;
+        }
+    }
+}
+
 bool UserFile::Commit(const std::function<bool(const QByteArray &written)> &readBack)
 {
     if (m_fd < 0)
         return false;
     if (::fsync(m_fd) != 0)
         return FailErrno(errno);
-    if (readBack) {
-        QFile back(m_temp);
-        if (!back.open(QIODevice::ReadOnly))
-            return FailErrno(EIO);
-        if (!readBack(back.readAll()))
-            return Fail(QStringLiteral("写入的文件读回时不完整"));
-    }
+    // What the file holds is read through the descriptor it was written with: a file put under
+    // the temporary name meanwhile is not taken for it.
+    QByteArray digest, whole;
+    if (!ReadThrough(m_fd, &digest, readBack ? &whole : nullptr))
+        return FailErrno(errno);
+    if (readBack && !readBack(whole))
+        return Fail(QStringLiteral("写入的文件读回时不完整"));
     // The file is the user's as one they make there, or as the one it replaces was.
     if (::fchmod(m_fd, mode_t(m_mode)) != 0)
         return FailErrno(errno);
     if (m_existed && ::geteuid() == 0 && ::fchown(m_fd, uid_t(m_uid), gid_t(m_gid)) != 0)
         return FailErrno(errno);
-    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return FailErrno(errno);
-    m_committed = true;
+    if (!Replace(digest))
+        return false;
     ::close(m_fd);
     m_fd = -1;
-    // The new name on disk too, so that a power cut does not bring the old file back.
-    const int dir = ::open(QFile::encodeName(DirOf(m_target)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
     return true;
+}
+
+// The file replaced, under the name it has meanwhile: kept under the name asked for, or gone.
+void UserFile::DropOld(const QByteArray &name) const
+{
+    if (!m_keepOld.isEmpty() && ::rename(name.constData(), QFile::encodeName(m_keepOld).constData()) == 0)
+        return;
+    ::unlink(name.constData());
+}
+
+bool UserFile::Replace(const QByteArray &digest)
+{
+    const QByteArray temp = QFile::encodeName(m_temp), target = QFile::encodeName(m_target);
+    if (!Names(temp, m_fd) || !Holds(m_fd, digest))
+        return Fail(Changed());
+    struct stat st;
+    const bool earlier = ::lstat(target.constData(), &st) == 0;
+    if (m_newOnly && earlier)
+        return FailErrno(EEXIST);
+    const int injected = CallHook(Stage::Renaming, m_target);
+    // The old file is swapped out, not overwritten: it comes back if the file found under the
+    // name is not the one written.
+    const bool swapped = injected == 0 ? RenameAs(temp, target, earlier ? RENAME_EXCHANGE : RENAME_NOREPLACE)
+                                       : (errno = injected, false);
+    QByteArray aside;
+    bool replacedUnkept = false;
+    if (!swapped && m_newOnly) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return FailErrno(errno);
+        // Without a rename that refuses a name taken, a second name does, which no file may
+        // have; the temporary one goes then.
+        if (!Names(temp, m_fd) || !Holds(m_fd, digest))
+            return Fail(Changed());
+        if (::link(temp.constData(), target.constData()) != 0)
+            return FailErrno(errno);
+        ::unlink(temp.constData());
+    } else if (!swapped) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EEXIST)
+            return FailErrno(errno);
+        // Where the names cannot be swapped (or a file took the name meanwhile), the old file
+        // keeps a second name beside until the new one is found under its own, and the new
+        // one is checked once more just before the plain rename. A file system without second
+        // names (as on a memory stick) has the plain rename alone, atomic still: there the old
+        // file cannot come back once it is done.
+        aside = temp + '~';
+        if (::link(target.constData(), aside.constData()) != 0) {
+            replacedUnkept = errno != ENOENT;
+            aside.clear();
+        }
+        const auto dropAside = [&] {
+            if (!aside.isEmpty())
+                ::unlink(aside.constData());
+        };
+        if (!Names(temp, m_fd) || !Holds(m_fd, digest)) {
+            dropAside();
+            return Fail(Changed());
+        }
+        if (::rename(temp.constData(), target.constData()) != 0) {
+            const int cause = errno;
+            dropAside();
+            return FailErrno(cause);
+        }
+    }
+    const bool oldUnderTemp = swapped && earlier;
+    if (!oldUnderTemp)
+        m_temp.clear(); // the temporary name is no longer this file's
+    CallHook(Stage::Renamed, m_target);
+    if (Names(target, m_fd) && Holds(m_fd, digest)) {
+        m_committed = true;
+        if (oldUnderTemp)
+            DropOld(temp);
+        if (!aside.isEmpty())
+            DropOld(aside);
+        HeldFile::SyncFolderOf(m_target);
+        return true;
+    }
+    if (oldUnderTemp) {
+        // The old file takes its name back; the one found changed goes with the temporary name.
+        if (RenameAs(target, temp, RENAME_EXCHANGE)) {
+            HeldFile::SyncFolderOf(m_target);
+            return Fail(Changed());
+        }
+        m_committed = true; // the old file stays under the temporary name, not removed
+        return Fail(Changed() + KeptIn(m_temp));
+    }
+    if (!aside.isEmpty()) {
+        if (::rename(aside.constData(), target.constData()) == 0) {
+            HeldFile::SyncFolderOf(m_target);
+            return Fail(Changed());
+        }
+        return Fail(Changed() + KeptIn(QFile::decodeName(aside)));
+    }
+    if (!replacedUnkept && Names(target, m_fd))
+        ::unlink(target.constData()); // what this write put under a name that had no file
+    return Fail(Changed());
 }

@@ -8,6 +8,7 @@
 #include "RunValues.h"
 #include "ShellValues.h"
 #include "SqlDialect.h"
+#include "UserFile.h"
 #include "VbRuntime.h"
 #include "frmLogin.h"
 #include "mdlBackRestore.h"
@@ -62,17 +63,18 @@ QString hostOf(const QString &dataSource)
     return host.trimmed();
 }
 
-// Copies a file through a temporary name, so that a failed copy leaves no file behind.
-bool copyWhole(const QString &from, const QString &to)
+// Copies a file to a name no file has, through a temporary name beside, for its owner alone:
+// a failed copy leaves no file behind, and a file under the name (made meanwhile) is never
+// replaced. *why: the reason in words.
+bool copyWhole(const QString &from, const QString &to, QString *why)
 {
-    const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(from, part) || !QFile::rename(part, to)) {
-        QFile::remove(part);
-        return false;
-    }
-    SetOwnerOnly(to);
-    return true;
+    UserFile out(to);
+    out.OwnerOnly();
+    out.NewOnly();
+    if (out.IsOpen() && out.WriteFrom(from) && out.Commit())
+        return true;
+    *why = out.Failure();
+    return false;
 }
 
 // The name dialog, showing code and name as given: false when cancelled.
@@ -407,9 +409,10 @@ bool clsWzdFile::Import(DbListRow *made)
         const bool inPlace = QFileInfo(row.DBSource).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
         if (!inPlace) {
             CreateFilePathEx(gRun().DftPathWork);
-            if (QFileInfo::exists(row.DBSource) || !copyWhole(source, row.DBSource)) {
+            QString why;
+            if (QFileInfo::exists(row.DBSource) || !copyWhole(source, row.DBSource, &why)) {
                 warn(QStringLiteral("导入数据库失败 失败原因[") + QStringLiteral("不能写入文件 ") + row.DBSource +
-                     QStringLiteral("]"));
+                     (why.isEmpty() ? QString() : QStringLiteral("：") + why) + QStringLiteral("]"));
                 return false;
             }
         }

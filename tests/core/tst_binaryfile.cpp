@@ -1,7 +1,9 @@
+#include "RenameFails.h"
 #include "RunState.h"
 #include "TestMain.h"
 #include "clsBinaryFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -224,6 +226,38 @@ private slots:
         QVERIFY(bf.CloseFile());
         QCOMPARE(readAll(backup), QByteArray("previous"));
         QCOMPARE(readAll(file).size(), 1024 + 4 + 16);
+    }
+
+    // A finished file that cannot take its name (the rename fails) keeps the previous file
+    // and its backup byte for byte, says so and leaves nothing beside; where names cannot be
+    // swapped the write goes on as usual.
+    void failedRenameKeepsPrevious()
+    {
+        const QString file = path(QStringLiteral("kept.dat"));
+        const QString backup = path(QStringLiteral("kept.da$"));
+        writeAll(backup, "older");
+        writeAll(file, "previous");
+        const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        {
+            const RenameFails fails;
+            clsBinaryFile bf;
+            QCOMPARE(bf.OpenFileForWrite(file), 0);
+            bf.WriteLong(1);
+            QVERIFY(!bf.CloseFile());
+        }
+        QCOMPARE(readAll(file), QByteArray("previous"));
+        QCOMPARE(readAll(backup), QByteArray("older"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
+        {
+            const RenameFails unswapped(EINVAL);
+            clsBinaryFile bf;
+            QCOMPARE(bf.OpenFileForWrite(file), 0);
+            bf.WriteLong(1);
+            QVERIFY(bf.CloseFile());
+        }
+        QCOMPARE(readAll(file).size(), 1024 + 4 + 16);
+        QCOMPARE(readAll(backup), QByteArray("previous"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
     }
 
     void unfinishedWriteIsUndone()

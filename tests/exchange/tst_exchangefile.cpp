@@ -1,6 +1,7 @@
 #include "DbAdo.h"
 #include "PasswordHash.h"
 #include "RefuseWrites.h"
+#include "RenameFails.h"
 #include "TestMain.h"
 #include "WindowOpeners.h"
 #include "frmDocument.h"
@@ -11,7 +12,9 @@
 #include "mdlExchangeFile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,6 +83,16 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QByteArray before = Hash(file);
+        // Written again where it cannot take its name: the file there stays byte for byte,
+        // the reason is said, nothing is left beside.
+        {
+            const RenameFails fails;
+            const QString why = WriteExchangeFile(*gDbAdo, file, kGroup, kMain, kProps);
+            QVERIFY2(why.startsWith(QStringLiteral("不能写入文件【%1】").arg(file)) && why.contains(QStringLiteral("磁盘读写出错")),
+                     qPrintable(why));
+        }
+        QCOMPARE(Hash(file), before);
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".~")), QStringList{});
 
         ExchangeImportResult res = ImportExchangeRows(file, *gDbAdo, kGroup, kMain, kProps);
         QCOMPARE(res.error, QString());

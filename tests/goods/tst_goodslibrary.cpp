@@ -10,10 +10,12 @@
 #include "mdlGrid.h"
 #include "mdlRights.h"
 #include "GoodsTestUtil.h"
+#include "RenameFails.h"
 #include "RunState.h"
 #include "TestDb.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QtTest>
 
 namespace tst_goodslibrary
@@ -157,6 +159,15 @@ private slots:
             const QByteArray before = digest(target);
             QVERIFY(!SaveGoodsLibrary(*lib, target, nullptr, &error));
             QCOMPARE(digest(target), before);
+        }
+        // A library that cannot take its name keeps the one there byte for byte and says why.
+        {
+            const QByteArray before = digest(target);
+            const RenameFails fails;
+            QVERIFY(!SaveGoodsLibrary(db, target, nullptr, &error));
+            QVERIFY2(error.contains(target) && error.contains(QStringLiteral("磁盘读写出错")), qPrintable(error));
+            QCOMPARE(digest(target), before);
+            QCOMPARE(QDir(env.Root()).entryList(QDir::Files | QDir::Hidden).filter(".~"), QStringList{});
         }
         const QByteArray account = digest(db.DataSource());
         QVERIFY(!SaveGoodsLibrary(db, db.DataSource(), nullptr, &error));

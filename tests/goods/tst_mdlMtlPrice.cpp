@@ -3,6 +3,7 @@
 
 #include "FileDialogService.h"
 #include "GoodsTestUtil.h"
+#include "RenameFails.h"
 #include "RunState.h"
 #include "TestEnv.h"
 #include "TestMain.h"
@@ -34,6 +35,12 @@ void putLines(FlexGrid &g, const QList<clsMtlPtr> &lines)
     MakeGrid(g, {"Code", "Unit", "CJPrice", "Price", "SumP"}, 1, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
         UpdateMtlToGrid(g, lines.at(i), i + 1, false);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int priceRows(const QString &path)
@@ -71,6 +78,18 @@ private slots:
         QCOMPARE(priceRows(path), 1);
         QCOMPARE(QDir(env.Root()).entryList(QDir::Files | QDir::Hidden).filter("prices"),
                  QStringList{"prices.mtl"});
+
+        // A file that cannot take its name keeps the one there byte for byte and says why.
+        const QByteArray written = fileBytes(path);
+        {
+            const RenameFails fails;
+            putLines(g, {priced("C1", "瓶", 2)});
+            QVERIFY(!ExportMtlPrice(g, path, &error));
+        }
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("磁盘读写出错")), qPrintable(error));
+        QCOMPARE(fileBytes(path), written);
+        QCOMPARE(QDir(env.Root()).entryList(QDir::Files | QDir::Hidden).filter("prices"), QStringList{"prices.mtl"});
+        QCOMPARE(QDir(env.Root()).entryList(QDir::Files | QDir::Hidden).filter(".~"), QStringList{});
 
         // A failure leaves the chosen file as it was.
         g.SetRows(3);

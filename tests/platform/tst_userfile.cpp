@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "OrdinaryUser.h"
+#include "RenameFails.h"
 #include "ReportRenderer.h"
 #include "ReportSheet.h"
 #include "TestMain.h"
@@ -11,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -303,6 +306,149 @@ class TestUserFile : public QObject
         QVERIFY2(error.contains(path) && error.contains(QStringLiteral("文件超过了文件系统允许的大小")), qPrintable(error));
         QCOMPARE(ReadAll(path), QByteArray("an earlier file"));
         QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("a") + (way == Workbook ? ".xlsx" : ".pdf")});
+    }
+
+    // The name is replaced in one step, the old file going only once the new one is found
+    // there as written: a rename that fails, a file system that cannot swap names, the
+    // temporary file swapped before the rename or the file changed after it each keep the old
+    // file byte for byte (or leave no file where there was none), say why and leave nothing
+    // beside.
+    void replaceKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("injected");   // the swapping rename's error, 0 for none
+        QTest::addColumn<int>("change");     // 0 none, 1 the temporary swapped, 2 the file changed once renamed
+        QTest::addColumn<bool>("earlier");   // a file is there before
+        QTest::addColumn<QString>("reason"); // empty: written
+        const QString changed = QStringLiteral("写入的文件写完后被改动过");
+        QTest::newRow("swapped") << 0 << 0 << true << QString();
+        QTest::newRow("plain rename") << int(EINVAL) << 0 << true << QString();
+        QTest::newRow("new, plain rename") << int(EINVAL) << 0 << false << QString();
+        QTest::newRow("rename fails") << int(EIO) << 0 << true << QStringLiteral("磁盘读写出错");
+        QTest::newRow("new, rename fails") << int(ENOSPC) << 0 << false << QStringLiteral("磁盘已满");
+        QTest::newRow("temporary swapped") << 0 << 1 << true << changed;
+        QTest::newRow("temporary swapped, plain rename") << int(EINVAL) << 1 << true << changed;
+        QTest::newRow("changed once renamed") << 0 << 2 << true << changed;
+        QTest::newRow("changed once renamed, plain rename") << int(EINVAL) << 2 << true << changed;
+        QTest::newRow("new, changed once renamed") << 0 << 2 << false << changed;
+    }
+    void replaceKeepsTheOldFile()
+    {
+        QFETCH(int, injected);
+        QFETCH(int, change);
+        QFETCH(bool, earlier);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.csv"));
+        const QByteArray old("old\0bytes\r\n", 11);
+        if (earlier)
+            Put(path, old);
+        UserFile::SetHook([&](UserFile::Stage stage, const QString &target) {
+            if (stage == UserFile::Stage::Renaming)
+                return injected;
+            if (change == 2) {
+                QFile f(target);
+                if (f.open(QIODevice::Append))
+                    f.write("!");
+            }
+            return 0;
+        });
+        const auto unhook = qScopeGuard([] { UserFile::SetHook({}); });
+        UserFile f(path);
+        QVERIFY(f.Write("new bytes"));
+        const bool ok = f.Commit([&](const QByteArray &written) {
+            if (change == 1) {
+                // Another file under the temporary name, holding the same bytes.
+                const QString other = dir.filePath(QStringLiteral("other"));
+                Put(other, written);
+                QFile::remove(f.TempPath());
+                QFile::rename(other, f.TempPath());
+            }
+            return written == "new bytes";
+        });
+        QCOMPARE(ok, reason.isEmpty());
+        QVERIFY2(f.Failure().startsWith(reason), qPrintable(f.Failure()));
+        if (ok)
+            QCOMPARE(ReadAll(path), QByteArray("new bytes"));
+        else if (earlier)
+            QCOMPARE(ReadAll(path), old);
+        QCOMPARE(Entries(dir.path()), ok || earlier ? QStringList{QStringLiteral("a.csv")} : QStringList{});
+    }
+
+    // A file made new only never replaces one that took the name meanwhile, whether the
+    // rename refuses a taken name or a second name stands in for it.
+    void newOnlyNeverReplaces_data()
+    {
+        QTest::addColumn<int>("injected");
+        QTest::newRow("rename") << 0;
+        QTest::newRow("second name") << int(EINVAL);
+    }
+    void newOnlyNeverReplaces()
+    {
+        QFETCH(int, injected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.sys"));
+        for (const bool before : {true, false}) {
+            // Made before the write is done, or in the moment before the rename.
+            bool meanwhile = !before;
+            UserFile::SetHook([&](UserFile::Stage stage, const QString &target) {
+                if (stage != UserFile::Stage::Renaming)
+                    return 0;
+                if (meanwhile)
+                    Put(target, "made meanwhile");
+                meanwhile = false;
+                return injected;
+            });
+            const auto unhook = qScopeGuard([] { UserFile::SetHook({}); });
+            {
+                UserFile f(path);
+                f.NewOnly();
+                QVERIFY(f.Write("copy"));
+                if (before)
+                    Put(path, "made meanwhile");
+                QVERIFY(!f.Commit());
+                QCOMPARE(f.Failure(), QStringLiteral("同名的文件已经存在"));
+            }
+            QCOMPARE(ReadAll(path), QByteArray("made meanwhile"));
+            QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("a.sys")});
+            QVERIFY(QFile::remove(path));
+        }
+        const std::optional<RenameFails> unswapped = injected ? std::optional<RenameFails>(std::in_place, injected) : std::nullopt;
+        UserFile f(path);
+        f.NewOnly();
+        QVERIFY(f.Write("copy") && f.Commit());
+        QCOMPARE(ReadAll(path), QByteArray("copy"));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("a.sys")});
+    }
+
+    // The file replaced is kept under the name asked for, in place of the one there; a failed
+    // write keeps both as they were.
+    void oldFileIsKeptAside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.dat")), kept = dir.filePath(QStringLiteral("a.da$"));
+        Put(path, "previous");
+        Put(kept, "older");
+        {
+            const RenameFails fails;
+            UserFile f(path);
+            f.KeepOldAs(kept);
+            QVERIFY(f.Write("next") && !f.Commit());
+        }
+        QCOMPARE(ReadAll(path), QByteArray("previous"));
+        QCOMPARE(ReadAll(kept), QByteArray("older"));
+        for (const int injected : {0, int(EINVAL)}) {
+            std::optional<RenameFails> unswapped;
+            if (injected)
+                unswapped.emplace(injected);
+            const QByteArray next = "next" + QByteArray::number(injected);
+            const QByteArray before = ReadAll(path);
+            UserFile f(path);
+            f.KeepOldAs(kept);
+            QVERIFY(f.Write(next) && f.Commit());
+            QCOMPARE(ReadAll(path), next);
+            QCOMPARE(ReadAll(kept), before);
+            QCOMPARE(Entries(dir.path()), (QStringList{QStringLiteral("a.da$"), QStringLiteral("a.dat")}));
+        }
     }
 
     // Reasons for a name that cannot be written: a folder not there, a folder in the file's

@@ -7,6 +7,7 @@
 #include "FileDialogService.h"
 #include "FlexGrid.h"
 #include "Recordset.h"
+#include "RenameFails.h"
 #include "ShellFixture.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -475,6 +476,18 @@ private slots:
             QVERIFY(!logic.Import(&made));
             QVERIFY(env.msg.LastText().endsWith(QStringLiteral("系列的数据库！请检查后再导入！")));
             QCOMPARE(clsWzdFile::LoadDbList().size(), 0);
+
+            // A copy that cannot take its name is said, and leaves no file and no row.
+            {
+                const RenameFails fails(ENOSPC);
+                files.Answer(env.AccountName());
+                QVERIFY(!logic.Import(&made));
+            }
+            const QString copy = clsWzdFile::WorkFilePath(AppInfo::ProgramFileName() + QStringLiteral("1"));
+            QCOMPARE(env.msg.LastText(), QStringLiteral("导入数据库失败 失败原因[不能写入文件 %1：磁盘已满]").arg(copy));
+            QCOMPARE(clsWzdFile::LoadDbList().size(), 0);
+            QVERIFY(!QFileInfo::exists(copy));
+            QCOMPARE(QDir(QFileInfo(copy).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".~")), QStringList{});
 
             files.Answer(env.AccountName());
             QVERIFY(logic.Import(&made));
