@@ -5,14 +5,11 @@
 
 #include "BackupFile.h"
 #include "DbSchema.h"
+#include "TempWorkFolder.h"
 
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
-
-#include <memory>
 
 class DbAdo;
 
@@ -49,25 +46,17 @@ ClearTurn turnToClear(DbAdo &admin, const QString &name, const QStringList &dbs)
 // Logs a killed restore's database that another workstation cleared while this one waited.
 void logClearedByOther(const QString &proc, const QString &db);
 
-// Removes the folders of this user's killed restores in the temporary folder (WorkFolder):
-// those whose lock no live process holds. Every removal is logged.
+// Removes the folders of this user's killed restores and upgrades in the temporary folder
+// (TempWorkFolder): those whose lock no live process holds, and the empty ones earlier
+// versions' upgrades left. Every removal is logged.
 void clearKilledWorkFolders();
 
 // A restore's own folder in the temporary folder ("spadesk-restore-XXXXXX"), where it unpacks
 // a backup's image or text, locked while the restore runs and removed when it ends. Making
-// one first removes what this user's killed restores left there: their folders whose lock no
-// live process holds.
-class WorkFolder
+// one first removes what this user's killed restores and upgrades left there.
+class WorkFolder : public TempWorkFolder
 {
 public:
     WorkFolder();
-    bool isValid() const { return m_dir.isValid() && m_lock && m_lock->isLocked(); }
-    QString path() const { return m_dir.path(); }
-    // Why it is not valid, in the user's words.
-    QString problem() const;
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<QLockFile> m_lock; // goes before the folder
 };
 } // namespace BackRestore

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -50,15 +51,25 @@ class Loader
     }
 
     // Whether no value of the block's rows is read: only their widths count.
-    bool WidthsOnly() const { return m_skip || (m_lean && !m_unvouched); }
+    bool WidthsOnly() const { return !m_owning && (m_skip || (m_lean && !m_unvouched)); }
 
     // A block of rows of table with these columns begins; false with the error set.
     bool Begin(const QString &table, const QStringList &columns)
     {
-        if (!flush())
+        if (!flush() || !owned())
             return false;
         m_skip = true;
         m_columns = columns.size();
+        if (table.compare(QLatin1String(kOwnedTable), Qt::CaseInsensitive) == 0) {
+            // The description of the owner's own tables and columns: read whole, then they
+            // are made, before the first block of rows.
+            if (columns != kOwnedColumns || m_described) {
+                m_out.error = QStringLiteral("备份文件格式不正确：自建的表和列的说明不能读懂，不能恢复");
+                return false;
+            }
+            m_owning = m_described = true;
+            return true;
+        }
         m_map.clear();
         m_names.clear();
         m_vouched.clear();
@@ -127,6 +138,13 @@ class Loader
     {
         if (!Width(values.size()))
             return false;
+        if (m_owning) {
+            QStringList row;
+            for (const QVariant &v : values)
+                row << QString::fromUtf8(v.toByteArray());
+            m_ownedRows << row;
+            return true;
+        }
         if (m_skip)
             return true;
         const bool server = m_db.DbKind() == DbAdo::KindServer;
@@ -171,10 +189,14 @@ class Loader
     // upgrades its rows.
     bool Finish()
     {
-        if (!flush())
+        if (!flush() || !owned())
             return false;
         if (!m_load)
             return true;
+        if (const QString why = finishOwned(m_db, m_owned); !why.isEmpty()) {
+            m_out.error = why;
+            return false;
+        }
         for (const char *t : {"sys_upgrade", "sys_shipped"}) {
             const auto table = m_tables.constFind(QString::fromLatin1(t));
             if (table == m_tables.constEnd() || m_out.tables.contains(QString::fromLatin1(t)))
@@ -192,10 +214,40 @@ class Loader
     {
         const QString t = table.toLower();
         return t == QLatin1String(BackupCheck::kBlocksTable) || t == QLatin1String(BackupCheck::kCheckTable) ||
-               t == QLatin1String("dbado_pwd") || t.startsWith(QLatin1String("sqlite_"));
+               t == QLatin1String(kOwnedTable) || t == QLatin1String("dbado_pwd") || t.startsWith(QLatin1String("sqlite_"));
     }
 
   private:
+    // The description read, the owner's tables and columns it gives are made in the target
+    // (in its transaction) and taken as its own; a check only reads the description.
+    bool owned()
+    {
+        if (!m_owning)
+            return true;
+        m_owning = false;
+        QString why = parseOwned(m_ownedRows, &m_owned);
+        m_ownedRows.clear();
+        static const QHash<QString, QString> words{{QStringLiteral("function"), QStringLiteral("函数")},
+                                                   {QStringLiteral("view"), QStringLiteral("视图")},
+                                                   {QStringLiteral("index"), QStringLiteral("索引")},
+                                                   {QStringLiteral("trigger"), QStringLiteral("触发器")}};
+        for (const OwnedCode &c : std::as_const(m_owned.code))
+            m_out.code.append({words.value(c.kind) + QStringLiteral("【%1】").arg(c.name), c.sql});
+        m_out.codeProven = m_owned.proven && m_owned.server == (m_db.DbKind() == DbAdo::KindServer);
+        if (why.isEmpty() && m_load && (why = makeOwned(m_db, m_owned)).isEmpty()) {
+            QString err;
+            QHash<QString, Table> tables = knownTables(m_db, &err);
+            if (!err.isEmpty()) {
+                logRaw(m_db.DatabaseName(), err);
+                why = QStringLiteral("不能读取新建数据库的表（详见错误日志）");
+            }
+            m_tables = std::move(tables);
+        }
+        if (!why.isEmpty())
+            m_out.error = why;
+        return why.isEmpty();
+    }
+
     // Why a value of a block of rows (its bytes, when text) or of a local file (typed) cannot
     // go into a column of kind, as the server checks it; empty when it can, *value then what
     // is loaded. A server's date column also takes back the server's own dates the program
@@ -230,6 +282,10 @@ class Loader
         // "2025-03-04 00:00:00"): the program reads both alike, but it is not the same value.
         if (why.isEmpty() && !server && kind == Kind::Date)
             *value = QString::fromUtf8(bytes);
+        // A column of no type keeps what it was given: a binary value goes back as one.
+        if (why.isEmpty() && !server && kind == Kind::Any && bytes.startsWith("\\x") && bytes.size() % 2 == 0
+            && std::all_of(bytes.cbegin() + 2, bytes.cend(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+            *value = QByteArray::fromHex(bytes.mid(2));
         return why;
     }
 
@@ -279,6 +335,10 @@ class Loader
     QList<QPair<int, BackupCheck::Kind>> m_map; // the block's column index, and the kind of its values
     QList<QVariantList> m_batch;
     qint64 m_batchBytes = 0;
+    bool m_owning = false;    // the rows are the description's
+    bool m_described = false; // the file gave it
+    QList<QStringList> m_ownedRows;
+    Owned m_owned;
 };
 
 // ---------------------------------------------------------------------------------------

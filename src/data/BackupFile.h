@@ -50,6 +50,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DbAdo;
@@ -85,9 +86,14 @@ QString Write(DbAdo &db, const QString &path, Written *written = nullptr, bool s
 // Writes the pages of db's local file (its read transaction open and a first read done) to
 // path as a gzip stream: the file as it stands, kept before an upgrade, then a member holding
 // nothing whose comment records the file's size and CRC-32; its values are checked first as
-// Write checks them. Where the pages cannot be read so (a file in WAL mode), the rows are
-// written as Write writes them. Empty text on success, else why not.
+// Write checks them, in the moment the pages are read. Where the pages cannot be read so (a
+// file in WAL mode, whose other connections read moments of their own), the rows are written
+// as Write writes them, checked on db. Empty text on success, else why not.
 QString WriteImage(DbAdo &db, const QString &path, Written *written = nullptr);
+
+// Called as Write or WriteImage starts on db, before either reads anything; an empty hook:
+// none. For tests of what another process commits while a backup reads.
+void SetStartHook(std::function<void()> hook);
 
 struct Loaded {
     QString error;        // empty on success: the user's words
@@ -104,7 +110,17 @@ struct Loaded {
     QList<QPair<QString, QString>> foreign;
     // What the file's Sys_Upgrade records of its sources: database key (lower case) -> values.
     QHash<QString, QStringList> records;
+    // The views, triggers, functions and indexes of expressions the owner made that the file
+    // describes (none of them made by Load): each as the user is told of it ("视图【v】") and
+    // its statement; proven when the file is a backup of this installation's own, of the
+    // target's engine.
+    QList<QPair<QString, QString>> code;
+    bool codeProven = false;
 };
+
+// Makes the code of loaded (proven) in target, in one transaction: empty on success, else the
+// user's words naming what could not be made (the engine's text logged).
+QString MakeCode(DbAdo &target, const Loaded &loaded);
 
 // Loads the rows of file into target (open, made from the program's own schema), replacing
 // the rows of every table the file holds, in one transaction; work is a folder for

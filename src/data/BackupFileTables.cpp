@@ -35,6 +35,23 @@ bool serverVouched(BackupCheck::Kind kind, const QString &type, const QVariant &
     }
 }
 
+// Whether a server column of this type is one the program's own columns have: then it is
+// judged as they are; any other type of an owner's column is judged as the engine gives it
+// back (a local file's values are judged by their storage class alike, DbAdo::RangeRefusal).
+bool programType(BackupCheck::Kind kind, const QString &type, const QVariant &datePrecision)
+{
+    using BackupCheck::Kind;
+    switch (kind) {
+    case Kind::Date:
+        return type == QLatin1String("timestamp without time zone") && !datePrecision.isNull() && datePrecision.toInt() == 0;
+    case Kind::Decimal:
+    case Kind::Bool: return false;
+    case Kind::Number: return type == QLatin1String("double precision");
+    case Kind::Text: return type == QLatin1String("USER-DEFINED");
+    default: return true;
+    }
+}
+
 } // namespace
 
 QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
@@ -42,6 +59,8 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
     QHash<QString, Table> tables;
     QSqlQuery q(db.Database());
     if (db.DbKind() == DbAdo::KindServer) {
+        const std::shared_ptr<const ProgramParts> parts = programParts(db);
+        const auto owners = [&](const QString &table, const QString &column) { return parts && !parts->Has(table, column); };
         // What information_schema.columns says of the base tables' columns (their type as its
         // data_type names it, the precisions as it gives them, the columns the role may use),
         // read from the catalogue it is made of: the view reads every column of every schema
@@ -71,7 +90,9 @@ QHash<QString, Table> Shared::knownTables(DbAdo &db, QString *error)
             Table &t = tables[q.value(0).toString().toLower()];
             t.name = q.value(0).toString();
             const QString type = q.value(2).toString();
-            const BackupCheck::Kind kind = BackupCheck::KindOfColumn(type, true);
+            BackupCheck::Kind kind = BackupCheck::KindOfColumn(type, true);
+            if (owners(t.name, q.value(1).toString()) && !programType(kind, type, q.value(3)))
+                kind = BackupCheck::Kind::Text; // the engine's own text, loaded back as it is
             t.columns.insert(q.value(1).toString().toLower(),
                              {q.value(1).toString(), kind, serverVouched(kind, type, q.value(3), q.value(4), q.value(5).toBool())});
         }

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -36,6 +37,21 @@ void logRaw(const QString &where, const QString &raw) { WriteErrLog(owner(), QSt
 QString quoted(const QString &name) { return SqlIdent(name); }
 
 QByteArray crcText(quint32 crc) { return QByteArray::number(crc, 16).rightJustified(8, '0'); }
+
+QByteArray recordText(const QString &name)
+{
+    QByteArray out;
+    for (const char c : name.toUtf8()) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 
 QString blobNotText(const QByteArray &bytes)
 {
@@ -104,22 +120,6 @@ Counted counted(const QByteArray &packed)
     Counted c;
     std::memcpy(&c, packed.constData(), sizeof c);
     return c;
-}
-
-// A name as a value of a block of records (escaped as COPY escapes text).
-QByteArray recordText(const QString &name)
-{
-    QByteArray out;
-    for (const char c : name.toUtf8()) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // Why a write failed, in the user's words, from the system's error number.
@@ -434,7 +434,7 @@ QString exportedSnapshot(DbAdo &db, bool snapshot)
                : QString();
 }
 
-QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote);
+QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote, const Owned &owned);
 
 // Writes every table of db to path; with checked, a value its restore would refuse refuses
 // the backup, naming it. In db's read transaction (snapshot) the check reads beside the
@@ -449,13 +449,17 @@ QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote, 
         logRaw(path, err);
         return QStringLiteral("不能读取数据库的表（详见错误日志）");
     }
+    // The owner's own tables and columns are described for the restore to make them again.
+    Owned owned;
+    if (!describeOwned(db, &owned, &err))
+        return err;
     if (!checked)
-        return writeBlocks(db, path, tables, wrote);
+        return writeBlocks(db, path, tables, wrote, owned);
     const QString exported = exportedSnapshot(db, snapshot);
     if (exported.isEmpty() && !sharesSnapshot(db, snapshot))
-        return (err = unrestorable(db, tables)).isEmpty() ? writeBlocks(db, path, tables, wrote) : err;
+        return (err = unrestorable(db, tables)).isEmpty() ? writeBlocks(db, path, tables, wrote, owned) : err;
     UnrestorableBeside checks(db, tables, exported);
-    err = writeBlocks(db, path, tables, wrote);
+    err = writeBlocks(db, path, tables, wrote, owned);
     // What the check found tells more than a write that failed meanwhile.
     QString found = checks.Wait();
     if (!checks.Checked())
@@ -466,8 +470,9 @@ QString writeRows(DbAdo &db, const QString &path, bool checked, Written *wrote, 
     return found;
 }
 
-// The blocks of every table of tables of db, written to path.
-QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote)
+// The blocks of every table of tables of db, written to path; the description of the owner's
+// own tables and columns first, where the set has any.
+QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, Written *wrote, const Owned &owned)
 {
     PackedOut out(path, wrote);
     if (!out.IsOpen())
@@ -484,17 +489,36 @@ QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, W
     // What the file says it holds (BackupCheck::Contents): the blocks listed first, each
     // one's rows counted and summed as they go out, the whole summed line by line.
     quint32 whole = 0;
-    qint64 allRows = 0;
     const auto line = [&](const QByteArray &text) {
         plain += text + '\n';
         whole = Gzip::Crc32(Gzip::Crc32(whole, text.constData(), text.size()), "\n", 1);
     };
+    const bool describes = !owned.IsEmpty();
     line(QByteArray("COPY \"") + BackupCheck::kBlocksTable + "\" (\"block\", \"name\") FROM stdin;");
+    if (describes)
+        line(QByteArray("1\t") + kOwnedTable);
     for (qsizetype i = 0; i < tables.size(); ++i)
-        line(QByteArray::number(i + 1) + '\t' + recordText(tables.at(i)));
+        line(QByteArray::number(i + 1 + (describes ? 1 : 0)) + '\t' + recordText(tables.at(i)));
     line("\\.");
     plain += '\n';
     QByteArray check = QByteArray("COPY \"") + BackupCheck::kCheckTable + "\" (\"record\", \"name\", \"rows\", \"crc32\") FROM stdin;\n";
+    qint64 allRows = 0;
+    if (describes) {
+        QStringList names;
+        for (const QString &c : kOwnedColumns)
+            names << quoted(c);
+        line(QStringLiteral("COPY %1 (%2) FROM stdin;").arg(quoted(QString::fromLatin1(kOwnedTable)), names.join(QStringLiteral(", "))).toUtf8());
+        const QList<QByteArray> rows = ownedLines(owned);
+        quint32 crc = 0;
+        for (const QByteArray &r : rows) {
+            line(r);
+            crc = Gzip::Crc32(Gzip::Crc32(crc, r.constData(), r.size()), "\n", 1);
+        }
+        line("\\.");
+        plain += '\n';
+        allRows += rows.size();
+        check += QByteArray("block\t") + kOwnedTable + '\t' + QByteArray::number(rows.size()) + '\t' + crcText(crc) + '\n';
+    }
     // Each table's rows come as COPY text from the connection and go to the file as they
     // come, after the block's header (written once the table's columns are known). On the
     // server what each table is was read for all of them at once.
@@ -537,7 +561,7 @@ QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, W
         allRows += rows;
         check += "block\t" + recordText(table) + '\t' + QByteArray::number(rows) + '\t' + crcText(crc) + '\n';
     }
-    plain += check + "whole\t" + QByteArray::number(tables.size()) + '\t' + QByteArray::number(allRows) + '\t' +
+    plain += check + "whole\t" + QByteArray::number(tables.size() + (describes ? 1 : 0)) + '\t' + QByteArray::number(allRows) + '\t' +
              crcText(whole) + "\n\\.\n\n";
     plain += kEnd + '\n';
     if (!flush(true))
@@ -547,13 +571,49 @@ QString writeBlocks(DbAdo &db, const QString &path, const QStringList &tables, W
 
 } // namespace
 
+namespace
+{
+std::mutex g_startLock;
+std::function<void()> g_start;
+
+void started()
+{
+    const std::lock_guard<std::mutex> lock(g_startLock);
+    if (g_start)
+        g_start();
+}
+} // namespace
+
+void SetStartHook(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> lock(g_startLock);
+    g_start = std::move(hook);
+}
+
 QString Write(DbAdo &db, const QString &path, Written *wrote, bool snapshot)
 {
+    started();
     return writeRows(db, path, true, wrote, snapshot);
 }
 
 QString WriteImage(DbAdo &db, const QString &path, Written *wrote)
 {
+    started();
+    // A file in WAL mode keeps committed pages outside the file, and every other connection
+    // reads a moment of its own: its rows are written, checked first on db, in the moment its
+    // read transaction holds.
+    if (!sharesSnapshot(db, true))
+        return writeRows(db, path, true, wrote);
+    {
+        // A set with tables or columns of the owner's own is written as its rows, with their
+        // description: a restore takes an image's tables of the program's only.
+        Owned owned;
+        QString err;
+        if (!describeOwned(db, &owned, &err))
+            return err;
+        if (!owned.IsEmpty())
+            return writeRows(db, path, true, wrote, true);
+    }
     {
         // The image is restored as any backup is: its values are checked first.
         QString err;
@@ -590,7 +650,7 @@ QString WriteImage(DbAdo &db, const QString &path, Written *wrote)
         if (read)
             return out.Add(Gzip::CommentMember(imageRecord(size, crc))) && out.Flush() ? QString() : out.Failure();
     }
-    // A file in WAL mode keeps committed pages outside the file: its rows are written.
+    // Pages that could not be read so: the rows, whose values the checks beside have judged.
     logRaw(path, db.LastError());
     return writeRows(db, path, false, wrote);
 }

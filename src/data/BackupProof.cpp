@@ -4,10 +4,12 @@
 #include "Gzip.h"
 #include "mdlFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,11 +55,18 @@ QString refused(const QString &why)
     return QStringLiteral("备份写完后读回检查时，它的恢复不能接受，所以没有备份：") + why;
 }
 
-// What is said of a file that changed after it was written.
-QString changed(const QString &part)
+// Where the earlier backup is, said after a failure once the names were touched.
+QString keptIn(const QString &kept)
+{
+    return kept.isEmpty() ? QString() : QStringLiteral("；之前的备份仍在文件【%1】中").arg(kept);
+}
+
+// What is said of a file that changed after it was written; kept: the file that holds the
+// earlier backup, if there is one.
+QString changed(const QString &part, const QString &kept = QString())
 {
     WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), part, QStringLiteral("the file changed after it was written"));
-    return refused(BackupCheck::Incomplete() + QStringLiteral("文件【%1】写完后被改动过").arg(part));
+    return refused(BackupCheck::Incomplete() + QStringLiteral("文件【%1】写完后被改动过").arg(part)) + keptIn(kept);
 }
 
 // The bytes of a file as the proof reads them, through a descriptor it does not own: their
@@ -142,9 +151,15 @@ bool names(const QString &path, int fd)
            byName.st_dev == held.st_dev && byName.st_ino == held.st_ino;
 }
 
+std::atomic<bool> g_cannotSwap{false};
+
 // Swaps the names of two files, or gives a file a name no file has; false with errno set.
 bool renameAs(const QString &from, const QString &to, unsigned flags)
 {
+    if (g_cannotSwap && (flags & RENAME_EXCHANGE)) {
+        errno = EINVAL;
+        return false;
+    }
     return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(), flags) == 0;
 }
 
@@ -156,6 +171,59 @@ void syncFolder(const QString &file)
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// Where the names cannot be swapped (or a file took the name meanwhile): the file is checked
+// once more just before a plain rename, and an earlier backup keeps a name of its own beside
+// (AsideName: linked there, or moved where links are not had) until the new file is proven
+// under the name it takes; it gets its name back otherwise.
+QString completeUnswapped(const QString &part, const QString &target, int fd, const BackupFile::Written &written)
+{
+    const auto drop = [&](const QString &why) {
+        QFile::remove(part);
+        return why;
+    };
+    const QString aside = AsideName(target);
+    const QByteArray partName = QFile::encodeName(part), targetName = QFile::encodeName(target),
+                     asideName = QFile::encodeName(aside);
+    struct stat st;
+    const bool earlier = ::lstat(targetName.constData(), &st) == 0;
+    if (!names(part, fd) || !holdsWritten(fd, written))
+        return drop(changed(part, earlier ? target : QString()));
+    bool moved = false;
+    if (earlier && ::link(targetName.constData(), asideName.constData()) != 0) {
+        if (errno == EEXIST || std::rename(targetName.constData(), asideName.constData()) != 0)
+            return drop(QStringLiteral("不能写入文件【%1】：%2").arg(aside, systemCause(errno)) + keptIn(target));
+        moved = true;
+    }
+    const auto putBack = [&] { return std::rename(asideName.constData(), targetName.constData()) == 0; };
+    if (std::rename(partName.constData(), targetName.constData()) != 0) {
+        const QString why = QStringLiteral("不能写入文件【%1】：%2").arg(target, systemCause(errno));
+        if (earlier && !moved) {
+            ::unlink(asideName.constData()); // the name never left the earlier backup
+            return drop(why + keptIn(target));
+        }
+        return drop(why + keptIn(!earlier ? QString() : putBack() ? target : aside)); // moved aside
+    }
+    hook(Stage::Renamed, target);
+    if (names(target, fd) && holdsWritten(fd, written)) {
+        if (earlier)
+            ::unlink(asideName.constData());
+        syncFolder(target);
+        return QString();
+    }
+    if (!earlier) {
+        QFile::remove(target); // what came under the name from the temporary one goes
+        return changed(part);
+    }
+    // The earlier backup takes its name back from the file found changed.
+    if (putBack()) {
+        syncFolder(target);
+        return changed(part, target);
+    }
+    WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), target,
+                QStringLiteral("the earlier backup could not be put back: ") + systemCause(errno));
+    return changed(part, aside);
 }
 
 struct Descriptor {
@@ -173,6 +241,8 @@ void SetHook(std::function<void(Stage, const QString &part)> hook)
     const std::lock_guard<std::mutex> lock(g_hookLock);
     g_hook = std::move(hook);
 }
+
+void SetCannotSwap(bool cannot) { g_cannotSwap = cannot; }
 
 QString Complete(const QString &part, const QString &target, DbAdo &db, const BackupFile::Written &written)
 {
@@ -207,36 +277,65 @@ QString Complete(const QString &part, const QString &target, DbAdo &db, const Ba
     // The earlier backup is swapped out, not overwritten: it comes back if the file that took
     // its name is not the one proven.
     const bool earlier = QFileInfo(target).isFile();
-    bool swapped = renameAs(part, target, earlier ? RENAME_EXCHANGE : RENAME_NOREPLACE);
-    if (!swapped && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EEXIST)) {
-        // A file system that cannot swap names (or a file that took the name meanwhile): the
-        // file is checked once more just before a plain rename.
-        if (!names(part, file.fd) || !holdsWritten(file.fd, written))
-            return drop(changed(part));
-        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
-            return drop(QStringLiteral("不能写入文件【%1】：%2").arg(target, systemCause(errno)));
-        swapped = false;
-    } else if (!swapped) {
+    const bool swapped = renameAs(part, target, earlier ? RENAME_EXCHANGE : RENAME_NOREPLACE);
+    if (!swapped && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EEXIST))
+        return completeUnswapped(part, target, file.fd, written);
+    if (!swapped)
         return drop(QStringLiteral("不能写入文件【%1】：%2").arg(target, systemCause(errno)));
-    } else {
-        swapped = earlier;
-    }
+    hook(Stage::Renamed, target);
     if (!names(target, file.fd) || !holdsWritten(file.fd, written)) {
-        if (swapped && !renameAs(target, part, RENAME_EXCHANGE)) {
-            // The earlier backup stays under the temporary name, for whoever mends it.
-            WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), target,
-                        QStringLiteral("the earlier backup could not be put back: ") + systemCause(errno));
-            return changed(part);
-        }
-        // What came under the name from the temporary one (which only this backup writes, under
-        // its lock) goes.
-        if (!swapped)
+        if (!earlier) {
+            // What came under the name from the temporary one (which only this backup
+            // writes, under its lock) goes.
             QFile::remove(target);
-        return drop(changed(part));
+            return drop(changed(part));
+        }
+        if (renameAs(target, part, RENAME_EXCHANGE))
+            return drop(changed(part, target));
+        // The earlier backup, under the temporary name since the swap, gets a name the
+        // clearing of leftovers puts back rather than removes.
+        const int cause = errno;
+        const QString kept = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(AsideName(target)).constData()) == 0
+                                 ? AsideName(target)
+                                 : part;
+        WriteErrLog(owner(), QStringLiteral("DBBackupDatabase"), target,
+                    QStringLiteral("the earlier backup could not be put back: ") + systemCause(cause));
+        return changed(part, kept);
     }
-    if (swapped)
+    if (earlier)
         QFile::remove(part); // the earlier backup, under the temporary name since the swap
     syncFolder(target);
     return QString();
+}
+
+QString AsideName(const QString &target)
+{
+    const QFileInfo fi(target);
+    return fi.dir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".earlier"));
+}
+
+bool PutBackAside(const QString &target)
+{
+    const QString aside = AsideName(target);
+    const QByteArray asideName = QFile::encodeName(aside), targetName = QFile::encodeName(target);
+    struct stat kept, named;
+    if (::lstat(asideName.constData(), &kept) != 0)
+        return errno == ENOENT;
+    // Linked, not yet replaced: the backup still has its own name.
+    if (::lstat(targetName.constData(), &named) == 0 && named.st_dev == kept.st_dev && named.st_ino == kept.st_ino) {
+        const bool removed = ::unlink(asideName.constData()) == 0;
+        WriteErrLog(owner(), QStringLiteral("ClearBackupLeftovers"), aside,
+                    removed ? QStringLiteral("已删除中断的备份留下的文件") : QStringLiteral("不能删除中断的备份留下的文件"));
+        return removed;
+    }
+    // Whatever holds the name now was never proven under it: the backup kept aside is the
+    // last good one.
+    const bool back = std::rename(asideName.constData(), targetName.constData()) == 0;
+    WriteErrLog(owner(), QStringLiteral("ClearBackupLeftovers"), target,
+                back ? QStringLiteral("中断的备份之前的备份已放回原名")
+                     : QStringLiteral("中断的备份之前的备份仍在文件【%1】中：%2").arg(aside, systemCause(errno)));
+    if (back)
+        syncFolder(target);
+    return back;
 }
 } // namespace BackupProof

@@ -1,18 +1,16 @@
 // The lock of restores of a set on the server, the turns of openings that clear what a killed
-// restore of it left there, and restores' folders in the temporary folder.
+// restore of it left there, and the folders of restores and upgrades in the temporary folder.
 #include "BackRestorePrivate.h"
 
 #include "DbAdo.h"
+#include "SchemaUpgrade.h"
 #include "mdlFile.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QStorageInfo>
-
-#include <unistd.h>
 
 namespace BackRestore
 {
@@ -25,58 +23,32 @@ const char kRestoreLock[] = "SELECT pg_try_advisory_lock(7301, hashtext(?))";
 
 const char kWorkPrefix[] = "spadesk-restore-";
 
-QString workLockName(const QString &folder) { return folder + QStringLiteral("/.lock"); }
-
-QString workTemplate()
+QString clearedWorkPrefix()
 {
     clearKilledWorkFolders();
-    return QDir(QDir::tempPath()).filePath(QString::fromLatin1(kWorkPrefix) + QStringLiteral("XXXXXX"));
+    return QString::fromLatin1(kWorkPrefix);
+}
+
+void logCleared(const QList<TempWorkFolder::Cleared> &cleared, const QString &removed, const QString &kept)
+{
+    for (const TempWorkFolder::Cleared &c : cleared)
+        WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), c.folder, c.removed ? removed : kept);
 }
 } // namespace
 
-// A folder with no lock yet is one being made, unless it is an hour old.
 void clearKilledWorkFolders()
 {
-    const QDir temp(QDir::tempPath());
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const QFileInfo &fi : temp.entryInfoList({QString::fromLatin1(kWorkPrefix) + QLatin1Char('*')},
-                                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (fi.isSymLink() || fi.ownerId() != ::getuid())
-            continue;
-        const QString folder = fi.absoluteFilePath();
-        if (!QFileInfo::exists(workLockName(folder)) && fi.lastModified().toUTC().secsTo(now) < 3600)
-            continue;
-        QLockFile lock(workLockName(folder));
-        lock.setStaleLockTime(0); // a live restore keeps its folder however long it takes
-        if (!lock.tryLock(0))
-            continue;
-        const bool removed = QDir(folder).removeRecursively();
-        WriteErrLog(owner(), QStringLiteral("ClearRestoreLeftovers"), folder,
-                    removed ? QStringLiteral("已删除中断的恢复留下的临时文件夹")
-                            : QStringLiteral("中断的恢复留下的临时文件夹没有删除"));
-    }
+    logCleared(TempWorkFolder::ClearKilled(QString::fromLatin1(kWorkPrefix)),
+               QStringLiteral("已删除中断的恢复留下的临时文件夹"), QStringLiteral("中断的恢复留下的临时文件夹没有删除"));
+    logCleared(TempWorkFolder::ClearKilled(QString::fromLatin1(SchemaUpgrade::kWorkPrefix)),
+               QStringLiteral("已删除中断的升级留下的临时文件夹"), QStringLiteral("中断的升级留下的临时文件夹没有删除"));
+    // Earlier versions' upgrades made their folder under the program's own name, empty unless
+    // the reference was built there.
+    logCleared(TempWorkFolder::ClearEmptyOf(QCoreApplication::applicationName()),
+               QStringLiteral("已删除中断的升级留下的临时文件夹"), QStringLiteral("中断的升级留下的临时文件夹没有删除"));
 }
 
-WorkFolder::WorkFolder() : m_dir(workTemplate())
-{
-    if (!m_dir.isValid())
-        return;
-    m_lock = std::make_unique<QLockFile>(workLockName(m_dir.path()));
-    m_lock->setStaleLockTime(0);
-    m_lock->tryLock(0);
-}
-
-QString WorkFolder::problem() const
-{
-    if (!m_dir.isValid())
-        return QStringLiteral("不能建立临时文件夹：") + m_dir.errorString();
-    const QString temp = QDir::toNativeSeparators(QDir::tempPath());
-    // A temporary disk filled to its last byte takes the folder but not its lock.
-    const QStorageInfo disk(m_dir.path());
-    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
-        return QStringLiteral("临时文件夹【%1】的磁盘空间不足，不能写入临时文件").arg(temp);
-    return QStringLiteral("不能在临时文件夹【%1】建立锁文件").arg(temp);
-}
+WorkFolder::WorkFolder() : TempWorkFolder(clearedWorkPrefix()) {}
 
 bool tryRestoreLock(DbAdo &admin, const QString &name)
 {

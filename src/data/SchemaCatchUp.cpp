@@ -332,13 +332,17 @@ void repairGroupRights(DbAdo &db)
 }
 
 // A server set made before its values were guarded (or from a template of then), or whose
-// tables changed since, gets the guard as it should be (logged when it cannot: a role that does
-// not own the tables); nothing is written when it is.
-void keepValueGuard(DbAdo &db)
+// tables changed since, gets the guard as it should be; nothing is written when it is. When it
+// cannot be made it is logged, and a login that may not make it is told so in *notice, with
+// what the server's administrator must grant.
+void keepValueGuard(DbAdo &db, QString *notice)
 {
     QString why;
-    if (!ServerValueGuard::Keep(db, &why))
-        logUpgrade(whereOf(db), QStringLiteral("未能设置数值检查：") + why);
+    if (ServerValueGuard::Keep(db, &why))
+        return;
+    logUpgrade(whereOf(db), QStringLiteral("未能设置数值检查：") + why);
+    if (const QString rights = ServerValueGuard::MissingRights(db); notice && !rights.isEmpty())
+        *notice = notice->isEmpty() ? rights : *notice + QLatin1Char('\n') + rights;
 }
 } // namespace
 
@@ -365,7 +369,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
     const QString key = QString::fromLatin1(kAccountTemplate);
     if (isCurrent(db, key) && ProgramVersion::IsRecorded(db)) {
         repairGroupRights(db);
-        keepValueGuard(db);
+        keepValueGuard(db, notice);
         return AccountUpgrade::Current;
     }
     // A program that knows no version could not record itself in the set it upgrades.
@@ -381,7 +385,7 @@ AccountUpgrade UpgradeAccountSet(DbAdo &db, QString *notice)
     if (isCurrent(db, key)) {
         recordProgram(db);
         repairGroupRights(db);
-        keepValueGuard(db);
+        keepValueGuard(db, notice);
         return AccountUpgrade::Current;
     }
     const QString backup = freeBackupName(BackupFileName(db, backupFolder()));

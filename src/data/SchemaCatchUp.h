@@ -34,7 +34,8 @@ enum class AccountUpgrade { Current, Upgraded, Failed, BackupFailed, Newer };
 // The step of opening an account set: a set made or last opened by another version is
 // backed up (to the backup folder of the settings, else Data/Backup) and then upgraded as
 // CatchUpAccountSchema does. *notice gets the one line that tells the user (empty when the
-// set was current). A failed backup leaves the set as it was and gives BackupFailed, with
+// set was current, but for a server login that may not make the guard of values: what the
+// administrator must grant, ServerValueGuard::MissingRights). A failed backup leaves the set as it was and gives BackupFailed, with
 // the reason in *notice: the set must not be opened, the program would work on the old schema.
 // A set that records a newer program than this one (ProgramVersion.h) gives Newer, the refusal
 // in *notice: it must not be opened, and nothing of it was written. Openings of one set at

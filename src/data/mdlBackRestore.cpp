@@ -143,6 +143,10 @@ void clearLeftoverParts(const QString &folder)
                         QStringLiteral("*.bak.part.lock")},
                        QDir::Files | QDir::Hidden))
         parts.insert(dir.filePath(name.left(name.lastIndexOf(mark) + mark.size())));
+    // An earlier backup kept aside while a new one took its name.
+    const QString aside = QStringLiteral(".earlier");
+    for (const QString &name : dir.entryList({QStringLiteral(".*.bak") + aside}, QDir::Files | QDir::Hidden))
+        parts.insert(partName(dir.filePath(name.mid(1, name.size() - 1 - aside.size()))));
     for (const QString &part : std::as_const(parts)) {
         const bool locked = QFileInfo::exists(partLockName(part));
         QLockFile writer(partLockName(part));
@@ -152,6 +156,7 @@ void clearLeftoverParts(const QString &folder)
         for (const QString &f : {part, part + QStringLiteral("-journal"), part + QStringLiteral("-wal"),
                                  part + QStringLiteral("-shm")})
             removeLeftover(QStringLiteral("ClearBackupLeftovers"), f, QStringLiteral("备份"));
+        BackupProof::PutBackAside(part.chopped(QStringLiteral(".part").size()));
         if (locked) // the lock file goes with the unlock
             WriteErrLog(owner(), QStringLiteral("ClearBackupLeftovers"), partLockName(part),
                         QStringLiteral("已删除中断的备份留下的锁文件"));
@@ -221,6 +226,8 @@ QString writeBackup(const QString &file, DbAdo &db,
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
         return lockProblem(lock, file);
+    // An earlier backup a killed backup kept aside, whatever the file's name.
+    BackupProof::PutBackAside(file);
     QFile::remove(part);
     BackupFile::Written written;
     const QString err = write(part, &written);
@@ -240,6 +247,41 @@ QString logged(const QString &proc, const QString &where, const QString &raw, co
     if (IsDbPlaceFailure(raw))
         return words + QStringLiteral("：") + UserDbMessage(raw);
     return words + QStringLiteral("（详见错误日志）");
+}
+
+// The views, triggers and functions of the owner's that loaded names: made again in target
+// once the user agreed, where the file is this installation's own backup of the same engine;
+// else (or when the user says no) named in *leftOut and not made. Empty on success, else why
+// the restore cannot go on.
+QString ownersCode(DbAdo &target, const BackupFile::Loaded &loaded, QStringList *leftOut)
+{
+    leftOut->clear();
+    if (loaded.code.isEmpty())
+        return QString();
+    QStringList names;
+    for (const auto &c : loaded.code)
+        names << c.first;
+    if (loaded.codeProven
+        && MsgBox(QStringLiteral("备份文件含有帐套中自建的以下对象，它们是程序代码：\n%1\n是否在恢复的帐套中重新建立它们？"
+                                 "（选“否”则不建立它们，其余照常恢复）")
+                      .arg(names.join(QLatin1Char('\n'))),
+                  MsgService::YesNo, MsgService::Question)
+               == MsgService::Yes)
+        return BackupFile::MakeCode(target, loaded);
+    *leftOut = names;
+    return QString();
+}
+
+// Tells the user which of the owner's code a restore that is done left out, and why.
+void tellLeftOut(const QStringList &leftOut, bool proven)
+{
+    if (leftOut.isEmpty())
+        return;
+    MsgBox(QStringLiteral("恢复的帐套中没有建立备份文件中自建的以下对象：\n%1\n%2")
+               .arg(leftOut.join(QLatin1Char('\n')),
+                    proven ? QStringLiteral("（您选择了不建立它们）")
+                           : QStringLiteral("（它们是程序代码，这个备份文件不能确认是本工作站的程序为这个数据库做的备份，所以不建立它们）")),
+           MsgService::OK, MsgService::Information);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -547,6 +589,8 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
 
     // Everything loads into a database of its own first, made from the program's schema;
     // only once every row went in is it put in place of the target.
+    QStringList leftOut;
+    bool proven = false;
     StagingDatabase staging(admin, scratchName(name, QStringLiteral("rst")));
     if (!DbSchema::CreateServerDatabase(ServerLoginOf(DBSource, DBUser, DBPwd), dbDir, def, staging.Name(), &err))
         return logged(QStringLiteral("DBRestoreDatabase"), staging.Name(), err, QStringLiteral("不能建立恢复用的数据库"));
@@ -558,10 +602,11 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
             return logged(QStringLiteral("DBRestoreDatabase"), staging.Name(), target.LastError(),
                           QStringLiteral("不能连接恢复用的数据库"));
         const BackupFile::Loaded loaded = BackupFile::Load(file, target, work.path());
+        err = loaded.error.isEmpty() ? loadedProblem(loaded, dbDir, def, file) : loaded.error;
+        if (err.isEmpty())
+            err = ownersCode(target, loaded, &leftOut);
+        proven = loaded.codeProven;
         target.CloseConnection();
-        if (!loaded.error.isEmpty())
-            return loaded.error;
-        err = loadedProblem(loaded, dbDir, def, file);
         if (!err.isEmpty())
             return err;
     }
@@ -612,6 +657,7 @@ QString serverRestore(const QString &file, const QString &database, const QStrin
             WriteErrLog(owner(), QStringLiteral("DBRestoreDatabase"), old, dropErr);  // the next open drops it
     }
     admin.CloseConnection();
+    tellLeftOut(leftOut, proven);
     return QString();
 }
 
@@ -703,6 +749,8 @@ QString localRestore(const QString &file, const QString &target, const QString &
         return logged(QStringLiteral("DBRestoreDatabase"), part, err, QStringLiteral("不能建立恢复用的数据库文件"));
     }
     SetOwnerOnly(part);  // it holds the operators' password hashes and the books
+    QStringList leftOut;
+    bool proven = false;
     {
         DbAdo t;
         t.SetDbKind(DbAdo::KindLocal);
@@ -714,8 +762,11 @@ QString localRestore(const QString &file, const QString &target, const QString &
                           QStringLiteral("不能打开恢复用的数据库文件"));
         }
         const BackupFile::Loaded loaded = BackupFile::Load(file, t, work.path());
-        t.CloseConnection();
         err = loaded.error.isEmpty() ? loadedProblem(loaded, dbDir, def, file) : loaded.error;
+        if (err.isEmpty())
+            err = ownersCode(t, loaded, &leftOut);
+        proven = loaded.codeProven;
+        t.CloseConnection();
     }
     if (!err.isEmpty()) {
         dropPart();
@@ -724,7 +775,10 @@ QString localRestore(const QString &file, const QString &target, const QString &
     // A journal left beside the old file would be played back into the restored one.
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(real + QLatin1String(suffix));
-    return completePart(part, real, QString());
+    err = completePart(part, real, QString());
+    if (err.isEmpty())
+        tellLeftOut(leftOut, proven);
+    return err;
 }
 
 QString restore(const QString &file, const QString &database, const QString &defFile, bool replace)

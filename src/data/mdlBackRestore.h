@@ -30,7 +30,8 @@
 // it is written) and renamed over it when complete: a failed backup leaves no half-written
 // file and keeps an older one. Temporary backup files of the folder that no running backup
 // holds (left by a killed one, with their journal and lock files) are cleared by the next
-// backup, at start (ClearBackupLeftovers) and at an opening of a set (ClearKilledLeftovers), as
+// backup, at start (ClearBackupLeftovers) and at an opening of a set (ClearKilledLeftovers),
+// and an earlier backup such a one kept aside gets its name back (BackupProof.h), as
 // is the new file a killed restore of a local set left beside it (also by the next restore or
 // backup of the set).
 

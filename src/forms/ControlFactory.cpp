@@ -211,7 +211,23 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         const QString typed = static_cast<QKeyEvent *>(event)->text();
-        if (typed.size() != 1 || typed[0].isDigit() || !typed[0].isPrint())
+        if (typed.size() == 1 && typed[0].isDigit()) {
+            // A box showing no date (its lowest date, shown blank) holds no text a digit can
+            // go into: the digits were kept nowhere and the box was blank again once left.
+            // The first digit starts a date of today, its first field chosen for the digits
+            // to replace, so that what is typed is what the box then shows and holds.
+            auto *picker = qobject_cast<QDateTimeEdit *>(watched);
+            if (picker && picker->date() <= picker->minimumDate()) {
+                const QDateTime now = Clock::Now();
+                picker->setDateTime(picker->displayedSections() & QDateTimeEdit::TimeSections_Mask
+                                        ? now
+                                        : QDateTime(now.date(), QTime(0, 0)));
+                picker->setCurrentSectionIndex(0);
+                picker->setSelectedSection(picker->sectionAt(0));
+            }
+            return false;
+        }
+        if (typed.size() != 1 || !typed[0].isPrint())
             return false;
         const auto *edit = static_cast<QWidget *>(watched)->findChild<QLineEdit *>();
         if (!edit)

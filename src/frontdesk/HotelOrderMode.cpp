@@ -204,7 +204,11 @@ bool HotelOrderMode::SerialControls(bool load)
         ControlItem *item = items.Item(i);
         if (!item || skipped(*item))
             continue;
-        if (mShown.contains(item->FieldName) && mShown.value(item->FieldName) == item->Text())
+        // Left alone: the text as shown, and the place object still holding what it held
+        // then. A field the place object took on Enter and the cashier then typed back
+        // to what it showed before is a change: the text shown is the one figure stored.
+        if (const auto it = mShown.constFind(item->FieldName);
+            it != mShown.cend() && it->text == item->Text() && it->value == mWork->Value(item->FieldName))
             continue;
         const QVariant current = mWork->Value(item->FieldName);
         const int type = current.typeId();
@@ -228,7 +232,7 @@ bool HotelOrderMode::SerialControls(bool load)
         mWork->SetValue(field, value);
         // Taken: a field put back to what it showed before is a change again.
         if (ControlItem *item = items.GetItem(field))
-            mShown.insert(field, item->Text());
+            remember(field, item->Text());
     }
     return true;
 }
@@ -241,7 +245,12 @@ void HotelOrderMode::rememberShown()
     ControlItems &items = mWindow->Header().Items();
     for (int i = 1; i <= items.Count(); ++i)
         if (ControlItem *item = items.Item(i); item && !skipped(*item))
-            mShown.insert(item->FieldName, item->Text());
+            remember(item->FieldName, item->Text());
+}
+
+void HotelOrderMode::remember(const QString &field, const QString &text)
+{
+    mShown.insert(field, {text, mWork ? mWork->Value(field) : QVariant()});
 }
 
 namespace

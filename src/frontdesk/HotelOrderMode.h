@@ -147,6 +147,9 @@ private:
     // take-away: than its own lines sell), told before any reason is asked; the save judges
     // again on the lines stored when it writes.
     bool returnsHeld() const;
+    // No line of the window at a deal price below 0 (a stored one may keep the price it was
+    // stored at); told before any reason is asked, and judged again as the save writes.
+    bool pricesHeld() const;
     // The gift in line m, if it is one (stored: its stored quantity and price), into mGifts.
     void takeGift(const clsMtlPtr &m, std::optional<std::pair<double, double>> stored, const OrderLines *entries);
     // The discount in line m, if it is one (charged above 0 but below the price it came in
@@ -174,7 +177,14 @@ private:
     QCheckBox *mRelOper = nullptr, *mPrintOrder = nullptr;
     QLabel *mTip = nullptr, *mClock = nullptr;
     QToolBar *mRelOperBar = nullptr;
-    QHash<QString, QString> mShown;  // header texts as last shown, by field
+    // A header field as last shown or taken: its text, and the place object's value then.
+    struct ShownField
+    {
+        QString text;
+        QVariant value;
+    };
+    QHash<QString, ShownField> mShown;
+    void remember(const QString &field, const QString &text);
     bool mFeeRowsWired = false;
     bool mConsumptionButtonsWired = false;
     // The guest bill as the lines were loaded: the IDs read and the bill's version.

@@ -256,7 +256,7 @@ OrderPlaceRowPtr HotelOrderMode::PlaceRow(const QString &code, const QString &ta
             mWork->BillCode = bill;
         if (ControlItem *field = mWindow->Header().Items().GetItem(QStringLiteral("BillCode"))) {
             field->SetText(mWork->BillCode);
-            mShown.insert(QStringLiteral("BillCode"), field->Text());
+            remember(QStringLiteral("BillCode"), field->Text());
         }
         mView.FlagCaption = mView.PlaceWord + QStringLiteral("号：") + mWork->Code;
         mWindow->FlagLabel()->setText(mView.FlagCaption);

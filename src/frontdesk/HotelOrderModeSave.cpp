@@ -209,6 +209,19 @@ bool HotelOrderMode::returnsHeld() const
     return false;
 }
 
+bool HotelOrderMode::pricesHeld() const
+{
+    QHash<int, double> stored;
+    const QHash<int, std::pair<double, double>> lines = storedLines();
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        stored.insert(it.key(), it->second);
+    const QString why = LinePriceBelowZero(this->lines(), stored);
+    if (why.isEmpty())
+        return true;
+    MsgBox(why, MsgService::OKOnly, MsgService::Exclamation);
+    return false;
+}
+
 bool HotelOrderMode::isCardDiscount(double agio) const
 {
     return mCard && mWork && mWork->CustomerCode.compare(mCard->Member, Qt::CaseInsensitive) == 0 &&
@@ -242,7 +255,8 @@ bool HotelOrderMode::SaveOrderEx()
         }
         break;
     case 1164:
-        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !returnsHeld() || !takeLineChanges())
+        if (!w.IsValidMtl() || !SerialControls(false) || !discountAllowed() || !pricesHeld() || !returnsHeld() ||
+            !takeLineChanges())
             return false;
         takeLineTotals();
         break;
@@ -306,7 +320,7 @@ bool HotelOrderMode::SaveOrderEx()
         break;
     }
     case 1180:
-        if (!SerialControls(false) || !discountAllowed())
+        if (!SerialControls(false) || !discountAllowed() || !pricesHeld())
             return false;
         takeLineTotals();
         // Told before anything is asked (a card's PIN): a sale of nothing is not settled, and

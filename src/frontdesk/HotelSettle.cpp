@@ -239,15 +239,35 @@ double ProposedOnAccount(const clsHotel &h)
 
 void HotelSettle::SetVoucherText(const QString &text)
 {
+    takeHeaderFigure(&clsHotel::DJQMoney, text);
+}
+
+void HotelSettle::SetSignedText(const QString &text)
+{
+    takeHeaderFigure(&clsHotel::QDMoney, text);
+    if (Money::Round(m_work.QDMoney) == 0) {
+        m_work.QDMan.clear();
+        m_signedAmount = 0;
+    }
+}
+
+void HotelSettle::SetTotalText(const QString &text)
+{
+    if (m_prep.TotalEditable)
+        takeHeaderFigure(&clsHotel::TotalPrice, text);
+}
+
+void HotelSettle::takeHeaderFigure(double clsHotel::*field, const QString &text)
+{
     if (!m_kinds)
         return;
-    const double voucher = Money::Round(Vb::Val(text));
-    if (voucher == Money::Round(m_work.DJQMoney))
+    const double value = Money::Round(Vb::Val(text));
+    if (value == Money::Round(m_work.*field))
         return;
     const bool paidFollows = m_paid == MoneyText(qMax(0.0, m_work.SSMoney()));
     const bool onAccountFollows =
         m_kinds->Ticked(clsPayKinds::GZ) && Money::Round(Vb::Val(m_kinds->GZText())) == ProposedOnAccount(m_work);
-    m_work.DJQMoney = voucher;
+    m_work.*field = value;
     if (onAccountFollows)
         m_kinds->SetGZText(Vb::NumToText(ProposedOnAccount(m_work)));
     if (paidFollows)

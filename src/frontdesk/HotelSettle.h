@@ -66,6 +66,11 @@ public:
     // so do the money handed over and an on-account amount while they are still the ones
     // proposed, so that what the window shows is what OK stores.
     void SetVoucherText(const QString &text);
+    // The signed amount (签单金额) as typed in the header, likewise: an amount other than the
+    // one signed for is no signature (OK refuses it), and 0 is signed by no one.
+    void SetSignedText(const QString &text);
+    // The total of a settlement redone (消费金额) as typed in the header, likewise.
+    void SetTotalText(const QString &text);
     // The signed-bill OK: user and password are the signer's (the operator logged in when the
     // name is empty), who must verify and hold the settlement's discount right to sign an
     // amount. False (the cashier told, nothing taken) for an amount that is no number or
@@ -121,6 +126,10 @@ private:
     // The log names who signed, beside the operator logged in.
     bool logSignature(DbAdo &db, const clsHotel &paid) const;
     void takeKindAmounts();
+    // A figure of the header that what is due follows (voucher, signed amount, total): the
+    // money handed over and an on-account amount follow it while they are still the ones
+    // proposed.
+    void takeHeaderFigure(double clsHotel::*field, const QString &text);
     // The change shown and stored: change, or, where the settlement gives money back, what goes
     // back (the guest then hands over nothing).
     void takeChange(double change);

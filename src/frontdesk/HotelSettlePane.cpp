@@ -394,8 +394,10 @@ void HotelSettlePane::showAmounts()
     m_change->setText(m_logic.ChangeText());
     setHeader("SSMoney", m_logic.SSText());
     // The signed amount as the settlement holds it (none once 签单 is unticked): OK reads
-    // the header back.
-    setHeader("QDMoney", Vb::NumToText(m_logic.Work().QDMoney));
+    // the header back. A figure still being typed there ("12.") is left as typed.
+    if (ControlItem *signedAmount = header("QDMoney");
+        signedAmount && Money::Round(Vb::Val(signedAmount->Text())) != Money::Round(m_logic.Work().QDMoney))
+        signedAmount->SetText(Vb::NumToText(m_logic.Work().QDMoney));
     setHeader("BKZFMoney", m_logic.PaidText());
     setHeader("ZLMoney", m_logic.ChangeText());
     const QString note = m_logic.PayModeNotice(m_db);
@@ -428,10 +430,20 @@ void HotelSettlePane::BindHeader(ControlItems &items)
     }
     // The voucher typed in the header lowers what is due as it is typed, and what the pane
     // shows after it (another mode, a kind ticked) still counts it.
-    if (ControlItem *voucher = header("DJQMoney"); voucher && voucher->txtBox) {
-        m_logic.SetVoucherText(voucher->Text());
-        connect(voucher->txtBox, &QLineEdit::textChanged, this, [this](const QString &text) {
-            m_logic.SetVoucherText(text);
+    // So do the signed amount and the total of a settlement redone: the header keeps no
+    // figure of its own that the amounts shown would not count.
+    const std::pair<const char *, void (HotelSettle::*)(const QString &)> figures[] = {
+        {"DJQMoney", &HotelSettle::SetVoucherText},
+        {"QDMoney", &HotelSettle::SetSignedText},
+        {"TotalPrice", &HotelSettle::SetTotalText}};
+    for (const auto &figure : figures) {
+        ControlItem *item = header(figure.first);
+        if (!item || !item->txtBox)
+            continue;
+        const auto take = figure.second;
+        (m_logic.*take)(item->Text());
+        connect(item->txtBox, &QLineEdit::textChanged, this, [this, take](const QString &text) {
+            (m_logic.*take)(text);
             showAmounts();
         });
     }

@@ -57,12 +57,12 @@ dlgHotelJBGL::dlgHotelJBGL(QWidget *parent) : QDialog(parent)
         txtField[i]->setAlignment(Qt::AlignRight);
         grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i]), framJBGL), 1 + i / 2, (i % 2) * 2);
         grid->addWidget(txtField[i], 1 + i / 2, (i % 2) * 2 + 1);
-        // The rule runs when the cashier has finished a field (Enter, Tab, a click elsewhere):
-        // setting the other field while a digit is being typed would rewrite the field being
-        // typed in. Enter finishes the amount and goes on to the next field; only the button
-        // hands over.
+        // The rule follows each figure as it is typed, whether or not the field is finished,
+        // so that the window always shows what the handover stores; it sets only the other
+        // fields (a text set by the rule raises no edit), never the one being typed in.
+        // Enter finishes the amount and goes on to the next field; only the button hands over.
         if (i >= 4) {
-            connect(txtField[i], &QLineEdit::editingFinished, this, [this, i] { FieldChanged(i); });
+            connect(txtField[i], &QLineEdit::textEdited, this, [this, i] { FieldChanged(i); });
             connect(txtField[i], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         }
     }

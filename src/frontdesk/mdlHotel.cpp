@@ -206,6 +206,20 @@ bool SetJSIdle(DbAdo &db, const QString &code)
     return db.ExecuteSqlParams(QStringLiteral("Update YL_JS Set JSState='闲' Where Code=? And JSState='忙'"), {code});
 }
 
+QString LinePriceBelowZero(const QList<clsMtlPtr> &lines, const QHash<int, double> &storedPrices)
+{
+    for (const clsMtlPtr &m : lines) {
+        if (!m || Money::Units(m->CJPrice()) >= 0)
+            continue;
+        if (const auto was = storedPrices.constFind(m->ID);
+            m->ID > 0 && was != storedPrices.cend() && Money::Units(*was) == Money::Units(m->CJPrice()))
+            continue;
+        return QStringLiteral("[") + m->name + QStringLiteral("]的成交价不能小于0！价格最低为0（赠送），") +
+               QStringLiteral("退还宾客的款项请用数量为负数的退单。");
+    }
+    return QString();
+}
+
 bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &lines,
                     const HotelLinesSave &opt, QString *error)
 {
@@ -250,6 +264,18 @@ bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &
         stored << old;
     }
     const auto loaded = [&](int id) { return !opt.LoadedIds || opt.LoadedIds->contains(id); };
+    // Judged on what is stored, whichever way a line came in.
+    {
+        QHash<int, double> storedPrices;
+        for (const clsMtlPtr &old : stored)
+            if (loaded(old->ID))
+                storedPrices.insert(old->ID, old->CJPrice());
+        if (const QString why = LinePriceBelowZero(lines, storedPrices); !why.isEmpty()) {
+            if (error)
+                *error = why;
+            return false;
+        }
+    }
 
     // The places sold as items first: a place the bill newly sells is claimed (refused when
     // another bill holds it), one it no longer sells is freed.

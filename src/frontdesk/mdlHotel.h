@@ -9,6 +9,7 @@
 #include "mdlOrderStock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <optional>
@@ -86,6 +87,12 @@ struct HotelLinesSave
 // warehouses before and after. Then the totals. On any failure nothing of it stays.
 bool SaveHotelLines(DbAdo &db, const QString &billCode, const QList<clsMtlPtr> &lines,
                     const HotelLinesSave &opt, QString *error = nullptr);
+
+// A sale line's price comes down to 0.00 at most (a gift); money goes back only by a return
+// line (a quantity below 0). The refusal of the first line at a deal price below 0, naming
+// it; empty when there is none. A stored line keeps a price it was stored at (storedPrices:
+// deal price by line ID), so a bill stored so before can still be saved.
+QString LinePriceBelowZero(const QList<clsMtlPtr> &lines, const QHash<int, double> &storedPrices = {});
 
 // A technician goes busy only while idle; sent in turn ("轮单") he goes to the end of the
 // rotation. Returns false when he was not idle (busy is then not set) and changeState is on.

@@ -308,7 +308,16 @@ bool DbAdo::Private::openServer()
         return false;
     }
     open = true;
-    serverPlain(QStringLiteral("SET client_min_messages TO warning"));
+    // Triggers fire as made whatever the role or the database sets (a replica role turns all
+    // but the ALWAYS ones off); a login that may not set it keeps the server's setting, under
+    // which the value guard's triggers, made ALWAYS, still fire.
+    if (!serverPlain(QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
+                                    "CASE WHEN current_setting('session_replication_role') <> 'origin' "
+                                    "THEN set_config('session_replication_role', 'origin', false) END"))) {
+        serverPlain(QStringLiteral("SET client_min_messages TO warning"));
+        lastError.clear();
+        errorCode.clear();
+    }
     return true;
 }
 
@@ -400,6 +409,22 @@ bool DbAdo::CreateLocalFile(const QString &path, QString *error)
     if (error)
         error->clear();
     return true;
+}
+
+bool DbAdo::CopyLocalFile(const QString &path)
+{
+    d->lastError.clear();
+    if (!d->open || d->isServer()) {
+        d->lastError = d->open ? QStringLiteral("只有本地数据库文件可以这样复制") : kNotOpen;
+        return false;
+    }
+    QString err;
+    d->ownCopy = true;
+    const bool ok = sqliteExec(d->handle, (QStringLiteral("VACUUM INTO ") + SqlText(path)).toUtf8().constData(), &err);
+    d->ownCopy = false;
+    if (!ok)
+        d->lastError = err;
+    return ok;
 }
 
 bool DbAdo::SetFilePassword(const QString &pwd)

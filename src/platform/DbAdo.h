@@ -53,6 +53,9 @@ public:
     // Makes a new, empty local database file; false (and *error) when the file exists or
     // cannot be made.
     static bool CreateLocalFile(const QString &path, QString *error = nullptr);
+    // A whole copy of the open local file to path (VACUUM INTO), the program's own: a
+    // statement's VACUUM INTO or ATTACH is refused on the connection.
+    bool CopyLocalFile(const QString &path);
     // Sets (or, with an empty text, removes) the password of the open local file; the
     // connection's Password becomes the new one.
     bool SetFilePassword(const QString &pwd);

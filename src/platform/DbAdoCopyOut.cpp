@@ -1,6 +1,6 @@
 // Rows out of one table (CopyOut) as the text of a COPY block, byte for byte what
 // AppendCopyValue writes for the values a query of the connection reads (the driver gives a
-// local file's REAL and the server's float and numeric columns as doubles, a server boolean
+// local file's REAL and the server's float columns as doubles (a numeric as its text), a server boolean
 // as a bool), save what the driver would not give back exactly: a text's bytes that are no
 // UTF-8, a server's date beyond the second, before the first year or infinite, each written as
 // the engine holds it. No QVariant per value: the file's own
@@ -486,7 +486,7 @@ struct ServerTable
     bool plain = true;          // every column asked for as it is
     qint64 blocks = -1;         // the table's size in blocks; -1 when not known
 
-    // The driver reads a boolean as a bool (written 1 or 0), float and numeric columns as
+    // The driver reads a boolean as a bool (written 1 or 0), float columns as
     // doubles (written as Qt writes them) and a binary value as bytes (written "\x" and hex
     // digits). Dates and times are written exactly as the server holds them, in its ISO text:
     // a fraction of a second, an era (" BC"), a year past 9999 and "infinity" kept, for the
@@ -499,7 +499,9 @@ struct ServerTable
         columns << column;
         QString form = c;
         ServerColumn kind = ServerColumn::Plain;
-        if (type == "float4" || type == "float8" || type == "numeric")
+        // A numeric keeps every digit it was given (none of the program's columns is one): its
+        // text is the value, never a double's.
+        if (type == "float4" || type == "float8")
             kind = ServerColumn::Double;
         else if (type == "bool")
             kind = ServerColumn::Bool;

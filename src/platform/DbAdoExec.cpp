@@ -5,7 +5,11 @@
 #include "DbAdoPrivate.h"
 #include "StoredValue.h"
 #include "DbErrors.h"
+#include "ServerValueGuard.h"
+#include "SqlDialect.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -22,6 +26,8 @@ using namespace DbAdoEngine;
 
 namespace
 {
+// The refusal of a file attached, or of the set copied out by VACUUM INTO.
+const char kAttachRefusal[] = "不能附加其他数据库文件，也不能把数据库复制到其他文件（请用备份），本次操作没有执行！";
 
 // How the values of an SQLite column are read, from its declared type.
 enum Conv { ConvAuto = 0, ConvInt, ConvInt64, ConvDouble, ConvBool, ConvDate, ConvText, ConvBlob };
@@ -410,6 +416,15 @@ void DbAdo::Private::startCall()
 
 void DbAdo::Private::engineFailure(const QString &text, const QString &code)
 {
+    // The server guard's refusal is the program's own, in the user's words on every path.
+    if (code == QLatin1String(ServerValueGuard::kRefusedCode))
+        if (const QString words = ServerValueGuard::ServerGuardWords(text); !words.isEmpty()) {
+            NoteDbFailure(text, code);
+            lastError = words;
+            if (transDepth == 0 || !rollbackOnly || errorCode.isEmpty())
+                errorCode = QStringLiteral("EXACT");
+            return;
+        }
     lastError = text;
     if (transDepth == 0 || !rollbackOnly || errorCode.isEmpty())
         errorCode = code;
@@ -494,9 +509,12 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
         rangeWrites.clear();
+        attachRefused = false;
         if (sqlite3_prepare_v2(handle, p, int(end - p), &st, &tail) != SQLITE_OK) {
             err = sqliteError(handle);
             sqlite3_finalize(st);
+            if (attachRefused)
+                refusal = QString::fromUtf8(kAttachRefusal);
             ok = false;
             break;
         }
@@ -504,13 +522,6 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
         if (!st)
             continue;  // blanks or a comment
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
-        // A file attached (the set's own among them) would be written without the connection's
-        // triggers, which judge the main file's tables only.
-        if (QByteArray(sqlite3_sql(st)).trimmed().left(6).compare("ATTACH", Qt::CaseInsensitive) == 0) {
-            refusal = QStringLiteral("不能附加其他数据库文件，本次操作没有执行！");
-            ok = false;
-            break;
-        }
         if (!sqlite3_stmt_readonly(st)) {
             // Rows are checked as they are written: a statement that makes or drops a table
             // or view writes none (the checks follow it at the next that does).
@@ -578,6 +589,8 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             }
             if (rc != SQLITE_DONE) {
                 err = sqliteError(handle);
+                if (attachRefused)  // authorized again as it runs (a schema changed since it was prepared)
+                    refusal = QString::fromUtf8(kAttachRefusal);
                 ok = false;
             }
             break;
@@ -678,6 +691,9 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         return ok;
     }
 
+    if (!guardChecking && mayTurnGuardOff(sql))
+        return runServerGuarded(sql, params, rs);
+
     // A failed statement aborts a PostgreSQL transaction; under a savepoint it only undoes
     // itself and the transaction goes on. The savepoint costs two round trips, so it is
     // taken only for a caller that goes on after a failure.
@@ -749,5 +765,129 @@ bool DbAdo::Private::runServer(const QString &sql, const QVariantList *params, R
         return false;
     if (rs)
         rowsAffected = 0;
+    return true;
+}
+
+namespace
+{
+// The statement's first word, lower-case, past blanks, comments and opening parentheses, as
+// the server's own scanner reads it.
+QString firstWord(const QString &sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && (sql[i].isSpace() || sql[i] == QLatin1Char('(')))
+            ++i;
+        if (i + 1 < n && sql[i] == QLatin1Char('-') && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (i + 1 < n && sql[i] == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*')) {
+            int depth = 1;
+            for (i += 2; i < n && depth > 0;) {
+                if (i + 1 < n && sql[i] == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (i + 1 < n && sql[i] == QLatin1Char('*') && sql[i + 1] == QLatin1Char('/')) {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            continue;
+        }
+        break;
+    }
+    const qsizetype from = i;
+    while (i < n && (sql[i].isLetter() || sql[i] == QLatin1Char('_')))
+        ++i;
+    return sql.mid(from, i - from).toLower();
+}
+} // namespace
+
+bool DbAdo::Private::mayTurnGuardOff(const QString &sql)
+{
+    // A query, a write of rows and a transaction's control leave the schema and the session's
+    // settings as they are; VACUUM, ANALYZE and CHECKPOINT run outside a transaction and touch
+    // neither. Every other statement (an unknown word among them) is checked after it ran.
+    static const QSet<QString> plain{
+        QStringLiteral("select"),   QStringLiteral("insert"),     QStringLiteral("update"),  QStringLiteral("delete"),
+        QStringLiteral("with"),     QStringLiteral("values"),     QStringLiteral("table"),   QStringLiteral("merge"),
+        QStringLiteral("copy"),     QStringLiteral("begin"),      QStringLiteral("start"),   QStringLiteral("commit"),
+        QStringLiteral("end"),      QStringLiteral("rollback"),   QStringLiteral("abort"),   QStringLiteral("savepoint"),
+        QStringLiteral("release"),  QStringLiteral("show"),       QStringLiteral("fetch"),   QStringLiteral("move"),
+        QStringLiteral("close"),    QStringLiteral("declare"),    QStringLiteral("explain"), QStringLiteral("lock"),
+        QStringLiteral("listen"),   QStringLiteral("notify"),     QStringLiteral("unlisten"), QStringLiteral("prepare"),
+        QStringLiteral("execute"),  QStringLiteral("deallocate"), QStringLiteral("vacuum"),  QStringLiteral("analyze"),
+        QStringLiteral("checkpoint")};
+    return !plain.contains(firstWord(sql));
+}
+
+bool DbAdo::Private::runServerGuarded(const QString &sql, const QVariantList *params, Recordset::Private *rs)
+{
+    // The statement runs in a transaction (or under a savepoint of the caller's), the guard is
+    // read after it, and what would leave it off is undone before anything else can write.
+    const bool outer = transDepth == 0;
+    if (!serverPlain(outer ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT dbado_guard")))
+        return false;
+    const auto undo = [&] {
+        if (outer) {
+            serverPlain(QStringLiteral("ROLLBACK"));
+        } else {
+            serverPlain(QStringLiteral("ROLLBACK TO SAVEPOINT dbado_guard"));
+            serverPlain(QStringLiteral("RELEASE SAVEPOINT dbado_guard"));
+        }
+    };
+    guardChecking = true;
+    bool ok = runServer(sql, params, rs);
+    guardChecking = false;
+    if (!ok && errorCode == QLatin1String("2BP01")) {
+        // A column the guard's triggers name cannot be dropped or changed while they stand:
+        // the server names them; they go first, and are made again after the statement.
+        static const QRegularExpression ours(QStringLiteral("trigger (spadesk_guard_[iu]) on table (\\S+) depends on"));
+        QStringList drops;
+        for (auto it = ours.globalMatch(lastError); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            drops << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(m.captured(1), SqlIdent(m.captured(2)));
+        }
+        if (!drops.isEmpty()) {
+            undo();
+            if (!serverPlain(outer ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT dbado_guard")))
+                return false;
+            ok = true;
+            for (qsizetype i = 0; ok && i < drops.size(); ++i)
+                ok = serverPlain(drops.at(i));
+            guardChecking = true;
+            ok = ok && runServer(sql, params, rs);
+            guardChecking = false;
+        }
+    }
+    if (!ok) {
+        const QString err = lastError, code = errorCode;
+        undo();
+        lastError = err;
+        errorCode = code;
+        // One that cannot run in a transaction (CREATE DATABASE, … CONCURRENTLY) touches no
+        // trigger: it runs as it is.
+        if (outer && code == QLatin1String("25001")) {
+            guardChecking = true;
+            ok = runServer(sql, params, rs);
+            guardChecking = false;
+        }
+        return ok;
+    }
+    const int changes = rowsAffected;
+    QString refusal;
+    if (ServerValueGuard::KeepAfterStatement(db, &refusal) == ServerValueGuard::AfterStatement::Refused) {
+        undo();
+        serverJudgedTables.clear();
+        return refuseValue(refusal);
+    }
+    if (!serverPlain(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT dbado_guard")))
+        return false;
+    rowsAffected = changes;
     return true;
 }

@@ -62,6 +62,11 @@ struct DbAdo::Private
     bool runSqlite(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool runServer(const QString &sql, const QVariantList *params, Recordset::Private *rs);
     bool serverPlain(const QString &sql);  // a control statement, no savepoint
+    // A statement that may change the schema or the session: run so that the server's value
+    // guard is read after it and the statement undone where it would leave the guard off.
+    static bool mayTurnGuardOff(const QString &sql);
+    bool runServerGuarded(const QString &sql, const QVariantList *params, Recordset::Private *rs);
+    bool guardChecking = false;  // inside runServerGuarded's statement
     // Ends a server statement: its savepoint (sp) released, or rolled back to when it failed
     // (!ok), and the failure noted (a transaction without the savepoint is over). False when
     // it failed.
@@ -160,6 +165,8 @@ struct DbAdo::Private
     const RangeTable *serverJudgedTable(const QString &table);
     QSet<QString> rangeWanted;                // tables written on the connection, lower case
     QSet<QString> rangeBuilt;                 // the wanted whose triggers rangeTriggers holds
+    bool attachRefused = false;               // the authorizer refused a file attached
+    bool ownCopy = false;                     // CopyLocalFile's VACUUM INTO runs
     QStringList rangeWrites;                  // tables the statement last prepared writes
     bool rangeOwnTriggers = false;            // the file has triggers of its own
 

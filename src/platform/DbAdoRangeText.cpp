@@ -23,6 +23,7 @@
 #include "StoredValue.h"
 
 #include <QSqlQuery>
+#include <QVarLengthArray>
 
 #include <functional>
 
@@ -573,24 +574,40 @@ QString DbAdo::Private::serverJudgedTexts(const QString &sql, const QVariantList
 QString DbAdo::Private::serverBulkJudged(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     using namespace DbAdoRangeText;
-    const RangeTable *t = nullptr;
+    const RangeTable *t = serverJudgedTable(table);
+    if (!t)
+        return {};
+    // Each named column's judged column, or none; its date columns apart.
+    QVarLengthArray<const RangeColumn *, 32> judged(columns.size(), nullptr);
+    bool dates = false;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        for (const RangeColumn &c : t->columns)
+            if (c.name.compare(columns.at(i), Qt::CaseInsensitive) == 0) {
+                judged[i] = &c;
+                dates = dates || c.judged == StoredKind::Date;
+            }
     for (const QVariantList &row : rows)
         for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
-            const QVariant &v = row.at(i);
-            if (!serverChecked(v))
+            const RangeColumn *c = judged[i];
+            if (!c)
                 continue;
-            if (!t && !(t = serverJudgedTable(table)))
-                return {};
-            for (const RangeColumn &c : t->columns)
-                if (c.name.compare(columns.at(i), Qt::CaseInsensitive) == 0)
-                    if (const QString why = serverRefusal(c.judged, v); !why.isEmpty()) {
-                        qsizetype keyAt = -1;
-                        for (qsizetype k = 0; k < columns.size() && !t->key.isEmpty(); ++k)
-                            if (columns.at(k).compare(t->key, Qt::CaseInsensitive) == 0)
-                                keyAt = k;
-                        return DbFieldPlace(t->name, t->key, keyAt >= 0 ? row.value(keyAt) : QVariant(), c.name) + QStringLiteral("：")
-                               + why + QStringLiteral("，本次操作没有保存！");
-                    }
+            const QVariant &v = row.at(i);
+            // A number bound as text would be read by the server as a date (20261225 as
+            // 2026-12-25): a date column's number is judged as on every other path.
+            const int type = v.typeId();
+            const bool number = dates && c->judged == StoredKind::Date
+                                && (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+                                    || type == QMetaType::ULongLong || type == QMetaType::Double);
+            if (!number && !serverChecked(v))
+                continue;
+            if (const QString why = serverRefusal(c->judged, v); !why.isEmpty()) {
+                qsizetype keyAt = -1;
+                for (qsizetype k = 0; k < columns.size() && !t->key.isEmpty(); ++k)
+                    if (columns.at(k).compare(t->key, Qt::CaseInsensitive) == 0)
+                        keyAt = k;
+                return DbFieldPlace(t->name, t->key, keyAt >= 0 ? row.value(keyAt) : QVariant(), c->name) + QStringLiteral("：") + why
+                       + QStringLiteral("，本次操作没有保存！");
+            }
         }
     return {};
 }
@@ -603,7 +620,7 @@ const DbAdo::Private::RangeTable *DbAdo::Private::serverJudgedTable(const QStrin
         // The table's judged columns, its key and its width, as the server names them.
         RangeTable t;
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
+        q.prepare(QStringLiteral("SELECT table_name, column_name, data_type, datetime_precision FROM information_schema.columns "
                                  "WHERE table_schema = current_schema() AND lower(table_name) = ? ORDER BY ordinal_position"));
         q.addBindValue(name);
         if (!q.exec())
@@ -618,8 +635,14 @@ const DbAdo::Private::RangeTable *DbAdo::Private::serverJudgedTable(const QStrin
                 t.keyPosition = c.position;
             }
             c.judged = StoredKindOfColumn(q.value(2).toString(), true);
-            if (c.judged == StoredKind::Date || c.judged == StoredKind::Number || c.judged == StoredKind::Decimal
-                || c.judged == StoredKind::Text)
+            // Only the types the program's columns have are judged so; a column of another
+            // type (an owner's timestamptz, numeric or real) keeps what the engine reads.
+            const QString type = q.value(2).toString();
+            const bool programs = c.judged == StoredKind::Text
+                                  || (c.judged == StoredKind::Number && type == QLatin1String("double precision"))
+                                  || (c.judged == StoredKind::Date && type == QLatin1String("timestamp without time zone")
+                                      && q.value(3).toInt() == 0);
+            if (programs)
                 t.columns.append(c);
         }
         found = serverJudgedTables.insert(name, t);

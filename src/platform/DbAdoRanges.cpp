@@ -326,9 +326,25 @@ qint64 stepNumber(sqlite3_stmt *st)
     return v;
 }
 
-// The authorizer: notes the tables of the main file a statement inserts into or updates.
-int noteWrites(void *self, int action, const char *table, const char *, const char *database, const char *)
+// The authorizer: notes the tables of the main file a statement inserts into or updates, and
+// refuses a file attached. An attached file (the set's own among them) would be written
+// without the connection's triggers, which judge the main file's tables only, and VACUUM
+// INTO, which the engine authorizes as the attaching of its target, writes a whole copy of
+// the set where the statement names, outside the backup's rules. A plain VACUUM attaches a
+// temporary file with no name. A rollback to a savepoint takes back the triggers it undoes,
+// and leaves the temporary schema's version at a number it may reach again: the triggers are
+// compared again before the next write.
+int noteWrites(void *self, int action, const char *table, const char *operation, const char *database, const char *)
 {
+    auto *d = static_cast<DbAdo::Private *>(self);
+    if (action == SQLITE_ATTACH && table && *table && !d->ownCopy) {
+        d->attachRefused = true;
+        return SQLITE_DENY;
+    }
+    if ((action == SQLITE_SAVEPOINT && table && qstrcmp(table, "ROLLBACK") == 0)
+        || (action == SQLITE_TRANSACTION && table && qstrcmp(table, "ROLLBACK") == 0))
+        d->rangeTemp = -1;
+    (void)operation;
     if ((action == SQLITE_INSERT || action == SQLITE_UPDATE) && table && database && qstrcmp(database, "main") == 0
         && qstrnicmp(table, "sqlite_", 7) != 0) {
         QStringList &writes = static_cast<DbAdo::Private *>(self)->rangeWrites;

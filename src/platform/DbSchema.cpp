@@ -807,8 +807,7 @@ bool DbSchema::BuildLocalFile(const QString &dbDir, const DatabaseDef &def, cons
             const QString part = reference + QStringLiteral(".part");
             QFile::remove(part);
             QFile::remove(reference);
-            QSqlQuery copy(db.Database());
-            if (!copy.exec(QStringLiteral("VACUUM INTO ") + SqlText(part)) || !QFile::rename(part, reference))
+            if (!db.CopyLocalFile(part) || !QFile::rename(part, reference))
                 QFile::remove(part);
         }
         if (ok && !def.password.isEmpty() && !db.SetFilePassword(def.password)) {

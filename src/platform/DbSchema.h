@@ -31,6 +31,7 @@
 
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,21 @@ bool BuildLocalFile(const QString &dbDir, const DatabaseDef &def, const QString 
 // running the sources' schema statements on a database in memory. False with *error set
 // when that fails.
 bool IsAsBuilt(DbAdo &db, const QString &dbDir, const DatabaseDef &def, QString *error = nullptr);
+// The tables (with the upgrade's record tables) and their columns that def's sources make, as
+// they name them, in their order, and the names of their indexes, views and triggers by type
+// ("index", "view", "trigger"); learnt as IsAsBuilt learns the catalogue, once a process for
+// each source. No tables with *error set when that fails.
+struct BuiltTable
+{
+    QString name;
+    QStringList columns;
+};
+struct BuiltSchema
+{
+    QList<BuiltTable> tables;
+    QHash<QString, QStringList> others;
+};
+BuiltSchema BuiltTables(const QString &dbDir, const DatabaseDef &def, QString *error = nullptr);
 
 // Builds every database of the list into dataFolder; also copies the sources to
 // dataFolder/db so that an installation can make its server templates, with the reference

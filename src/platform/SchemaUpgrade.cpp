@@ -222,11 +222,12 @@ bool Upgrader::buildReference(QString *error)
             QFile::remove(part);
         }
         if (path.isEmpty()) {
-            if (!m_tmp.isValid()) {
-                *error = QStringLiteral("no temporary folder");
+            m_tmp = std::make_unique<TempWorkFolder>(QString::fromLatin1(SchemaUpgrade::kWorkPrefix));
+            if (!m_tmp->isValid()) {
+                *error = QStringLiteral("no temporary folder: ") + m_tmp->problem();
                 return false;
             }
-            path = m_tmp.filePath(QStringLiteral("reference.sys"));
+            path = m_tmp->filePath(QStringLiteral("reference.sys"));
             if (!buildFromSources(path, m_dbDir, m_def, error))
                 return false;
         }

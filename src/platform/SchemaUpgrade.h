@@ -102,6 +102,11 @@ Report Upgrade(DbAdo &db, const QString &dbDir, const DbSchema::DatabaseDef &def
 // sourceHash: the sources' hash, when the caller has it (DbSchema::SourceHash).
 QString ReferencePath(const QString &dbDir, const DbSchema::DatabaseDef &def, const QString &sourceHash = {});
 
+// Where the installation's folder cannot keep the reference, an upgrade builds it in a folder
+// of its own in the temporary folder ("spadesk-upgrade-XXXXXX", a TempWorkFolder, locked while
+// it runs); the next opening removes what a killed one left there.
+inline constexpr char kWorkPrefix[] = "spadesk-upgrade-";
+
 // The statements (in the sources' dialect) of the two tables the records are kept in.
 QStringList RecordTableStatements();
 // Their names, in lower case.

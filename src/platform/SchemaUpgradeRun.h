@@ -8,12 +8,14 @@
 #include "DbAdo.h"
 #include "SchemaUpgrade.h"
 #include "SchemaUpgradeHistory.h"
+#include "TempWorkFolder.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+
+#include <memory>
 
 class QSqlRecord;
 
@@ -80,7 +82,7 @@ class Upgrader
     QHash<QString, QStringList> m_viewStatements;             // a view's statement -> in the engine's form
     SchemaUpgrade::Report m_report;
     SchemaUpgrade::Prior m_prior; // the records and release before the rows were merged
-    QTemporaryDir m_tmp;
+    std::unique_ptr<TempWorkFolder> m_tmp; // made only where the reference is built for this upgrade alone
     DbAdo m_ref;
     QStringList m_refTables;
     QHash<QString, QStringList> m_keys;                       // ref table -> key columns

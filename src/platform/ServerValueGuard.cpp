@@ -6,6 +6,7 @@
 #include "StoredValue.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,9 +22,11 @@ const char kInsertTrigger[] = "spadesk_guard_i";
 const char kUpdateTrigger[] = "spadesk_guard_u";
 // The first argument of every trigger: a guard of another layout (other arguments, another
 // function) is made again.
-const char kLayout[] = "1";
+const char kLayout[] = "2";
 // The text the refusal starts with, which ServerGuardWords reads.
 const char kMarker[] = "spadesk_value_refused";
+const char kTamperedRefusal[] = "不能停用、删除或改动数据库对数值的检查，本次操作没有执行！";
+const char kReplicaRefusal[] = "不能关闭数据库的触发器（session_replication_role），本次操作没有执行！";
 
 // The refusing function, called only for a row whose WHEN found a refused value: it finds the
 // column (the trigger's arguments: the layout, the key column, then each guarded column and
@@ -80,25 +83,49 @@ QString refusedTest(const QString &value, char kind)
                        : QStringLiteral("(%1 >= 'Infinity' OR %1 <= '-Infinity')").arg(value);
 }
 
+// Both triggers fire after every insert and every update, whatever columns the statement names:
+// a user's BEFORE trigger may set a guarded column on an update that names only another, and
+// an AFTER trigger sees the row as it is stored. They fire ALWAYS, so a session whose
+// session_replication_role is replica (which turns every other trigger off) is guarded too.
 QStringList triggersOf(const Guarded &t)
 {
-    QStringList inserted, updated, names, args{SqlText(QString::fromLatin1(kLayout)), SqlText(t.key)};
+    QStringList inserted, updated, args{SqlText(QString::fromLatin1(kLayout)), SqlText(t.key)};
     for (const auto &[c, kind] : t.columns) {
         const QString value = QStringLiteral("NEW.") + SqlIdent(c);
         inserted << refusedTest(value, kind);
         updated << QStringLiteral("(%1 IS DISTINCT FROM OLD.%2 AND %3)").arg(value, SqlIdent(c), refusedTest(value, kind));
-        names << SqlIdent(c);
         args << SqlText(c) << SqlText(QString(QLatin1Char(kind)));
     }
     const QString call = QStringLiteral("EXECUTE FUNCTION %1(%2)").arg(QLatin1String(kFunction), args.join(QStringLiteral(", ")));
+    const QString table = SqlIdent(t.name);
     return {QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN (%3) %4")
-                .arg(QLatin1String(kInsertTrigger), SqlIdent(t.name), inserted.join(QStringLiteral(" OR ")), call),
-            QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN (%4) %5")
-                .arg(QLatin1String(kUpdateTrigger), names.join(QStringLiteral(", ")), SqlIdent(t.name),
-                     updated.join(QStringLiteral(" OR ")), call)};
+                .arg(QLatin1String(kInsertTrigger), table, inserted.join(QStringLiteral(" OR ")), call),
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW WHEN (%3) %4")
+                .arg(QLatin1String(kUpdateTrigger), table, updated.join(QStringLiteral(" OR ")), call),
+            QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER %2").arg(table, QLatin1String(kInsertTrigger)),
+            QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER %2").arg(table, QLatin1String(kUpdateTrigger))};
 }
 
 const char kSchema[] = "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())";
+
+// One of the guard's triggers as the catalogue holds it.
+struct Held
+{
+    QByteArray args;
+    // Enabled ALWAYS, calling the guard's function, a row trigger after an insert or an update
+    // with no list of columns: as made.
+    bool sound = false;
+};
+
+// What the guard is and what it should be.
+struct State
+{
+    QHash<QString, Guarded> tables;                 // the guarded columns of every table, by name
+    QHash<QString, QHash<QString, Held>> triggers;  // table -> trigger name -> as held
+    bool functionHeld = false;                      // the function is there
+    bool functionKept = false;                      // ... and as made
+    bool replica = false;                           // triggers turned off for the session or the login
+};
 
 // The guarded columns of every table of the schema, by name.
 bool wanted(QSqlDatabase db, QHash<QString, Guarded> *tables, QString *error)
@@ -129,27 +156,140 @@ bool wanted(QSqlDatabase db, QHash<QString, Guarded> *tables, QString *error)
     return true;
 }
 
-// The guard's triggers as the catalogue holds them: table -> trigger name -> arguments; and
-// whether the function is as wanted.
-bool held(QSqlDatabase db, QHash<QString, QHash<QString, QByteArray>> *triggers, bool *functionKept, QString *error)
+// The guard's triggers and function as the catalogue holds them, and whether the session or
+// the login turns triggers off.
+bool held(QSqlDatabase db, State *state, QString *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT c.relname, t.tgname, t.tgargs FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+    // tgtype 5 is a row trigger after an insert, 17 after an update.
+    if (!q.exec(QStringLiteral("SELECT c.relname, t.tgname, t.tgargs, t.tgenabled = 'A' AND cardinality(t.tgattr::int2[]) = 0 "
+                               "AND t.tgtype = CASE t.tgname WHEN '%2' THEN 5 ELSE 17 END AND p.proname = '%4' "
+                               "AND p.pronamespace = %1 "
+                               "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid "
                                "WHERE c.relnamespace = %1 AND t.tgname IN ('%2', '%3')")
-                    .arg(QLatin1String(kSchema), QLatin1String(kInsertTrigger), QLatin1String(kUpdateTrigger)))) {
+                    .arg(QLatin1String(kSchema), QLatin1String(kInsertTrigger), QLatin1String(kUpdateTrigger), QLatin1String(kFunction)))) {
         *error = q.lastError().text();
         return false;
     }
     while (q.next())
-        (*triggers)[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toByteArray());
-    if (!q.exec(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = '%1' AND pronamespace = %2")
-                    .arg(QLatin1String(kFunction), QLatin1String(kSchema)))) {
+        state->triggers[q.value(0).toString()].insert(q.value(1).toString(), {q.value(2).toByteArray(), q.value(3).toBool()});
+    // The role's or the database's own setting of session_replication_role comes back at the
+    // next login.
+    if (!q.exec(QStringLiteral("SELECT p.prosrc, p.prosecdef OR p.proconfig IS NOT NULL OR l.lanname <> 'plpgsql', "
+                               "current_setting('session_replication_role') <> 'origin' OR EXISTS (SELECT 1 FROM pg_db_role_setting s "
+                               "WHERE s.setrole IN (0, (SELECT oid FROM pg_roles WHERE rolname = current_user)) "
+                               "AND s.setdatabase IN (0, (SELECT oid FROM pg_database WHERE datname = current_database())) "
+                               "AND EXISTS (SELECT 1 FROM unnest(s.setconfig) c WHERE c LIKE 'session\\_replication\\_role=%' "
+                               "AND c <> 'session_replication_role=origin')) "
+                               "FROM (SELECT 1) one LEFT JOIN pg_proc p ON p.proname = '%1' AND p.pronamespace = %2 "
+                               "LEFT JOIN pg_language l ON l.oid = p.prolang")
+                    .arg(QLatin1String(kFunction), QLatin1String(kSchema)))
+        || !q.next()) {
         *error = q.lastError().text();
         return false;
     }
-    *functionKept = q.next() && q.value(0).toString() == QString::fromUtf8(kFunctionBody);
+    state->functionHeld = !q.value(0).isNull();
+    state->functionKept = state->functionHeld && !q.value(1).toBool() && q.value(0).toString() == QString::fromUtf8(kFunctionBody);
+    state->replica = q.value(2).toBool();
     return true;
+}
+
+bool read(QSqlDatabase db, State *state, QString *error) { return wanted(db, &state->tables, error) && held(db, state, error); }
+
+// What puts the guard back as it should be.
+struct Mend
+{
+    QStringList sql;
+    // A trigger of this layout there but other than made (disabled, another function, a list
+    // of columns), or the function replaced: what only a statement meant to get round the
+    // guard does.
+    bool tampered = false;
+    // The columns a table's triggers did not guard before, by table: a table or a column made
+    // since, whose values were written with no guard.
+    QHash<QString, QList<QPair<QString, char>>> fresh;
+};
+
+Mend plan(State &state)
+{
+    Mend m;
+    m.tampered = state.functionHeld && !state.functionKept;
+    if (!state.functionKept)
+        m.sql << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $guard$%2$guard$")
+                     .arg(QLatin1String(kFunction), QString::fromUtf8(kFunctionBody));
+    const QString insertName = QString::fromLatin1(kInsertTrigger), updateName = QString::fromLatin1(kUpdateTrigger);
+    for (const Guarded &t : std::as_const(state.tables)) {
+        const QHash<QString, Held> has = state.triggers.take(t.name);
+        const QByteArray args = t.Args();
+        bool remake = !state.functionKept;
+        for (const QString &name : {insertName, updateName}) {
+            const auto h = has.constFind(name);
+            if (h == has.cend() || h->args != args || !h->sound)
+                remake = true;
+            // One of this layout that is not as made was changed on purpose.
+            if (h != has.cend() && h->args.startsWith(QByteArray(kLayout) + '\0') && !h->sound)
+                m.tampered = true;
+        }
+        if (!remake)
+            continue;
+        m.sql << triggersOf(t);
+        // The columns the triggers held before did not guard.
+        QSet<QByteArray> before;
+        const QList<QByteArray> parts = has.value(updateName).args.split('\0');
+        for (qsizetype i = 2; i + 1 < parts.size(); i += 2)
+            before.insert(parts.at(i));
+        for (const auto &c : t.columns)
+            if (!before.contains(c.first.toUtf8()))
+                m.fresh[t.name].append(c);
+    }
+    // A table that no longer has a guarded column.
+    for (auto it = state.triggers.cbegin(); it != state.triggers.cend(); ++it)
+        for (const QString &name : it.value().keys())
+            m.sql << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, SqlIdent(it.key()));
+    return m;
+}
+
+bool run(QSqlDatabase db, const QStringList &sql, QString *error)
+{
+    for (const QString &s : sql) {
+        QSqlQuery q(db);
+        if (!q.exec(s)) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The user's words for a refused value a table or column made in the session already holds,
+// or empty: the first of the fresh columns' values that the guard refuses.
+QString freshRefusal(QSqlDatabase db, const State &state, const Mend &m)
+{
+    for (auto it = m.fresh.cbegin(); it != m.fresh.cend(); ++it) {
+        const Guarded &t = state.tables.value(it.key());
+        QStringList tests, shown;
+        for (const auto &[c, kind] : it.value()) {
+            tests << refusedTest(SqlIdent(c), kind);
+            shown << (kind == 'd' ? QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(SqlIdent(c))
+                                  : SqlIdent(c) + QStringLiteral("::text"));
+        }
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIMIT 1")
+                        .arg(t.key.isEmpty() ? QStringLiteral("NULL") : SqlIdent(t.key) + QStringLiteral("::text"),
+                             shown.join(QStringLiteral(", ")), SqlIdent(t.name), tests.join(QStringLiteral(" OR "))))
+            || !q.next())
+            continue;
+        for (qsizetype i = 0; i < it.value().size(); ++i) {
+            const auto &[c, kind] = it.value().at(i);
+            const QString value = q.value(int(i) + 1).toString();
+            if (q.value(int(i) + 1).isNull() || ColumnValueRefusal(kind == 'd' ? StoredKind::Date : StoredKind::Number, value, true).isEmpty())
+                continue;
+            return ServerGuardWords(QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                                        .arg(QLatin1String(kMarker), t.name, t.key, q.value(0).toString(), c, QString(QLatin1Char(kind)), value));
+        }
+    }
+    return {};
 }
 } // namespace
 
@@ -164,42 +304,73 @@ bool Keep(DbAdo &db, QString *error)
         return false;
     };
     QSqlDatabase raw = db.Database();
-    QHash<QString, Guarded> tables;
-    QHash<QString, QHash<QString, QByteArray>> triggers;
-    bool functionKept = false;
-    if (!wanted(raw, &tables, &why) || !held(raw, &triggers, &functionKept, &why))
+    State state;
+    if (!read(raw, &state, &why))
         return fail(why);
-    QStringList sql;
-    if (!functionKept)
-        sql << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $guard$%2$guard$")
-                   .arg(QLatin1String(kFunction), QString::fromUtf8(kFunctionBody));
-    for (const Guarded &t : std::as_const(tables)) {
-        const QHash<QString, QByteArray> has = triggers.take(t.name);
-        const QByteArray args = t.Args();
-        if (!functionKept || has.value(QString::fromLatin1(kInsertTrigger)) != args || has.value(QString::fromLatin1(kUpdateTrigger)) != args)
-            sql << triggersOf(t);
-    }
-    // A table that no longer has a guarded column.
-    for (auto it = triggers.cbegin(); it != triggers.cend(); ++it)
-        for (const QString &name : it.value().keys())
-            sql << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, SqlIdent(it.key()));
-    if (sql.isEmpty())
+    const Mend m = plan(state);
+    if (m.sql.isEmpty())
         return true;
     const bool own = db.TransDepth() == 0;
     if (own && !db.BeginTrans())
         return fail(db.LastError());
-    for (const QString &s : std::as_const(sql)) {
-        QSqlQuery q(raw);
-        if (!q.exec(s)) {
-            why = q.lastError().text();
-            if (own)
-                db.RollbackTrans();
-            return fail(why);
-        }
+    if (!run(raw, m.sql, &why)) {
+        if (own)
+            db.RollbackTrans();
+        return fail(why);
     }
     if (own && !db.CommitTrans())
         return fail(db.LastError());
     return true;
+}
+
+AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal)
+{
+    refusal->clear();
+    State state;
+    QString why;
+    if (!read(db, &state, &why))
+        return AfterStatement::Kept;  // the statement's own work is not undone for a failed read
+    if (state.replica) {
+        *refusal = QString::fromUtf8(kReplicaRefusal);
+        return AfterStatement::Refused;
+    }
+    const Mend m = plan(state);
+    if (m.tampered) {
+        *refusal = QString::fromUtf8(kTamperedRefusal);
+        return AfterStatement::Refused;
+    }
+    if (m.sql.isEmpty())
+        return AfterStatement::Kept;
+    if (*refusal = freshRefusal(db, state, m); !refusal->isEmpty())
+        return AfterStatement::Refused;
+    // Under a savepoint of its own: a login that may not make triggers keeps its statement.
+    QSqlQuery sp(db);
+    if (!sp.exec(QStringLiteral("SAVEPOINT spadesk_guard")))
+        return AfterStatement::Kept;
+    const bool made = run(db, m.sql, &why);
+    if (!made)
+        sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT spadesk_guard"));
+    sp.exec(QStringLiteral("RELEASE SAVEPOINT spadesk_guard"));
+    return AfterStatement::Kept;
+}
+
+QString MissingRights(DbAdo &db)
+{
+    if (db.DbKind() != DbAdo::KindServer)
+        return {};
+    QSqlQuery q(db.Database());
+    if (!q.exec(QStringLiteral("SELECT current_user, current_schema(), NOT has_schema_privilege(current_schema(), 'CREATE') "
+                               "OR EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = %1 AND c.relkind = 'r' "
+                               "AND NOT pg_has_role(current_user, c.relowner, 'USAGE'))")
+                    .arg(QLatin1String(kSchema)))
+        || !q.next() || !q.value(2).toBool())
+        return {};
+    return QStringLiteral("数据库登录【%1】不是帐套各表的所有者，不能设置数据库对数值的检查：程序以外的语句或程序算出的无效数值"
+                          "（如 NaN、无穷大、9999 年以后的日期）可能被存入，备份时仍会逐一检查并指出。"
+                          "请数据库管理员把架构【%2】中各表的所有权授予该登录（ALTER TABLE … OWNER TO %1），"
+                          "并授予它在架构【%2】中建立对象的权限（GRANT CREATE ON SCHEMA %2 TO %1），"
+                          "或用各表的所有者登录打开一次帐套。")
+        .arg(q.value(0).toString(), q.value(1).toString());
 }
 
 QString ServerGuardWords(const QString &raw)

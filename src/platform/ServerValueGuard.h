@@ -17,6 +17,7 @@
 // check sees the row. The program's judgement refuses it where it is given as a value or a
 // literal.
 
+#include <QSqlDatabase>
 #include <QString>
 
 class DbAdo;
@@ -33,6 +34,25 @@ extern const char kRefusedCode[];
 // own. True on a local file (whose connection has its own triggers). False with *error set
 // when the guard could not be made (nothing of it changed).
 bool Keep(DbAdo &db, QString *error = nullptr);
+
+// After a statement of the connection that may change the schema or the session (any but a
+// query, a write of rows or a transaction's control), inside the transaction it ran in: a
+// trigger of the guard disabled or made other, its function replaced, or triggers turned off
+// by session_replication_role (for the session, the login or the database) refuse the
+// statement (*refusal the user's words; the caller undoes it). A trigger dropped, a table or a
+// column made are guarded again at once, before the next write; a value such a new table or
+// column already holds that the guard refuses refuses the statement too. Kept when nothing
+// is wrong, or when the guard could not be read or made (a login that may not make triggers
+// keeps its statement; the opening says so).
+enum class AfterStatement { Kept, Refused };
+AfterStatement KeepAfterStatement(QSqlDatabase db, QString *refusal);
+
+// The user's words for a login that may not make the guard (it owns not every table of the
+// schema, or may not create in the schema: triggers are made and enabled ALWAYS by a table's
+// owner only), naming what the server's administrator must grant; empty when it may, or on a
+// local file. Without the guard the server stores what the program's statements compute; the
+// check before a backup still refuses such a value by name.
+QString MissingRights(DbAdo &db);
 
 // The user's words for the guard's refusal, from the engine's text: "表【t】中 id 为 7 的行，字段
 // 【c】：【NaN】不是有限的数值，本次操作没有保存！". Empty when raw is no such refusal.

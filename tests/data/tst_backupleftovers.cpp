@@ -13,6 +13,7 @@
 #include "RunState.h"
 #include "RunValues.h"
 #include "SchemaCatchUp.h"
+#include "SchemaUpgrade.h"
 #include "SmallDisk.h"
 #include "ServerSpans.h"
 #include "SysInfoRows.h"
@@ -39,8 +40,10 @@
 #include <thread>
 
 #include <csignal>
+#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace tst_backupleftovers
 {
@@ -99,6 +102,21 @@ struct LockKeeper {
 
   private:
     QString m_name;
+};
+
+// The temporary folder of the process (and of the processes it starts) is folder, made here,
+// while the object lives.
+struct TemporaryFolderAs {
+    explicit TemporaryFolderAs(const QString &folder) : had(qEnvironmentVariableIsSet("TMPDIR")), old(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(folder);
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderAs() { had ? qputenv("TMPDIR", old) : qunsetenv("TMPDIR"); }
+    TemporaryFolderAs(const TemporaryFolderAs &) = delete;
+    TemporaryFolderAs &operator=(const TemporaryFolderAs &) = delete;
+    const bool had;
+    const QByteArray old;
 };
 
 }  // namespace
@@ -338,22 +356,40 @@ private slots:
     }
 
     // Clearing a backup folder (as at start) removes what killed backups left, but not what a
-    // running one is writing.
+    // running one is writing. An earlier backup a killed one kept aside (where names cannot be
+    // swapped) gets its name back from a file never proven under it, and goes where it is still
+    // a second name of the backup's file.
     void leftoversOfKilledBackupsAreCleared()
     {
         TestEnv env;
         const QString folder = env.Path(QStringLiteral("Backup"));
         QVERIFY(QDir().mkpath(folder));
-        const QString killed = folder + QStringLiteral("/MyData20240101.bak.part");
-        const QString busy = folder + QStringLiteral("/MyData20240102.bak.part");
+        const auto at = [&](const char *name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+        const QString killed = at("MyData20240101.bak.part");
+        const QString busy = at("MyData20240102.bak.part");
         for (const QString &f : {killed, killed + QStringLiteral("-journal"), busy})
             QVERIFY(writeFile(f, "half a backup"));
         QVERIFY(writeStaleLock(killed + QStringLiteral(".lock")));
         QLockFile writer(busy + QStringLiteral(".lock"));
         QVERIFY(writer.tryLock(0));
+        QVERIFY(writeFile(at("MyData20240102.bak"), "new") && writeFile(at(".MyData20240102.bak.earlier"), "kept by the busy one"));
+        QVERIFY(writeFile(at("MyData20240103.bak"), "unproven") && writeFile(at(".MyData20240103.bak.earlier"), "last good"));
+        QVERIFY(writeFile(at("MyData20240104.bak"), "linked")
+                && ::link(QFile::encodeName(at("MyData20240104.bak")).constData(),
+                          QFile::encodeName(at(".MyData20240104.bak.earlier")).constData()) == 0);
+        QVERIFY(writeFile(at(".MyData20240105.bak.earlier"), "moved aside"));
+        ErrLogFile::Enable();
         ClearBackupLeftovers(folder);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{QStringLiteral("MyData20240102.bak.part"), QStringLiteral("MyData20240102.bak.part.lock")}));
+                 (QStringList{QStringLiteral(".MyData20240102.bak.earlier"), QStringLiteral("MyData20240102.bak"),
+                              QStringLiteral("MyData20240102.bak.part"), QStringLiteral("MyData20240102.bak.part.lock"),
+                              QStringLiteral("MyData20240103.bak"), QStringLiteral("MyData20240104.bak"),
+                              QStringLiteral("MyData20240105.bak")}));
+        QCOMPARE(readFile(at("MyData20240103.bak")), QByteArray("last good"));
+        QCOMPARE(readFile(at("MyData20240104.bak")), QByteArray("linked"));
+        QCOMPARE(readFile(at("MyData20240105.bak")), QByteArray("moved aside"));
+        const QString log = ErrLogFile::Text();
+        QVERIFY2(log.count(QStringLiteral("中断的备份之前的备份已放回原名")) == 2, qPrintable(log));
     }
 
     // A restore killed while it loads leaves its new set beside the old one (a local file's
@@ -399,11 +435,8 @@ private slots:
         // The restore's own folder in the temporary folder: the opening clears a killed one's,
         // not one a live restore holds, nor one being made.
         const QString temp = db.Path(QStringLiteral("restore-temp"));
-        QVERIFY(QDir().mkpath(temp));
-        const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
-        const QByteArray oldTemp = qgetenv("TMPDIR");
-        const auto putBack = qScopeGuard([&] { hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR"); });
-        qputenv("TMPDIR", QFile::encodeName(temp));
+        const TemporaryFolderAs tempAs(temp);
+        QVERIFY(QFileInfo(temp).isDir());
         const QStringList kept{QStringLiteral("spadesk-restore-live01"), QStringLiteral("spadesk-restore-new001")};
         for (const QString &f : kept)
             QVERIFY(QDir(temp).mkpath(f));
@@ -496,6 +529,73 @@ private slots:
         QVERIFY(DBAdoConnect(gDbAdo));
         QCOMPARE(SysInfoCodes(*gDbAdo), (QStringList{"T1"}));
         QVERIFY(QDir().rmdir(users));
+    }
+
+    // An upgrade killed at its opening leaves nothing in the temporary folder; where an upgrade
+    // builds its reference there, a killed one's folder goes with the next opening, as do the
+    // empty folders earlier versions' killed upgrades left under the program's name. A live
+    // upgrade's folder stays, and so do a folder of that name with something in it and one
+    // made within the hour.
+    void killedUpgradeIsClearedAtOpening_data() { TestDb::AddKinds(); }
+    void killedUpgradeIsClearedAtOpening()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN_MADE_BY(env, kind, TestDb::PreviousReleaseFolder());
+        env.Db()->CloseConnection();
+        ErrLogFile::Enable();
+        const QString temp = env.Path(QStringLiteral("upgrade-temp"));
+        const TemporaryFolderAs tempAs(temp);
+        QVERIFY(QFileInfo(temp).isDir());
+
+        int begun[2];
+        QVERIFY(pipe(begun) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(begun[0]);
+            SchemaUpgrade::SetStepHook([&](SchemaUpgrade::Step step) {
+                if (step != SchemaUpgrade::Step::Begin)
+                    return;
+                (void)!::write(begun[1], "b", 1);
+                QThread::sleep(60);
+            });
+            DbAdoPtr own;
+            DBAdoConnect(own);
+            _exit(0);
+        }
+        QVERIFY(child > 0);
+        ::close(begun[1]);
+        char c = 0;
+        const bool upgrading = ::read(begun[0], &c, 1) == 1;
+        ::close(begun[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(upgrading && WIFSIGNALED(status), "the upgrade was killed once it had begun");
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+        const QString program = QCoreApplication::applicationName();
+        const QString killed = QStringLiteral("spadesk-upgrade-dead01"), live = QStringLiteral("spadesk-upgrade-live01"),
+                      earlier = program + QStringLiteral("-Ab12Cd"), filled = program + QStringLiteral("-Ef34Gh"),
+                      fresh = program + QStringLiteral("-Ij56Kl");
+        for (const QString &f : {killed, live, earlier, filled, fresh})
+            QVERIFY(QDir(temp).mkpath(f));
+        QVERIFY(writeFile(temp + QLatin1Char('/') + killed + QStringLiteral("/reference.sys"), "half a reference"));
+        QVERIFY(writeStaleLock(temp + QLatin1Char('/') + killed + QStringLiteral("/.lock")));
+        QLockFile liveUpgrade(temp + QLatin1Char('/') + live + QStringLiteral("/.lock"));
+        QVERIFY(liveUpgrade.tryLock(0));
+        QVERIFY(writeFile(temp + QLatin1Char('/') + filled + QStringLiteral("/shape.png"), "a picture"));
+        for (const QString &f : {earlier, filled}) {
+            const struct utimbuf hourAgo{std::time(nullptr) - 7200, std::time(nullptr) - 7200};
+            QVERIFY(::utime(QFile::encodeName(temp + QLatin1Char('/') + f).constData(), &hourAgo) == 0);
+        }
+
+        QVERIFY(DBAdoConnect(gDbAdo));
+        QCOMPARE(int(UpgradeAccountSet(*gDbAdo)), int(AccountUpgrade::Current));
+        QStringList kept{live, filled, fresh};
+        kept.sort();
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), kept);
+        const QString log = ErrLogFile::Text();
+        QVERIFY2(log.count(QStringLiteral("已删除中断的升级留下的临时文件夹")) == 2, qPrintable(log));
     }
 
     // Two workstations open while a killed restore's staging database is on the server: the one

@@ -81,8 +81,9 @@ private slots:
         QFETCH(int, kind);
         TESTDB_OPEN(db, kind);
         const bool server = kind == TestDb::Server;
-        // On the server also a boolean and a numeric column (the driver reads them as a bool
-        // and a double); on the file a column without a type, which keeps any storage class.
+        // On the server also a boolean column (the driver reads it as a bool) and a numeric one
+        // (written as the server's text, every digit it keeps); on the file a column without a
+        // type, which keeps any storage class.
         QVERIFY(gDbAdo->ExecuteSql(
             server ? QStringLiteral("CREATE TABLE zz_values (id integer, n bigint, d double precision, t citext, "
                                     "dt timestamp(0), bin bytea, flag boolean, num numeric(14,2))")
@@ -109,7 +110,9 @@ private slots:
                 v << xs.at(r % xs.size());
             QVERIFY2(gDbAdo->ExecuteSqlParams(insert, v), qPrintable(gDbAdo->LastError()));
         }
-        const QByteArray expected = perCellRows(*gDbAdo, QStringLiteral("zz_values"));
+        const QString cells = server ? QStringLiteral("(SELECT id, n, d, t, dt, bin, flag, num::text AS num FROM zz_values) s")
+                                     : QStringLiteral("zz_values");
+        const QByteArray expected = perCellRows(*gDbAdo, cells);
         QVERIFY(expected.count('\n') == rows);
         const QByteArray header = server ? "COPY \"zz_values\" (\"id\", \"n\", \"d\", \"t\", \"dt\", \"bin\", \"flag\", \"num\") FROM stdin;\n"
                                          : "COPY \"zz_values\" (\"id\", \"n\", \"d\", \"t\", \"dt\", \"bin\", \"x\") FROM stdin;\n";
@@ -128,7 +131,7 @@ private slots:
         const BackupFile::Loaded loaded = BackupFile::Load(file, *gDbAdo, db.Path(QString()));
         QCOMPARE(loaded.error, QString());
         QCOMPARE(loaded.rows.value(QStringLiteral("zz_values")), qint64(rows));
-        QCOMPARE(perCellRows(*gDbAdo, QStringLiteral("zz_values ORDER BY id")), expected);
+        QCOMPARE(perCellRows(*gDbAdo, cells + QStringLiteral(" ORDER BY id")), expected);
     }
 
     // A whole number the server would refuse is refused by a restore on either engine, from a

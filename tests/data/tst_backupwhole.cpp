@@ -27,6 +27,9 @@
 
 #include <cstdio>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace tst_backupwhole
 {
 using namespace BackupTest;
@@ -70,6 +73,16 @@ QList<Member> membersOf(const QByteArray &file)
     }
     inflateEnd(&z);
     return out;
+}
+
+// Changes the byte in the middle of a file in place, as another process could.
+bool changeMiddleByte(const QString &path)
+{
+    QFile f(path);
+    const qint64 middle = QFileInfo(path).size() / 2;
+    char c = 0;
+    return f.open(QIODevice::ReadWrite) && f.seek(middle) && f.getChar(&c) && f.seek(middle) && f.putChar(char(c ^ 0x20))
+           && f.flush();
 }
 
 bool exec(DbAdo &db, const QString &sql)
@@ -331,10 +344,7 @@ private slots:
             if (change.startsWith(QLatin1String("cut"))) {
                 changed = QFile::resize(part, bytes.size() / 2);
             } else if (change.startsWith(QLatin1String("a byte"))) {
-                QFile f(part);
-                char c = 0;
-                changed = f.open(QIODevice::ReadWrite) && f.seek(bytes.size() / 2) && f.getChar(&c) && f.seek(bytes.size() / 2)
-                          && f.putChar(char(c ^ 0x20)) && f.flush();
+                changed = changeMiddleByte(part);
             } else {
                 const QString other = part + QStringLiteral(".other");
                 changed = writeFile(other, bytes) && std::rename(QFile::encodeName(other).constData(),
@@ -355,6 +365,141 @@ private slots:
         BackupProof::SetHook({});
         QCOMPARE(upgrade ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo), QString());
         QVERIFY(readFile(file) != earlier);
+    }
+
+    // Where the backup folder's file system cannot swap two names, the earlier backup keeps a
+    // name of its own until the new file is proven under the name it takes: a file changed just
+    // before or just after the rename, or a backup killed once the new file has the name, never
+    // costs the earlier backup. The refusal says where it is.
+    void earlierBackupOutlivesAFailedRename_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("killed");
+        for (const int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const QString engine = kind == TestDb::Local ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+            QTest::newRow(qPrintable(engine + QStringLiteral(": changed before the rename")))
+                << kind << int(BackupProof::Stage::Proven) << false;
+            QTest::newRow(qPrintable(engine + QStringLiteral(": changed after the rename")))
+                << kind << int(BackupProof::Stage::Renamed) << false;
+            QTest::newRow(qPrintable(engine + QStringLiteral(": killed after the rename")))
+                << kind << int(BackupProof::Stage::Renamed) << true;
+        }
+    }
+    void earlierBackupOutlivesAFailedRename()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, stage);
+        QFETCH(bool, killed);
+        TESTDB_OPEN(db, kind);
+        QVERIFY(exec(*gDbAdo, QStringLiteral("INSERT INTO Equip_Group (ID, Code, Name) VALUES (9001, 'EG1', 'only-group')")));
+        const QString file = db.Path(QStringLiteral("set.bak"));
+        const QString aside = BackupProof::AsideName(file);
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        const QByteArray earlier = readFile(file);
+        QVERIFY(exec(*gDbAdo, QStringLiteral("DELETE FROM Equip_Group")));
+        BackupProof::SetCannotSwap(true);
+        const auto unhook = qScopeGuard([] {
+            BackupProof::SetHook({});
+            BackupProof::SetCannotSwap(false);
+        });
+        bool changed = false;
+        BackupProof::SetHook([&](BackupProof::Stage at, const QString &name) {
+            if (int(at) != stage)
+                return;
+            if (killed)
+                _exit(QFileInfo::exists(aside) ? 0 : 3);
+            changed = changeMiddleByte(name);
+        });
+        if (killed) {
+            const pid_t child = fork();
+            if (child == 0) {
+                DBBackupDatabase(file, QString(), *gDbAdo);
+                _exit(2);
+            }
+            QVERIFY(child > 0);
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the backup ended with the earlier one kept aside");
+            QVERIFY(readFile(file) != earlier);
+            QCOMPARE(readFile(aside), earlier);
+            // The next backup's clearing of the folder gives the earlier backup its name back.
+            ClearBackupLeftovers(db.Path(QString()));
+        } else {
+            const QString err = DBBackupDatabase(file, QString(), *gDbAdo);
+            QVERIFY(changed);
+            QVERIFY2(err.contains(QStringLiteral("写完后被改动过")), qPrintable(err));
+            QVERIFY2(err.contains(QStringLiteral("之前的备份仍在文件【%1】中").arg(file)), qPrintable(err));
+        }
+        QCOMPARE(readFile(file), earlier);
+        QVERIFY(!QFileInfo::exists(aside));
+        QVERIFY(noPartFiles(db.Path(QString())));
+        // Without the other process the same backup is made, on the same file system.
+        BackupProof::SetHook({});
+        QCOMPARE(DBBackupDatabase(file, QString(), *gDbAdo), QString());
+        QVERIFY(readFile(file) != earlier);
+        QVERIFY(!QFileInfo::exists(aside));
+    }
+
+    // A local file another program holds open in WAL mode and writes while a backup reads: the
+    // backup's check of the values and its copy are of one moment, the one its read transaction
+    // holds. A value its restore would refuse that is there at that moment refuses the backup,
+    // though the other program mends it meanwhile; one stored after that moment does not, and
+    // the backup made is one its restore takes.
+    void walFileWrittenDuringABackup_data()
+    {
+        QTest::addColumn<bool>("upgrade");
+        QTest::addColumn<bool>("mended");
+        if (!TestDb::KindWanted(TestDb::Local))
+            return;
+        for (const bool upgrade : {true, false}) {
+            const char *backup = upgrade ? "before an upgrade" : "menu backup";
+            QTest::addRow("%s, mended meanwhile", backup) << upgrade << true;
+            QTest::addRow("%s, stored meanwhile", backup) << upgrade << false;
+        }
+    }
+    void walFileWrittenDuringABackup()
+    {
+        QFETCH(bool, upgrade);
+        QFETCH(bool, mended);
+        TESTDB_OPEN(db, TestDb::Local);
+        QVERIFY(exec(*gDbAdo, QStringLiteral("INSERT INTO Equip_Group (ID, Code, Name, OrderNo) VALUES (9001, 'EG1', 'g', 1)")));
+        const QString connection = QStringLiteral("other program");
+        const auto closeOther = qScopeGuard([&] {
+            BackupFile::SetStartHook({});
+            QSqlDatabase::database(connection, false).close();
+            QSqlDatabase::removeDatabase(connection);
+        });
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            other.setDatabaseName(gDbAdo->DataSource());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+            // Once it has read in WAL mode the file stays in it while the program has it open.
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM Equip_Group")) && q.next());
+        }
+        const auto store = [&](const char *value) {
+            return QSqlQuery(QSqlDatabase::database(connection))
+                .exec(QStringLiteral("UPDATE Equip_Group SET OrderNo = %1 WHERE ID = 9001").arg(QLatin1String(value)));
+        };
+        if (mended)
+            QVERIFY(store("1.5"));
+        bool wrote = false;
+        BackupFile::SetStartHook([&] { wrote = store(mended ? "2" : "1.5"); });
+        const QString file = db.Path(QStringLiteral("wal.bak"));
+        const QString err = upgrade ? DBBackupBeforeUpgrade(file, *gDbAdo) : DBBackupDatabase(file, QString(), *gDbAdo);
+        QVERIFY(wrote);
+        if (mended) {
+            QVERIFY2(err.contains(QStringLiteral("【1.5】不是整数")), qPrintable(err));
+            QVERIFY(!QFileInfo::exists(file));
+        } else {
+            QCOMPARE(err, QString());
+            QCOMPARE(BackupFile::Check(file, *gDbAdo, db.Path(QString())), QString());
+        }
     }
 };
 

@@ -285,9 +285,10 @@ class TestStoredJudgement : public QObject
         QFETCH(QString, why);
         TESTDB_OPEN(db, TestDb::Server);
         QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID) VALUES (77, 1), (78, 1)")), qPrintable(gDbAdo->LastError()));
-        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("ALTER TABLE Equip_WXJH DISABLE TRIGGER USER")));
+        // Another program on the same database, past the program's connection.
+        QVERIFY(QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("ALTER TABLE Equip_WXJH DISABLE TRIGGER USER")));
         QVERIFY2(gDbAdo->ExecuteSql(QStringLiteral("UPDATE Equip_WXJH SET %1 = %2 WHERE ID = 78").arg(column, value)), qPrintable(gDbAdo->LastError()));
-        QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("ALTER TABLE Equip_WXJH ENABLE TRIGGER USER")));
+        QVERIFY(QSqlQuery(gDbAdo->Database()).exec(QStringLiteral("ALTER TABLE Equip_WXJH ENABLE TRIGGER USER")));
         const QString file = db.Path(QStringLiteral("stored.bak"));
         const QString error = DBBackupDatabase(file, QString(), *gDbAdo);
         QVERIFY2(error.contains(QStringLiteral("表【equip_wxjh】中 ID 为 78 的行"), Qt::CaseInsensitive)

@@ -62,12 +62,13 @@ inline QList<clsMtlPtr> StoredLines(DbAdo &db, const QString &bill)
     return lines;
 }
 
-// Opens a room directly at its day price (the state the other commands start from); the
-// new guest bill's code, empty when the opening failed.
-inline QString OpenPlace(DbAdo &db, const QString &code)
+// Opens a room directly at its day price, with the deposit given (the state the other
+// commands start from); the new guest bill's code, empty when the opening failed.
+inline QString OpenPlace(DbAdo &db, const QString &code, double deposit = 0)
 {
     clsHotel board = Place(db, code);
     clsHotel work = board;
+    work.YJMoney = deposit;
     const HotelPlaceRow r = PlaceRow(board);
     HotelWriteContext ctx;
     ctx.RoomFlag = 1;

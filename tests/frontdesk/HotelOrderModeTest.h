@@ -1,7 +1,8 @@
 #pragma once
 // The bill window in front-desk mode, as its tests open it: a window on a place of the test
 // account set with the settings the test gives, the clock and operator those tests run at,
-// the grid layouts, a drink to add, and the places the cashier chooses in a tree or list.
+// the grid layouts, a drink to add, the places the cashier chooses in a tree or list, and
+// figures typed into the header by key clicks.
 
 #include "Clock.h"
 #include "ControlItems.h"
@@ -16,7 +17,12 @@
 #include "mdlHotel.h"
 #include "mdlSoftParm.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -138,6 +144,47 @@ inline void setUp()
     Clock::SetFixed(kNow);
     gRun().OperatorName = QStringLiteral("收银员");
 }
+// The header field's text typed over by key clicks, then left with Enter, Tab or nothing
+// ("enter", "tab", "none").
+inline void TypeField(dlgOrder *w, const QString &field, const QString &text, const QString &leave)
+{
+    ControlItem *c = w->Header().Items().GetItem(field);
+    QVERIFY2(c && c->txtBox, qPrintable(field));
+    QApplication::setActiveWindow(w);
+    c->txtBox->setFocus();
+    c->txtBox->selectAll();
+    QTest::keyClick(c->txtBox, Qt::Key_Backspace);
+    QTest::keyClicks(c->txtBox, text);
+    if (leave == QLatin1String("enter"))
+        QTest::keyClick(c->txtBox, Qt::Key_Return);
+    else if (leave == QLatin1String("tab"))
+        QTest::keyClick(c->txtBox, Qt::Key_Tab);
+}
+
+// "DJQMoney 50 enter; DJQMoney 0 none": each step typed in its order.
+inline void TypeSteps(dlgOrder *w, const QString &steps)
+{
+    for (const QString &step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList p = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(p.size(), 3);
+        TypeField(w, p[0], p[1], p[2]);
+    }
+}
+
+// The settle window's signing frame: 签单 ticked, the amount signed by Admin (password 9).
+inline void Sign(ModeWindow &m, const QString &amount)
+{
+    m.w->findChild<QCheckBox *>("chkFkType0")->click();
+    auto *frame = m.w->findChild<QGroupBox *>("frameQD");
+    QVERIFY(frame && frame->isVisible());
+    frame->findChild<QLineEdit *>("txtUser")->setText(QStringLiteral("Admin"));
+    frame->findChild<QLineEdit *>("txtPwd")->setText(QStringLiteral("9"));
+    frame->findChild<QLineEdit *>("txtQDMoney")->setText(amount);
+    for (QPushButton *b : frame->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("确定"))
+            b->click();
+}
+
 }  // namespace OrderModeTest
 
 // A window test on the engine of the row: the account set, the run reset, the grid layouts.

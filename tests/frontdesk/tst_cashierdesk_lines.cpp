@@ -166,6 +166,59 @@ private slots:
         CHECK_TOTALS(d);
     }
 
+    // A sale line's price comes down to 0.00 at most: a new coke typed to a 成交价 of −5 or
+    // −200, or to a 折扣 of −1, is refused with the reason and nothing is stored or logged;
+    // the save itself refuses such a line whatever window handed it over.
+    void linePriceBelowZeroRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        for (int k : {0, 1}) {
+            const char *db = k ? "postgres" : "sqlite";
+            QTest::addRow("%s 成交价 -5", db) << k << "CJPrice" << "-5";
+            QTest::addRow("%s 成交价 -200", db) << k << "CJPrice" << "-200";
+            QTest::addRow("%s 折扣 -1", db) << k << "Agio" << "-1";
+        }
+    }
+    void linePriceBelowZeroRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        TESTDB_OPEN(env, kind);
+        Day d(env, kDay);
+        const CloseBills closeBills;
+        DbAdo &db = d.db;
+        QString bill;
+        dlgOrder *w = TwoCokesOn101(d, bill, true);
+        QVERIFY2(w, qPrintable(env.msg.LastText()));
+        const double total = d.BillTotal(bill);
+        const auto logged = [&] { return Scalar(db, "Select Count(*) From Sys_Log Where Action In ('折扣','赠单','退单')").toInt(); };
+        const int logs = logged();
+        w->LineEntry()->Lines().InsertMtl(Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 1, 5), true);
+        TypeCell(w, NewRowOfCode(w, QStringLiteral("Y01")), column.toLatin1().constData(), typed);
+        env.msg.Clear();
+        w->Button("OK");
+        const QString refused = QStringLiteral("[可乐]的成交价不能小于0！价格最低为0（赠送），退还宾客的款项请用数量为负数的退单。");
+        QCOMPARE(env.msg.LastText(), refused);
+        QCOMPARE(BillWindow(), w);
+        QCOMPARE(d.BillTotal(bill), total);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='Y01'", {bill}).toInt(), 1);
+        QCOMPARE(logged(), logs);
+        // The save, handed such a line by any other way, stores nothing of it.
+        QList<clsMtlPtr> lines = StoredLines(db, bill);
+        clsMtlPtr below = Goods("Y01", QStringLiteral("可乐"), clsMtl::mtGoods, 1, 5);
+        below->SetCJPrice(-5);
+        lines << below;
+        HotelLinesSave opt;
+        opt.BillMan = gRun().OperatorName;
+        QString error;
+        QVERIFY(!HotelAddConsume(db, Place(db, "101"), Place(db, "101"), lines, opt, &error));
+        QCOMPARE(error, refused);
+        QCOMPARE(d.BillTotal(bill), total);
+    }
+
     // Admin in 增加消费 on the two stored cokes: a new coke line typed to −2, one coke fewer,
     // or 消费退单 of the cokes is a return: OK asks its reason and the save logs it; without a
     // reason nothing is written and the window stays. A new 啤酒 typed to 0.00 is a gift the

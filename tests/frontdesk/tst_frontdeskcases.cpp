@@ -1,14 +1,16 @@
 // Generated front-desk days: random sequences of the front-desk commands (open with and
-// without a deposit, more deposit or some given back, add, gift, return by a line below 0, by
-// 消费退单 or by a stored line lowered, at the price charged or one typed, move, merge,
-// split, settle, settle again at the same or another total, 快餐外卖) by a manager, a cashier
-// and a cashier given the right to change a settlement, on one account set per engine.
+// without a deposit, more deposit or some given back, add, gift (now and then typed below a
+// price of 0), return by a line below 0, by 消费退单 or by a stored line lowered, at the price
+// charged or one typed (now and then below 0), move, merge, split, settle, settle again at the
+// same or another total, 快餐外卖) by a manager, a cashier and a cashier given the right to
+// change a settlement, on one account set per engine.
 // Settlements pay in cash exactly, over or under what is due, by 签单, by 代金券 or by the
 // member card, for any amount. After every step the bills keep their rules:
 //   - per bill, of each goods no more is returned than was sold, the units kept are charged
 //     at least the lowest prices the bill charged, and the bill's total is the sum of its
 //     lines and never below 0;
-//   - a stored line charges its quantity at its price (a gift 0.00, a return below 0);
+//   - a stored line charges its quantity at its price (a gift 0.00, a return below 0), and
+//     no line is stored at a price below 0;
 //   - a settlement's 应收 is the sum of its bills' stored lines (unless done again at a total
 //     typed), the member card never goes below 0, and the money it gives back
 //     is no more than the deposits the guest paid in on them; no deposit is given back
@@ -282,7 +284,9 @@ private:
         const Item &it = cases_.Pick(kItems);
         Consume(code, QStringLiteral("gift %1").arg(QString::fromUtf8(it.name)), [&](dlgOrder *w) {
             w->LineEntry()->Lines().InsertMtl(ItemLine(it, cases_.Int(1, 2)), true);
-            CashierDesk::TypeCell(w, CashierDesk::NewRowOfCode(w, QString::fromLatin1(it.code)), "CJPrice", QStringLiteral("0"));
+            // Now and then a price below nothing: no gift, and refused.
+            CashierDesk::TypeCell(w, CashierDesk::NewRowOfCode(w, QString::fromLatin1(it.code)), "CJPrice",
+                                  cases_.Chance(0.15) ? QStringLiteral("-%1").arg(cases_.Int(1, 200)) : QStringLiteral("0"));
             return true;
         });
     }
@@ -374,7 +378,7 @@ private:
     {
         if (!cases_.Chance(0.4))
             return QString();
-        const double factor = cases_.Pick(QList<double>{0, 0.5, 1, 1.5, 2, 3});
+        const double factor = cases_.Pick(QList<double>{-1, 0, 0.5, 1, 1.5, 2, 3});
         return Vb::NumToText(Money::Round(charged * factor));
     }
 
@@ -631,6 +635,11 @@ private:
             if (Money::Units(rs->Fields(1).Value()) < 0)
                 return Fail(QStringLiteral("bill %1 gave back %2 of deposit more than it took")
                                 .arg(rs->Fields(0).Text(), Money::Text(-Money::Round(rs->Fields(1).Value()))));
+        // No line is sold at a price below 0: a price comes down to a gift at most.
+        if (const int below = Scalar(db_, "Select Count(*) From Hotel_XFMX L Inner Join Hotel_BKKD B On B.BillCode=L.BillCode "
+                                          "Where B.ID>? And L.CJPrice<0", bills).toInt();
+            below > 0)
+            return Fail(QStringLiteral("%1 lines stored at a price below 0").arg(below));
         // A line charges its quantity at its price: a gift nothing, a return below 0.
         rs = db_.OpenRecordsetParams(QStringLiteral("Select L.ID, L.Amount, L.Price, L.SumP, L.Agio, L.CJPrice From Hotel_XFMX L "
                                                     "Inner Join Hotel_BKKD B On B.BillCode=L.BillCode Where B.ID>? And L.IsRoom=0"),

@@ -376,6 +376,35 @@ private slots:
                  QStringLiteral("退单可乐 数量1 金额5.00 原因：拿错"));
     }
 
+    // A take-away of a coke at 5.00 and one typed to −5.00 comes to 0.00, yet the second is
+    // sold below nothing: refused with the reason, nothing written.
+    void takeAwayPriceBelowZero_data() { TestDb::AddKinds(); }
+    void takeAwayPriceBelowZero()
+    {
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "301", 0), 1180));
+        OrderLines &lines = m.w->LineEntry()->Lines();
+        for (int i = 0; i < 2; ++i) {
+            const clsMtlPtr cola = Drink();
+            cola->SetAmount(1);
+            lines.InsertMtl(cola, true);
+        }
+        FlexGrid &g = m.w->LineGrid();
+        QVERIFY(g.BeginEdit(g.Rows() - 1, g.ColIndex(QStringLiteral("CJPrice"))));
+        g.SetEditText(QStringLiteral("-5"));
+        QVERIFY(g.CommitEdit());
+        m.SetField("BKZFMoney", "20");
+        msgs.Clear();
+        m.w->Button("Save");
+        QCOMPARE(msgs.LastText(), QStringLiteral("[可乐]的成交价不能小于0！价格最低为0（赠送），退还宾客的款项请用数量为负数的退单。"));
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_SFB").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_XFMX").toInt(), 0);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
+    }
+
     // A deposit typed into the window goes to the guest bill under a deposit code of its own.
     void deposit_data() { TestDb::AddKinds(); }
     void deposit()

@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(dlg.Field(3)->text(), QStringLiteral("1500.00"));
         QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1500.00"));
         QCOMPARE(Vb::Val(dlg.Field(6)->text()), 0.0);
-        // The cashier types as in any field; the rule follows when the field is finished.
+        // The cashier types as in any field; the rule follows each figure as it is typed.
         const auto type = [](QLineEdit *field, const char *text) {
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Delete);
@@ -398,6 +398,12 @@ private slots:
         QCOMPARE(dlg.Field(6)->text(), QStringLiteral("1349.00"));
         type(dlg.Field(4), "1200");
         QCOMPARE(dlg.Field(6)->text(), QStringLiteral("300.00"));
+        // Typed without Enter, and typed back: 转到下班 shows what the handover would store.
+        for (const auto &[typed, carried] : {std::pair{"450", "1050.00"}, std::pair{"400", "1100.00"}}) {
+            dlg.Field(4)->selectAll();
+            QTest::keyClicks(dlg.Field(4), QString::fromLatin1(typed));
+            QCOMPARE(dlg.Field(6)->text(), QString::fromLatin1(carried));
+        }
         type(dlg.Field(6), "100");
         QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1400.00"));
         QCOMPARE(dlg.Field(6)->text(), QStringLiteral("100"));
@@ -406,7 +412,7 @@ private slots:
         dlg.SetSuccessor("小李", "123");
         env.msg.Clear();
         type(dlg.Field(5), "5a0");
-        QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1400.00"));  // the rule leaves it alone
+        QCOMPARE(dlg.Field(4)->text(), QStringLiteral("1495.00"));  // as the last number typed (5) left it
         QVERIFY(!dlg.SaveSetting());
         QCOMPARE(env.msg.calls.size(), 1);
         QCOMPARE(env.msg.LastText(), QStringLiteral("下放备用金：“5a0”不是有效的数字，请重新输入！"));

@@ -122,6 +122,9 @@ private slots:
         // Written as another program would (the program refuses a NaN).
         QSqlQuery raw(e.db.Database());
         if (e.IsServer())
+            QVERIFY(raw.exec(QStringLiteral("DROP TRIGGER IF EXISTS spadesk_guard_i ON wide"))
+                    && raw.exec(QStringLiteral("DROP TRIGGER IF EXISTS spadesk_guard_u ON wide")));
+        if (e.IsServer())
             for (const char *change : kServerChanges)
                 QVERIFY2(raw.exec(QString::fromUtf8(change)), qPrintable(QString::fromUtf8(change) + raw.lastError().text()));
         // The copy has the rows in wide's order: the order a COPY of wide reads them in.
