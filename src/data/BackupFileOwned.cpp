@@ -3,6 +3,7 @@
 
 #include "BackupFilePrivate.h"
 
+#include "BackupFile.h"
 #include "DbAdo.h"
 #include "DbSchema.h"
 #include "ShippedTables.h"

@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace tst_valueguardholds
