@@ -5,6 +5,7 @@
 #include "BackupFile.h"
 #include "BackupFilePrivate.h"
 
+#include "BackupFile.h"
 #include "DbAdo.h"
 #include "DbSchema.h"
 #include "ShippedTables.h"

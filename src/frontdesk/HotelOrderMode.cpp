@@ -92,6 +92,8 @@ HotelOrderMode::~HotelOrderMode() = default;
 
 DbAdo &HotelOrderMode::Db() const { return mEnv.db ? *mEnv.db : *gDbAdo; }
 
+dlgOrder *HotelOrderMode::Window() const { return mWindow; }
+
 bool HotelOrderMode::InitEx(dlgOrder &window, const clsHotelPtr &cHotle, int lngOrderType, int lngModal,
                             int lngObjID, const QString &strMsg)
 {

@@ -68,7 +68,7 @@ public:
     clsHotelPtr WorkPtr() const { return mWork; }
     clsHotelPtr BoardPtr() const { return mBoard; }
     void SetWork(const clsHotelPtr &place) { mWork = place; }
-    dlgOrder *Window() const { return mWindow; }
+    dlgOrder *Window() const; // out of line: a QPointer converts only to a complete class
     const HotelBillType &BillType() const { return mType; }
     const HotelModeView &View() const { return mView; }
     int RoomFlag() const { return mRoomFlag; }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace tst_valueguardholds
