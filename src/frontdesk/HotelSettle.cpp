@@ -245,10 +245,6 @@ void HotelSettle::SetVoucherText(const QString &text)
 void HotelSettle::SetSignedText(const QString &text)
 {
     takeHeaderFigure(&clsHotel::QDMoney, text);
-    if (Money::Round(m_work.QDMoney) == 0) {
-        m_work.QDMan.clear();
-        m_signedAmount = 0;
-    }
 }
 
 void HotelSettle::SetTotalText(const QString &text)
