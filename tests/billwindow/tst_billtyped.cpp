@@ -1,6 +1,6 @@
-// A bill typed through its window as a user types: a line's quantity or price typed with
-// Enter, then typed again and left without Enter, and the header's remark the same, then
-// 保存 — what is stored is what the window shows, on both engines.
+// A bill typed through its window as a user types: a line's quantity or price, the header's
+// remark or discount typed with Enter, then typed again and left without Enter, then 保存 —
+// what is stored is what the window shows, on both engines.
 
 #include "Clock.h"
 #include "ControlItems.h"
@@ -20,6 +20,7 @@
 #include "VbRuntime.h"
 #include "FlexGridView.h"
 #include "dlgOrder.h"
+#include "mdlDbSys.h"
 #include "mdlParmSet.h"
 
 #include <QtTest>
@@ -71,6 +72,29 @@ QString cell(dlgOrder *w, const char *key)
     return g.TextMatrix(g.FixedRows(), g.ColIndex(QLatin1String(key)));
 }
 
+// Water (0101, bought at 1.50) from 甲供应商: a new 采购入库单 into 总仓 in its window, 2 of
+// it typed into the quick boxes.
+dlgOrder *receiptOfWater(DbAdo &db)
+{
+    if (!db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values (1, '0101', '矿泉水', '瓶', 1.5, 3)")
+        || !db.ExecuteSql("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '甲供应商')"))
+        return nullptr;
+    Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(20, 0, 0)));
+    gRun().OperatorName = QStringLiteral("Admin");
+    gParmSet().MoneyLen = 2;
+    windowLayouts();
+    RegisterPopupWindows();
+    dlgOrder *w = openBill(31);
+    if (!w)
+        return nullptr;
+    w->show();
+    w->Header().Items().GetItem(QStringLiteral("Vender"))->SetText(QStringLiteral("甲供应商"));
+    w->Header().Items().GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("总仓"));
+    enter(w->LineEntry()->CodeBox(), QStringLiteral("0101"));
+    enter(w->LineEntry()->AmountBox(), QStringLiteral("2"));
+    return w;
+}
+
 class TestBillTyped : public QObject
 {
     Q_OBJECT
@@ -101,20 +125,8 @@ private slots:
         TESTDB_OPEN(env, kind);
         DbAdo &db = *env.Db();
         RecordingMsgService msgs;
-        QVERIFY(db.ExecuteSql("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values (1, '0101', '矿泉水', '瓶', 1.5, 3)"));
-        QVERIFY(db.ExecuteSql("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '甲供应商')"));
-        Clock::SetFixed(QDateTime(QDate(2024, 5, 6), QTime(20, 0, 0)));
-        gRun().OperatorName = QStringLiteral("Admin");
-        gParmSet().MoneyLen = 2;
-        windowLayouts();
-        RegisterPopupWindows();
-        dlgOrder *w = openBill(31);
+        dlgOrder *w = receiptOfWater(db);
         QVERIFY(w);
-        w->show();
-        w->Header().Items().GetItem(QStringLiteral("Vender"))->SetText(QStringLiteral("甲供应商"));
-        w->Header().Items().GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("总仓"));
-        enter(w->LineEntry()->CodeBox(), QStringLiteral("0101"));
-        enter(w->LineEntry()->AmountBox(), QStringLiteral("2"));
         typeHeader(w, "Remark", QStringLiteral("first"), true);
         typeHeader(w, "Remark", QStringLiteral("second"), false);
 
@@ -133,6 +145,35 @@ private slots:
         RecordsetPtr rs = db.OpenRecordset("Select Remark From JXC_IOCK Where OrderType = 31");
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(Vb::CStr(rs->Value(0)), QStringLiteral("second"));
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+    // A header discount (a layout may show one) typed with Enter, then typed again and 保存
+    // with the focus still in the field: the lines take the discount typed last, as leaving
+    // the field would have given them.
+    void headerDiscountTypedBack_data() { TestDb::AddKinds(); }
+    void headerDiscountTypedBack()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        QVERIFY(gDbSys->ExecuteSql("Insert Into OrderField (ID, ObjID, Code, Title, Style, Row, Col) "
+                                   "Values (3199, 31, 'Agio', '折扣', 0, 6, 2)"));
+        dlgOrder *w = receiptOfWater(db);
+        QVERIFY(w);
+        // A remark typed before the discount stays as typed when the bill is shown again.
+        typeHeader(w, "Remark", QStringLiteral("first"), false);
+        typeHeader(w, "Agio", QStringLiteral("0.9"), true);
+        QCOMPARE(Vb::Val(cell(w, "CJPrice")), 1.35);
+        QCOMPARE(w->Header().Items().GetItem(QStringLiteral("Remark"))->Text(), QStringLiteral("first"));
+        typeHeader(w, "Agio", QStringLiteral("0.8"), false);
+        msgs.Clear();
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+        QCOMPARE(Vb::Val(cell(w, "CJPrice")), 1.2);
+        QCOMPARE(number(db, "Select CJPrice From JXC_IOCKCJB Where CLCode = '0101'"), 1.2);
+        QCOMPARE(number(db, "Select TotalPrice From JXC_IOCK Where OrderType = 31"), 2.4);
         w->Logic().mbChanged = false;
         w->close();
     }
