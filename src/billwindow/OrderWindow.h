@@ -362,6 +362,8 @@ private:
         QString name, column;
     };
     void applyToLines(const QString &key, double value);
+    // Marked changed and shown again after a header figure reached the lines.
+    void showWithLines();
     // The front-desk discount: the place's price from its list price, the lines too.
     void setPlaceDiscount(double agio);
     void fillDetails(Recordset &row, const QList<PartyDetail> &fields);

@@ -41,16 +41,23 @@ bool OrderWindow::SetHeaderDiscount(const QString &text)
     }
     mcOrder.Agio = agio;
     applyToLines(QStringLiteral("Agio"), agio);
-    MarkChanged();
-    if (OnShow)
-        OnShow();
+    showWithLines();
     return true;
 }
 
 void OrderWindow::SetHeaderCess(const QString &text)
 {
     applyToLines(QStringLiteral("Cess"), Vb::Val(text));
+    showWithLines();
+}
+
+void OrderWindow::showWithLines()
+{
     MarkChanged();
+    // The bill is shown again from what it holds: what the header shows goes into it first,
+    // so that a field typed and not yet saved (the vendor, the remark) stays as typed.
+    if (TakeHeaderFields)
+        TakeHeaderFields(mcOrder);
     if (OnShow)
         OnShow();
 }

@@ -188,7 +188,9 @@ static void ReloadOrderManagers()
 
 void dlgOrder::Button(const QString &key)
 {
-    if (!takeTypedCells())
+    // A header figure still being typed counts as typed: the header discount, say, reaches
+    // the lines as it would on leaving the field.
+    if (!m_form->Items().ValidateEditInProgress() || !takeTypedCells())
         return;
     const QString k = key.toLower();
     OrderWindow &w = m_logic;

@@ -33,9 +33,7 @@ bool dlgOrder::hotelOrStaffEnter(ControlItem &item, int &keyAscii)
         ControlItems &items = m_form->Items();
         for (int i = 1; i <= items.Count(); ++i) {
             ControlItem *c = items.Item(i);
-            // A field's up-down buttons carry its name but no text of their own.
-            if (c && c->ControlType != FieldKind::Label && c->ControlType != FieldKind::Button &&
-                c->ControlType != FieldKind::UpDown)
+            if (c && c->HoldsValue())
                 fields << qMakePair(c->FieldName, c->Text());
         }
         w.TakePlaceFields(fields);

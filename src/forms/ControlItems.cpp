@@ -65,6 +65,9 @@ public:
                     });
                     return false;
                 }
+                // Taken as left: OK with the focus still here validates it again only if
+                // it is typed into again.
+                m_item->txtBox->setModified(false);
                 owner->RaiseLostFocus(*m_item);
             }
             return false;
@@ -864,6 +867,26 @@ void ControlItems::RaiseChange(ControlItem &item)
 {
     if (m_events && !IsQuiet())
         m_events->Change(item);
+}
+
+bool ControlItems::ValidateEditInProgress()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return true;
+    for (const auto &i : m_items) {
+        if (i->ControlType != FieldKind::Text || !i->txtBox || i->txtBox != focus)
+            continue;
+        if (!i->txtBox->isModified())
+            return true;
+        bool cancel = false;
+        RaiseValidate(*i, cancel);
+        if (cancel)
+            return false;
+        i->txtBox->setModified(false);
+        return true;
+    }
+    return true;
 }
 
 void ControlItems::RaiseValidate(ControlItem &item, bool &cancel)

@@ -96,6 +96,12 @@ public:
     void SetVisible(bool b);
     QVariant Tag() const;
     void SetTag(const QVariant &v);
+    // Whether the item is a field's own box, holding its value: labels, lookup buttons and a
+    // field's up-down buttons carry the field's name but no text of their own.
+    bool HoldsValue() const
+    {
+        return ControlType != FieldKind::Label && ControlType != FieldKind::Button && ControlType != FieldKind::UpDown;
+    }
     // Read-only state of text and combo boxes (LockAll).
     void SetLocked(bool b);
     bool Locked() const;
@@ -254,6 +260,12 @@ public:
     };
     Iter begin() const { return {m_items.begin()}; }
     Iter end() const { return {m_items.end()}; }
+
+    // The text field holding the focus, typed into since it was last left, validated as if
+    // it were left now: a command that takes the form (OK, save) counts an edit in progress
+    // as typed, and what leaving the field works out from it. False when the validation
+    // refused it (the focus stays there, the command is not run).
+    bool ValidateEditInProgress();
 
     // Raised by the items; nothing while quiet or without handlers.
     void RaiseChange(ControlItem &item);

@@ -364,7 +364,7 @@ bool InputExController::SaveData(bool bHide)
         m_hideRequested = bHide;
         return true;
     }
-    if (!m_items)
+    if (!m_items || !m_items->ValidateEditInProgress())
         return false;
     if (!CheckModifyRight())
         return false;

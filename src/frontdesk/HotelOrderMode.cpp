@@ -53,12 +53,6 @@ using namespace HotelOrderModeShared;
 
 namespace
 {
-bool skipped(const ControlItem &item)
-{
-    return item.ControlType == FieldKind::Label || item.ControlType == FieldKind::Button ||
-           item.ControlType == FieldKind::UpDown;
-}
-
 // The caption the cashier sees beside a header field (its field name when it has none).
 QString fieldCaption(const QWidget &header, const ControlItems &items, const ControlItem &item)
 {
@@ -187,7 +181,7 @@ bool HotelOrderMode::SerialControls(bool load)
     if (load) {
         for (int i = 1; i <= items.Count(); ++i) {
             ControlItem *item = items.Item(i);
-            if (!item || skipped(*item))
+            if (!item || !item->HoldsValue())
                 continue;
             const QVariant v = mWork->Value(item->FieldName);
             if (v.isValid())
@@ -202,7 +196,7 @@ bool HotelOrderMode::SerialControls(bool load)
     QList<QPair<QString, QVariant>> changed;
     for (int i = 1; i <= items.Count(); ++i) {
         ControlItem *item = items.Item(i);
-        if (!item || skipped(*item))
+        if (!item || !item->HoldsValue())
             continue;
         // Left alone: the text as shown, and the place object still holding what it held
         // then. A field the place object took on Enter and the cashier then typed back
@@ -244,7 +238,7 @@ void HotelOrderMode::rememberShown()
         return;
     ControlItems &items = mWindow->Header().Items();
     for (int i = 1; i <= items.Count(); ++i)
-        if (ControlItem *item = items.Item(i); item && !skipped(*item))
+        if (ControlItem *item = items.Item(i); item && item->HoldsValue())
             remember(item->FieldName, item->Text());
 }
 

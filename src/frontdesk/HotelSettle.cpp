@@ -245,10 +245,6 @@ void HotelSettle::SetVoucherText(const QString &text)
 void HotelSettle::SetSignedText(const QString &text)
 {
     takeHeaderFigure(&clsHotel::QDMoney, text);
-    if (Money::Round(m_work.QDMoney) == 0) {
-        m_work.QDMan.clear();
-        m_signedAmount = 0;
-    }
 }
 
 void HotelSettle::SetTotalText(const QString &text)
@@ -368,12 +364,8 @@ void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
 
 void HotelSettle::TakeHeader(const clsHotel &typed)
 {
+    // An amount of 0 is signed by no one: the settlement is stored naming no signer for it.
     m_work.QDMoney = typed.QDMoney;
-    // An amount of 0 is signed by no one.
-    if (Money::Round(m_work.QDMoney) == 0) {
-        m_work.QDMan.clear();
-        m_signedAmount = 0;
-    }
     m_work.DJQMoney = typed.DJQMoney;
     m_work.InAccount = typed.InAccount;
     m_work.Customer = typed.Customer;

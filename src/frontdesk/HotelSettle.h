@@ -67,7 +67,7 @@ public:
     // proposed, so that what the window shows is what OK stores.
     void SetVoucherText(const QString &text);
     // The signed amount (签单金额) as typed in the header, likewise: an amount other than the
-    // one signed for is no signature (OK refuses it), and 0 is signed by no one.
+    // one signed for is no signature (OK refuses it); an amount of 0 is stored unsigned.
     void SetSignedText(const QString &text);
     // The total of a settlement redone (消费金额) as typed in the header, likewise.
     void SetTotalText(const QString &text);

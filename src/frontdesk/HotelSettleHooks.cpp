@@ -109,6 +109,12 @@ void Load(HotelOrderMode &mode, dlgOrder &window)
                      [&window](bool on) { window.Logic().Options.bCard = on ? 1 : 0; });
     // The chosen bill is the window's object.
     QObject::connect(pane, &HotelSettlePane::rowChosen, &window, [&window](int id) { window.Logic().mlngObjID = id; });
+    // What is due and the change are worked out by the window from the figures typed, and
+    // shown: a header layout that leaves them open for typing would take a figure nothing
+    // stores.
+    for (const char *worked : {"SSMoney", "ZLMoney"})
+        if (ControlItem *item = window.Header().Items().GetItem(QLatin1String(worked)))
+            item->SetLocked(true);
     // The total of a settlement redone can be corrected in the header.
     if (ControlItem *total = window.Header().Items().GetItem(QStringLiteral("TotalPrice"));
         total && pane->Logic().Prep().TotalEditable) {

@@ -10,6 +10,7 @@
 #include "TestMain.h"
 #include "mdlControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -90,6 +91,7 @@ private slots:
     void enableLockAndColours();
     void moveStepAndClear();
     void eventsAndQuietLoads();
+    void editInProgressValidated();
     void buildFromLayoutRows();
 };
 
@@ -292,6 +294,47 @@ void TestControlItems::moveStepAndClear()
     QVERIFY(!h.items.GetLableItem("Name"));
     // The names are free again for a rebuild.
     QVERIFY(h.items.AddCtrl(FieldKind::Text, "Name", "", 0, 0, 10, 10));
+}
+
+// A command taking the form with the focus still in a text box validates what was typed
+// there as leaving would: once per edit, not for a box merely visited, and a refusal keeps
+// the command from running.
+void TestControlItems::editInProgressValidated()
+{
+    Host h;
+    Recorder rec;
+    h.items.SetEvents(&rec);
+    h.items.AddCtrl(FieldKind::Text, "Code", "", 0, 0, 2000, 300);
+    h.items.AddCtrl(FieldKind::Text, "Name", "", 0, 400, 2000, 300);
+    ControlItem *code = h.items.GetItem("Code");
+    ControlItem *name = h.items.GetItem("Name");
+    h.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+    QApplication::setActiveWindow(&h.form);
+    const auto validations = [&rec] { return int(rec.log.count("Validate:Code")); };
+
+    code->txtBox->setFocus();
+    QVERIFY(h.items.ValidateEditInProgress());
+    QCOMPARE(validations(), 0);  // visited, nothing typed
+    QTest::keyClicks(code->txtBox, "12");
+    QVERIFY(h.items.ValidateEditInProgress());
+    QCOMPARE(validations(), 1);
+    QVERIFY(h.items.ValidateEditInProgress());
+    QCOMPARE(validations(), 1);  // taken already
+    // Left with Tab after typing: taken then, not again at the command.
+    QTest::keyClicks(code->txtBox, "3");
+    name->txtBox->setFocus();
+    QCOMPARE(validations(), 2);
+    code->txtBox->setFocus();
+    QVERIFY(h.items.ValidateEditInProgress());
+    QCOMPARE(validations(), 2);
+    // Refused: the command stops, and asks again next time.
+    QTest::keyClicks(code->txtBox, "4");
+    rec.cancelValidate = true;
+    QVERIFY(!h.items.ValidateEditInProgress());
+    rec.cancelValidate = false;
+    QVERIFY(h.items.ValidateEditInProgress());
+    QCOMPARE(validations(), 4);
 }
 
 void TestControlItems::eventsAndQuietLoads()

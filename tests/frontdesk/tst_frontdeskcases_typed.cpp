@@ -217,6 +217,10 @@ private:
                     const QString amount = QString::number(cases_.Int(0, total / 10 + 2) * 10);
                     Sign(m, amount);
                     cases_.Note(QStringLiteral("  签单 signed ") + amount);
+                    // The signed amount typed back to 0 at once, before anything else
+                    // moves the amounts shown.
+                    if (cases_.Chance(0.4))
+                        TypeFigure(m, QStringLiteral("QDMoney"), [] { return 0; });
                 }
                 break;
             case 3:

@@ -108,6 +108,30 @@ private slots:
         StoredAsShown(db, shown);
     }
 
+    // 应收金额 and 找零 are the window's own figures: typing over them changes nothing shown,
+    // and the settlement stores what is due.
+    void workedOutFiguresNotTyped_data() { TestDb::AddKinds(); }
+    void workedOutFiguresNotTyped()
+    {
+        WINDOW_TEST_OPEN(env);
+        SettleTest::SetUp();
+        DbAdo &db = *env.Db();
+        RegisterHotelSettle();
+        QVERIFY(!OpenPlace(db, "101").isEmpty());
+        QVERIFY(RightsFixture::LoginShippedCashier(db, QStringLiteral("收银甲")) > 0);
+        RecordingMsgService msg;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1166));
+        m.mode->RelOperBox()->setChecked(false);
+        const QString change = m.Field("ZLMoney");
+        TypeSteps(m.w, "ZLMoney 7 none;SSMoney 1 none");
+        QCOMPARE(Vb::Val(m.Field("SSMoney")), 168.0);
+        QCOMPARE(m.Field("ZLMoney"), change);
+        m.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Money(db, "Select SSMoney From Hotel_SFB"), 168.0);
+    }
+
     // 签单 signed, a voucher typed with Enter, 签单 unticked: nothing is signed, the window
     // shows it so and settles so. And the signed amount typed back to 0 in the header without
     // Enter: what is due and the change follow it at once, as they are stored.
