@@ -227,12 +227,24 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
     // row: the other header rows are the ones every further page repeats.
     QSet<int> once;
     double headerHeight = 0;
-    for (int r = 1; r <= header; ++r) {
+    for (int r = 1; r <= header; ++r)
         if (heights.at(r) > printableHeight / 2)
             once.insert(r);
-        else
-            headerHeight += heights.at(r);
+    // The rows a join holds together print once with a row of it that does: a join repeated
+    // above the rest of its own text would draw its lines twice, one over the other.
+    for (int r = 1, group = 1; r <= header + 1; ++r) {
+        if (r <= header && joinedFrom.at(r) < r)
+            continue;  // held with the row above it
+        bool any = false;
+        for (int k = group; k < r; ++k)
+            any = any || once.contains(k);
+        for (int k = group; any && k < r; ++k)
+            once.insert(k);
+        group = r;
     }
+    for (int r = 1; r <= header; ++r)
+        if (!once.contains(r))
+            headerHeight += heights.at(r);
     if (header > 0 && header < last && once.size() < header && headerHeight + least(header + 1) < room) {
         plan.headerRows = header;
         plan.onceRows = once;

@@ -274,6 +274,17 @@ struct Expected
     bool banded = false;  // the filled sheet is wider than its paper
 };
 
+// A long text of about length characters, each its own by its serial number.
+QString LongText(SeededCases &cases, int serial, int length)
+{
+    static const QString cjk = QStringLiteral("泉浴桑拿足疗按摩茶饮矿水毛巾香皂柠檬红枣枸杞蜂蜜菊花龙井普洱铁观音");
+    QString text = QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
+    while (text.size() < length)
+        text += cases.Chance(0.1) ? QStringLiteral(" soak") + Chars(cases, QStringLiteral("abcdefghijklmnop"), 5) + QLatin1Char(' ')
+                                  : Chars(cases, cjk, 20);
+    return text;
+}
+
 // A text a user may store: a name of 40, a text of several lines, a remark up to 10,000
 // characters (once in a while), a code up to 50 characters or one that looks like a formula.
 // Each is its own (a serial number in it) so that it is counted where it is.
@@ -298,12 +309,7 @@ QString GeneratedText(SeededCases &cases, int serial, bool *longOne)
     case 4:
         if (!*longOne && cases.Chance(0.25)) {
             *longOne = true;
-            QString text = tag;
-            const int length = cases.Int(500, 10000);
-            while (text.size() < length)
-                text += cases.Chance(0.1) ? QStringLiteral(" soak") + Chars(cases, QStringLiteral("abcdefghijklmnop"), 5) + QLatin1Char(' ')
-                                          : Chars(cases, cjk, 20);
-            return text;
+            return LongText(cases, serial, cases.Int(500, 10000));
         }
         [[fallthrough]];
     default:
@@ -650,6 +656,57 @@ private slots:
         for (int i = 0; i < detail.rows.size(); ++i)
             QCOMPARE(all.count(QStringLiteral("毛巾%1条").arg(i)), 1);
         QCOMPARE(all.count(QStringLiteral("合计")), 1);
+    }
+
+    // A note of 3,000 characters in a cell joined over two header rows, above the captions:
+    // the note prints once and goes on over pages (no page repeats its first lines over the
+    // rest of it), the captions under it head the pages after it, and every line reads once.
+    void joinedHeaderNotePrintsOnce()
+    {
+        ReportSheet tmpl;
+        tmpl.Page().paper = QStringLiteral("A6");
+        tmpl.SetCols(3);
+        tmpl.SetRows(6);
+        for (int c = 1; c <= 3; ++c)
+            tmpl.SetColWidth(c, 90);
+        tmpl.SetText(1, 1, QStringLiteral("会员备注"));
+        tmpl.CellRef(1, 1).userNumber = 1;
+        tmpl.Join(1, 1, 1, 3);
+        tmpl.SetText(2, 1, QStringLiteral("{main.Note}"));
+        tmpl.CellRef(2, 1).wrap = true;
+        tmpl.Join(2, 3, 1, 3);
+        const QStringList captions = {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("金额")};
+        for (int c = 1; c <= 3; ++c)
+            tmpl.SetText(4, c, captions.at(c - 1));
+        tmpl.Page().headerRows = 4;
+        tmpl.SetText(5, 1, QStringLiteral("{detail.Code}"));
+        tmpl.SetText(5, 2, QStringLiteral("{detail.Name}"));
+        tmpl.SetText(5, 3, QStringLiteral("{detail.SumP}"));
+        tmpl.SetText(6, 3, QString::fromUtf16(ReportSheet::PageNumberFormula));
+        tmpl.Page().footerRows = 1;
+        SeededCases cases(1);
+        cases.Begin(0);
+        const QString note = LongText(cases, 1, 3000);
+        ReportTable main, detail;
+        main.fields = {QStringLiteral("Note")};
+        main.rows.append({note});
+        detail.fields = {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("SumP")};
+        for (int i = 0; i < 60; ++i)
+            detail.rows.append({QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("毛巾%1").arg(i), 3});
+        ReportSheet sheet = tmpl;
+        QVERIFY(sheet.Fill(&main, &detail, ReportParams()));
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(pages.size() > 2, qPrintable(why));
+        const QStringList crowded = PrintedPaper::Crowded(pages) + PrintedPaper::Unnumbered(pages);
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QLatin1Char('\n'))));
+        QCOMPARE(PrintedPaper::Find(pages, note).size(), 1);
+        for (int i = 0; i < detail.rows.size(); ++i)
+            QCOMPARE(PrintedPaper::Find(pages, detail.rows.at(i).at(0).toString()).size(), 1);
+        // The pages from the one the note ends on are headed by the captions.
+        QVERIFY(PrintedPaper::Find({pages.last()}, note.right(20)).isEmpty());
+        for (const QString &c : captions)
+            QVERIFY2(!PrintedPaper::Find({pages.last()}, c).isEmpty(), qPrintable(c));
     }
 
     // A name that reads like a page formula, a field or a sum prints as it reads, once: on a
