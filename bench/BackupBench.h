@@ -52,7 +52,8 @@ inline bool FloorBackup(DbAdo &db, const QString &file)
     QFile::remove(file);
     QSqlQuery q(db.Database());
     if (db.DbKind() != DbAdo::KindServer) {
-        if (!q.exec(QStringLiteral("VACUUM INTO '%1'").arg(file)))
+        // The engine's own copy, as the program makes it (a statement's VACUUM INTO is refused).
+        if (!db.CopyLocalFile(file))
             return false;
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor-copy"));
         bool ok = false;
