@@ -388,8 +388,10 @@ QList<OwnerType> ownerTypes(bool server)
                  }},
                 {QStringLiteral("DATE"), [](SeededCases &c) { return QStringLiteral("'20%1-0%2-1%3'").arg(c.Int(10, 99)).arg(c.Int(1, 9)).arg(c.Int(0, 9)); }},
                 {QStringLiteral("BLOB"), [](SeededCases &c) { return QStringLiteral("X'%1'").arg(QString::number(c.Int(0, 0xffffff), 16).rightJustified(6, QLatin1Char('0'))); }},
+                // A text of \x and hex digits alone in a column of no type reads back as the blob it
+                // spells (the README names it): the drawn text ends in a letter no hex has.
                 {QString(), [](SeededCases &c) {
-                     return c.Int(0, 1) ? QStringLiteral("X'00ff'") : quotedText(drawnText(c) + QStringLiteral("x"));
+                     return c.Int(0, 1) ? QStringLiteral("X'00ff'") : quotedText(drawnText(c) + QStringLiteral("z"));
                  }}};
     return {{QStringLiteral("integer"), whole},
             {QStringLiteral("bigint"), [](SeededCases &c) { return QString::number(qint64(c.Int(-2000000000, 2000000000)) * 4611686); }},
