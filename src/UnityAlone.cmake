@@ -29,6 +29,7 @@ set(SPADESK_UNITY_ALONE
     data/mdlDbConn.cpp
     data/mdlDbMng.cpp
     data/mdlDbSys.cpp
+    data/mdlInitMtl.cpp
     data/mdlJXC.cpp
     data/mdlOrderCode.cpp
     data/mdlParmSet.cpp

@@ -151,9 +151,10 @@ bool storedChecks(const StockPlaces &places, const QDateTime &from, DbAdo &db, Q
     return true;
 }
 
-// The check's worth is its differences as stored. Its header is written unless another
-// command holds it: that one is saving the check (taking every book anew after this
-// transaction) or changing only its state.
+// The check's worth is its differences as stored, and its version moves on: a window that
+// loaded the check before its lines were taken anew is refused its save, as for any change by
+// another workstation. Its header is written unless another command holds it: that one is
+// saving the check (taking every book anew after this transaction) or changing only its state.
 bool restoreCheckWorth(const StoredCheck &c, DbAdo &db)
 {
     RecordsetPtr rs = db.OpenRecordsetParams(QStringLiteral("Select Sum(SumP) From ") + GetOrderDetailTable(kStockCheck)
@@ -167,7 +168,7 @@ bool restoreCheckWorth(const StoredCheck &c, DbAdo &db)
                             ? QStringLiteral(" Where ID In (Select ID From ") + table
                                   + QStringLiteral(" Where ID = ? For Update Skip Locked)")
                             : QStringLiteral(" Where ID = ?");
-    return db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set TotalPrice = ?") + row, {worth, c.id});
+    return db.ExecuteSqlParams(QStringLiteral("Update ") + table + QStringLiteral(" Set TotalPrice = ?, RowVer = Coalesce(RowVer, 0) + 1") + row, {worth, c.id});
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
-// What backing up and restoring (mdlBackRestore.cpp, mdlBackRestoreLoaded.cpp, the lock of
-// restores and the clearing of killed ones' leftovers in RestoreLeftovers.cpp) shares with
-// compacting a set (mdlCompact.cpp); nothing else includes it.
+// What backing up and restoring (mdlBackRestore.cpp, mdlBackRestoreLoaded.cpp, the restore on
+// the server in mdlBackRestoreServer.cpp, the lock of restores and the clearing of killed
+// ones' leftovers in RestoreLeftovers.cpp) shares with compacting a set (mdlCompact.cpp);
+// nothing else includes it.
 
 #include "BackupFile.h"
 #include "DbSchema.h"
@@ -28,6 +29,23 @@ inline constexpr char kAccountDef[] = "tmpzq.sys";
 // ("" when they make one this version restores); mdlBackRestoreLoaded.cpp.
 QString loadedProblem(const BackupFile::Loaded &loaded, const QString &dbDir, const DbSchema::DatabaseDef &def,
                       const QString &file);
+
+// Logs the engine's text of a failure and gives the user's words for it.
+QString logged(const QString &proc, const QString &where, const QString &raw, const QString &words);
+// The owner's code a restore loaded (views, triggers, functions): made again in target once
+// the user agreed, else named in *leftOut. Empty on success, else why the restore cannot go on.
+QString ownersCode(DbAdo &target, const BackupFile::Loaded &loaded, QStringList *leftOut);
+// Tells the user which of the owner's code a restore that is done left out, and why.
+void tellLeftOut(const QStringList &leftOut, bool proven);
+// The database definition of defFile in the installation's sources (dbDir their folder).
+bool restoredDef(const QString &defFile, QString *dbDir, DbSchema::DatabaseDef *def, QString *error);
+
+// The name of an existing database as the server spells it; empty when there is none
+// (mdlBackRestoreServer.cpp).
+QString serverDatabaseName(DbAdo &db, const QString &name);
+// Restores file as the server's database (defFile its definition; replace: in the place of
+// an existing one). Empty text on success, else the user's words.
+QString serverRestore(const QString &file, const QString &database, const QString &defFile, bool replace);
 
 // Takes the lock of restores of name on admin (the maintenance database of the server); false
 // while another restore of it runs, or another workstation clears what a killed one left.

@@ -57,6 +57,7 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     m_orderType = orderType;
     m_settled = false;
     m_loaded = false;
+    m_guest.reset();
     m_prep = SettlePrep();
     if (!PrepareSettle(db, m_work, moduleId, billMan, m_prep, error))
         return false;
@@ -92,10 +93,13 @@ bool HotelSettle::Load(DbAdo &db, const clsHotel &board, int moduleId, int order
     // A bill opened with a member's card is settled at the member's discount, as when the
     // card is given at the settlement.
     if (!m_work.CustomerCode.trimmed().isEmpty()) {
+        keepGuest();
         RecordsetPtr member =
             db.OpenRecordsetParams(QStringLiteral("Select * From Member Where Code=?"), {m_work.CustomerCode.trimmed()});
-        if (member && !member->Eof())
+        if (member && !member->Eof()) {
             takeMemberDiscount(db, *member);
+            takeDue(due);
+        }
     }
 
     m_kinds = std::make_unique<clsPayKinds>(m_work);
@@ -332,11 +336,61 @@ bool HotelSettle::FillMember(DbAdo &db, const QString &code)
         Warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
         return false;
     }
-    for (const auto &[field, value] : GuestFieldsOf(*rs))
+    // A second card: the first one's member goes, his discount with him.
+    const double oldDue = m_work.SSMoney();
+    if (m_guest)
+        restoreGuest();
+    keepGuest();
+    for (const auto &[field, value] : GuestFieldsOf(*rs)) {
+        m_guest->fields << field;
         m_work.SetValue(field, value);
+    }
     takeMemberDiscount(db, *rs);
+    takeDue(oldDue);
     CardCode = m_work.CustomerCode;
     return true;
+}
+
+bool HotelSettle::SetCardText(const QString &text)
+{
+    CardCode = text;
+    if (!text.trimmed().isEmpty() || !m_guest)
+        return false;
+    const double oldDue = m_work.SSMoney();
+    restoreGuest();
+    takeDue(oldDue);
+    return true;
+}
+
+void HotelSettle::keepGuest()
+{
+    if (m_guest)
+        return;
+    Guest g;
+    g.work = m_work;
+    g.lines = m_prep.Lines;
+    for (const clsHotelPtr &b : std::as_const(m_prep.Bills))
+        g.billTotals << b->TotalPrice;
+    g.caption = m_prep.Caption;
+    m_guest = std::move(g);
+}
+
+void HotelSettle::restoreGuest()
+{
+    const Guest g = std::move(*m_guest);
+    m_guest.reset();
+    for (const QString &field : g.fields)
+        m_work.SetValue(field, g.work.Value(field));
+    m_work.CustomerCode.clear();
+    m_work.Agio = g.work.Agio;
+    if (!g.priced)
+        return;
+    // The lines as they were listed (SettleLinesAgio put discounted copies in their place).
+    m_prep.Lines = g.lines;
+    for (qsizetype i = 0; i < m_prep.Bills.size() && i < g.billTotals.size(); ++i)
+        m_prep.Bills[i]->TotalPrice = g.billTotals.at(i);
+    m_prep.Caption = g.caption;
+    m_work.TotalPrice = g.work.TotalPrice;
 }
 
 void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
@@ -349,9 +403,12 @@ void HotelSettle::takeMemberDiscount(DbAdo &db, Recordset &member)
     m_work.Agio = agio;
     // The member's discount reaches the lines being settled, so what is due (and what
     // the card pays) is the discounted total.
-    const double oldDue = m_work.SSMoney();
-    if (!SettleLinesAgio(db, m_prep, m_work, m_board, agio))
-        return;
+    if (SettleLinesAgio(db, m_prep, m_work, m_board, agio) && m_guest)
+        m_guest->priced = true;
+}
+
+void HotelSettle::takeDue(double oldDue)
+{
     const double due = m_work.SSMoney();
     // Money the cashier has not typed yet follows the amount due.
     if (m_paid == MoneyText(qMax(0.0, oldDue))) {

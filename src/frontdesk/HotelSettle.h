@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class DbAdo;
 class QWidget;
@@ -98,8 +99,14 @@ public:
     bool BCard = false;    // 结账时自动退房卡
 
     // The member of a card number fills the bill's guest (code, name, grade, address, id,
-    // phone, sex, discount); an unknown number is told and changes nothing.
+    // phone, sex, discount); an unknown number is told and changes nothing. A second card
+    // replaces the first one's member, his discount too.
     bool FillMember(DbAdo &db, const QString &code);
+    // The card field as typed (CardCode). Emptied, it drops the member a card brought, the
+    // one the bill was opened with too: his guest fields and his discount go, and the bill is
+    // priced as a guest's again, so that OK stores what the window then shows. True when
+    // the member was dropped (the amounts changed).
+    bool SetCardText(const QString &text);
 
     // The fields a cashier types in the window's header besides the payment (signed and
     // voucher amounts, guest name, account, remark, free texts; the total of a settlement
@@ -138,6 +145,13 @@ private:
     // or with several modes.
     // The member's own discount (YHAgio) on the lines being settled, with what is due.
     void takeMemberDiscount(DbAdo &db, Recordset &member);
+    // What is due after the bill's total changed from oldDue: the money the cashier has not
+    // typed yet follows it, and the change.
+    void takeDue(double oldDue);
+    // The bill as it was before a member was taken (once, before the first member).
+    void keepGuest();
+    // Back to that bill: the member's fields and the prices his discount gave are undone.
+    void restoreGuest();
 
     clsHotel m_work;
     clsHotel m_board;
@@ -151,6 +165,18 @@ private:
     bool m_stale = false;
     bool m_gzByMode = false;  // the on-account box was ticked by the payment mode
     double m_signedAmount = 0;  // the amount the signer in m_work.QDMan signed for
+    // The bill before a member was taken: the guest fields and the discount, and the lines'
+    // prices and totals (priced: a member's discount changed them). Empty without a member.
+    struct Guest
+    {
+        clsHotel work;
+        QStringList fields;  // the guest fields the member filled
+        QList<clsMtlPtr> lines;
+        QList<double> billTotals;
+        QString caption;
+        bool priced = false;
+    };
+    std::optional<Guest> m_guest;
 };
 
 // ---- the settlement receipt ----

@@ -220,7 +220,7 @@ void HotelSettlePane::build()
         m_change->setText(m_logic.ChangeText());
     });
     connect(m_mode, &QComboBox::currentTextChanged, this, [this](const QString &text) { takePayMode(text); });
-    connect(m_card, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
+    connect(m_card, &QLineEdit::textEdited, this, &HotelSettlePane::takeCardText);
     connect(m_card, &QLineEdit::returnPressed, this, [this] { TakeMember(m_card->text()); });
     QAction *pickMember = m_card->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     pickMember->setToolTip(QStringLiteral("选择会员"));
@@ -279,6 +279,21 @@ void HotelSettlePane::build()
 
 void HotelSettlePane::Refresh()
 {
+    showAll();
+    m_paid->setFocus();
+    m_paid->selectAll();
+}
+
+void HotelSettlePane::takeCardText(const QString &text)
+{
+    // The card emptied drops its member: the prices change where the cashier is typing,
+    // who stays there.
+    if (m_logic.SetCardText(text))
+        showAll();
+}
+
+void HotelSettlePane::showAll()
+{
     m_flag->setText(m_logic.Prep().Caption);
     {
         const QSignalBlocker block(m_left);
@@ -319,8 +334,6 @@ void HotelSettlePane::Refresh()
     m_remark->setText(m_logic.Remark);
     showKinds();
     showAmounts();
-    m_paid->setFocus();
-    m_paid->selectAll();
     emit refreshed();
 }
 
@@ -452,7 +465,7 @@ void HotelSettlePane::BindHeader(ControlItems &items)
     // Enter in the header's card field is the window's: it hands the member over
     // (TakeMember).
     if (ControlItem *card = header("customercode"); card && card->txtBox)
-        connect(card->txtBox, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.CardCode = text; });
+        connect(card->txtBox, &QLineEdit::textEdited, this, &HotelSettlePane::takeCardText);
     Refresh();
 }
 
@@ -466,11 +479,11 @@ void HotelSettlePane::takePayMode(const QString &text)
 void HotelSettlePane::takeTyped()
 {
     m_logic.Remark = m_remark->text();
-    m_logic.CardCode = m_card->text();
     if (ControlItem *item = header("Remark"))
         m_logic.Remark = item->Text();
-    if (ControlItem *item = header("customercode"))
-        m_logic.CardCode = item->Text();
+    const ControlItem *card = header("customercode");
+    if (m_logic.SetCardText(card ? card->Text() : m_card->text()))
+        showAll();
     if (ControlItem *item = header("SKMode"))
         m_logic.SKMode = item->Text();
     if (ControlItem *item = header("BKZFMoney"); item && item->Text() != m_logic.PaidText())

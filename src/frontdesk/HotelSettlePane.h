@@ -99,6 +99,9 @@ protected:
 
 private:
     void build();
+    // Everything the logic holds, shown (Refresh without moving the focus).
+    void showAll();
+    void takeCardText(const QString &text);
     void showLines(int row);
     void showAmounts();
     void showKinds();

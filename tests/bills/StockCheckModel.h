@@ -133,7 +133,7 @@ inline double quantity(SeededCases &cases, const Model &model, const ModelBill &
 
 // The bill stored as the model holds it: new, or loaded from the database and saved again
 // with the model's quantities (a goods the model no longer has is no line of it).
-inline bool store(DbAdo &db, ModelBill &b, bool isNew)
+inline bool store(DbAdo &db, ModelBill &b, bool isNew, bool reloaded = false)
 {
     if (!b.window)
         b.window = std::make_shared<clsBill>();
@@ -185,6 +185,13 @@ inline bool store(DbAdo &db, ModelBill &b, bool isNew)
     }
     bill.Lines = lines;
     if (!bill.Save(&db)) {
+        // A check whose lines a movement stored before it took anew since its window loaded
+        // it was changed meanwhile: refused, the window loads it again and the change is typed
+        // anew. No other bill is changed by another's save here.
+        if (!isNew && !reloaded && b.isCheck() && bill.Stale()) {
+            b.window.reset();
+            return store(db, b, false, true);
+        }
         qWarning("%s: %s", qPrintable(b.code), qPrintable(bill.LastError()));
         return false;
     }

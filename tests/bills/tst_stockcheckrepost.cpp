@@ -134,8 +134,12 @@ private slots:
         QCOMPARE(worth(db, b.Header.Code), 2 * (40.0 - bookOfB));
         QCOMPARE(stockOf(db, kCK, "G1"), stock);
         QCOMPARE(value(db, "Select Sum(Amount*IOType) From v_cjkc Where CkName = ? And CLCode = 'G1'", {kCK}), stock);
-        // B saved again as it is changes nothing.
+        // B as loaded before its lines were taken anew is another workstation's change behind
+        // it; loaded again and saved as it is, it changes nothing.
         b.Lines[0]->AmountExec = 40;
+        QVERIFY(!b.Save() && b.Stale());
+        const QString codeOfB = b.Header.Code;
+        QVERIFY(b.Load(52, codeOfB));
         QVERIFY(saved(b));
         QCOMPARE(difference(db, b.Header.Code), 40.0 - bookOfB);
         QCOMPARE(stockOf(db, kCK, "G1"), stock);
@@ -198,6 +202,51 @@ private slots:
         QCOMPARE(stockOf(db, kCK, "G1"), 38.0 + 6 * after);
         QCOMPARE(stockOf(db, kCK, "G2"), 5.0 + after);
         QCOMPARE(worth(db, b.Header.Code), 2 * (40.0 - (45 + 6 * before) + 5.0 - before));
+    }
+
+    // A window holds check B as loaded; another workstation saves a movement before it, which
+    // takes B's lines anew (or one after it, which leaves B alone). B's version moves with its
+    // lines: its save from the window is refused as changed by someone else, and nothing of
+    // it is written.
+    void checkLoadedBeforeRepost_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("hour");
+        for (int kind : {int(TestDb::Local), int(TestDb::Server)}) {
+            if (!TestDb::KindWanted(kind))
+                continue;
+            const char *e = kind == TestDb::Local ? "sqlite" : "postgres";
+            QTest::addRow("%s before the check", e) << kind << 12;
+            QTest::addRow("%s after the check", e) << kind << 20;
+        }
+    }
+    void checkLoadedBeforeRepost()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, hour);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(received(db));
+        clsBill b = at(52, 18, {counted("G1", 40)});
+        QVERIFY(saved(b));
+        const double versionBefore = value(db, "Select RowVer From JXC_IOCK Where ID = ?", {b.Header.ID});
+        DbAdoPtr other = env.Connect();
+        QVERIFY(other);
+        clsBill sale = at(41, hour, {line("G1", 3, 5)});
+        QVERIFY(saved(sale, other.get()));
+        other->CloseConnection();
+        const bool reposted = hour < 18;
+        QCOMPARE(difference(db, b.Header.Code), reposted ? -2.0 : -5.0);
+        QCOMPARE(value(db, "Select RowVer From JXC_IOCK Where ID = ?", {b.Header.ID}) != versionBefore, reposted);
+        b.Lines[0]->AmountExec = 39;
+        if (!reposted) {
+            QVERIFY(saved(b));
+            return;
+        }
+        QVERIFY(!b.Save());
+        QVERIFY(b.Stale());
+        QCOMPARE(difference(db, b.Header.Code), -2.0);
+        QCOMPARE(stockOf(db, kCK, "G1"), 40.0);
     }
 
     // A workstation saving check B holds its header when a back-dated sale is saved on

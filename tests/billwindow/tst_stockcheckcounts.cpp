@@ -96,7 +96,8 @@ private slots:
     // in the same window or opened again. Its beer line is stored (52 counted, difference
     // 0). A transfer of 2 beers dated that afternoon is stored after it: the check opened and
     // saved again takes the afternoon's book of 50 against the 52 counted and leaves 52, its
-    // beer line +2; saved once more, nothing changes.
+    // beer line +2; saved once more, nothing changes. The window that saved it before the
+    // transfer is told the check changed and shows it again first.
     void countAtItsBook_data()
     {
         QTest::addColumn<int>("kind");
@@ -132,6 +133,14 @@ private slots:
         QVERIFY(beerMovedOut(db));
         dlgOrder *again = reopened ? opened(bill) : w;
         QVERIFY(again);
+        if (!reopened) {
+            // The transfer took the stored check's lines anew: the window that loaded it before
+            // is refused, and shows the stored check again.
+            msgs.Clear();
+            again->Button(QStringLiteral("edit"));
+            QVERIFY2(msgs.LastText().contains(QStringLiteral("已重新读取该单据")), qPrintable(msgs.LastText()));
+            showsLine(again, kBeer, 50, 52, 4);
+        }
         for (int save = 0; save < 2; ++save) {
             QVERIFY(changed(again, msgs));
             showsLine(again, kBeer, 50, 52, 4);

@@ -69,6 +69,16 @@ clsHotel SettledOnce(DbAdo &db)
     return StoredPayment(db, s.Work().BillCode);
 }
 
+// The member of card 12345 with a discount of 0.8, the drink D1 (whose discount flag is
+// drinkFlag), and room 101 stayed in: the room at 168 and two drinks at 6, a deposit of 50.
+bool MemberAndStay(DbAdo &db, int drinkFlag)
+{
+    return AddMember(db, 500) && db.ExecuteSql("Update Member Set YHAgio=0.8 Where ID=1")
+           && db.ExecuteSql(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, AgioFlag) Values (1, 'D1', 'D1', %1)")
+                                .arg(drinkFlag))
+           && Stay(db, 50);
+}
+
 // A card reader on the till (no card on it yet); null when the card module did not open it.
 std::shared_ptr<FakeCardReader> UseFakeReader()
 {
@@ -425,11 +435,7 @@ private slots:
         TESTDB_OPEN(env, kind);
         SetUp();
         DbAdo &db = *env.Db();
-        QVERIFY(AddMember(db, 500));
-        QVERIFY(db.ExecuteSql("Update Member Set YHAgio=0.8 Where ID=1"));
-        QVERIFY(db.ExecuteSql(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, AgioFlag) Values (1, 'D1', 'D1', %1)")
-                                  .arg(drinkFlag)));
-        QVERIFY(Stay(db, 50));
+        QVERIFY(MemberAndStay(db, drinkFlag));
         if (roomAgio != 1)
             QVERIFY(db.ExecuteSql(QStringLiteral("Update Hotel_XFMX Set Agio=%1, CJPrice=%2, Price=%2 Where IsRoom=1")
                                       .arg(roomAgio)
@@ -487,6 +493,75 @@ private slots:
         QTEST(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), "roomSum");
         QTEST(Scalar(db, "Select SumP From Hotel_XFMX Where CLCode='D1'").toDouble(), "drinkSum");
         QCOMPARE(Count(db, "Select Count(*) From Hotel_XFMX Where StopJS=1"), 2);
+    }
+
+    // The card field emptied after the card was read (or with the card the bill was opened
+    // with) drops the member: his discount goes, the lines, the bill and what is due are the
+    // guest's again, and so is what OK stores. A second card of a member without a discount
+    // of his own replaces the first one's member, his discount too.
+    void memberCardCleared_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        for (int k : {0, 1}) {
+            const char *e = k == 0 ? "sqlite " : "postgres ";
+            for (const char *how : {"read, cleared", "opened with it, cleared", "second card"})
+                QTest::newRow(QByteArray(e).append(how).constData()) << k << QString::fromLatin1(how);
+        }
+    }
+    void memberCardCleared()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(MemberAndStay(db, 1));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag) Values (2, '67890', '会员乙', 0, '可用')"));
+        const bool opened = how.startsWith(QLatin1String("opened"));
+        if (opened)
+            QVERIFY(db.ExecuteSql("Update Hotel_BKKD Set CustomerCode='12345', Customer='会员甲'"));
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        const QString guest = s.Work().Customer, grade = s.Work().CusGrade;
+        RecordingMsgService msg;
+        const auto typeCard = [&](const char *code) {
+            pane.CardEdit()->setText(QString::fromLatin1(code));
+            QTest::keyClick(pane.CardEdit(), Qt::Key_Return);
+        };
+        if (!opened)
+            typeCard("12345");
+        QCOMPARE(s.Work().TotalPrice, 144.0);
+        QCOMPARE(pane.DueEdit()->text(), QStringLiteral("94"));
+        QString member;
+        if (how == QLatin1String("second card")) {
+            typeCard("67890");
+            member = QStringLiteral("67890");
+            QCOMPARE(s.Work().Customer, QStringLiteral("会员乙"));
+        } else {
+            pane.CardEdit()->selectAll();
+            QTest::keyClick(pane.CardEdit(), Qt::Key_Backspace);
+            QCOMPARE(pane.CardEdit()->text(), QString());
+            QCOMPARE(s.Work().Customer, guest);
+            QCOMPARE(s.Work().CusGrade, grade);
+        }
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(s.Work().CustomerCode, member);
+        QCOMPARE(s.Work().TotalPrice, 180.0);
+        QCOMPARE(pane.DueEdit()->text(), QStringLiteral("130"));
+        QCOMPARE(pane.PaidEdit()->text(), QStringLiteral("130"));
+        QCOMPARE(pane.BillList()->topLevelItem(0)->text(3), Money::Text(180));
+        QCOMPARE(pane.LineList()->item(0, 3)->text(), QStringLiteral("168.00"));
+        QVERIFY(pane.Settle());
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select Coalesce(CustomerCode, '') From Hotel_SFB").toString(), member);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 180.0);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), 130.0);
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_BKKD").toDouble(), 180.0);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), 168.0);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where CLCode='D1'").toDouble(), 12.0);
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 500.0);
     }
 
     // The on-account box takes digits and a point only; once its number is above the bill

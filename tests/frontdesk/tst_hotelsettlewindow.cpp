@@ -113,6 +113,15 @@ bool OpenRoomThroughTheWindow(DbAdo &db)
     return msg.calls.isEmpty() && Count(db, "Select State From Hotel Where Code='101'") == 1;
 }
 
+// The member of card 12345 with a discount of 0.8, and room 101 opened through the bill
+// window without a deposit.
+bool MemberInRoom(DbAdo &db)
+{
+    SetUp();
+    return AddMember(db, 500) && db.ExecuteSql("Update Member Set YHAgio=0.8 Where ID=1")
+           && db.ExecuteSql("Update Hotel Set PriceYJ=0 Where Code='101'") && OpenRoomThroughTheWindow(db);
+}
+
 class TestHotelSettleWindow : public QObject
 {
     Q_OBJECT
@@ -266,12 +275,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         TESTDB_OPEN(env, kind);
-        SetUp();
         DbAdo &db = *env.Db();
-        QVERIFY(AddMember(db, 500));
-        QVERIFY(db.ExecuteSql("Update Member Set YHAgio=0.8 Where ID=1"));
-        QVERIFY(db.ExecuteSql("Update Hotel Set PriceYJ=0 Where Code='101'"));  // no deposit
-        QVERIFY(OpenRoomThroughTheWindow(db));
+        QVERIFY(MemberInRoom(db));
         RecordingMsgService msg;
         FrontDeskWindow settle;
         QVERIFY(settle.Open(db, "101", 1166));
@@ -301,6 +306,40 @@ private slots:
         QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 365.6);
         QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), 134.4);
         QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where IsRoom=1").toDouble(), 0.8);
+    }
+
+    // The card number typed in the header and then emptied there: the member and his discount
+    // go, the header shows the guest's total and amount due again, and OK stores those.
+    void memberCardClearedInTheHeader_data() { TestDb::AddKinds(); }
+    void memberCardClearedInTheHeader()
+    {
+        QFETCH(int, kind);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(MemberInRoom(db));
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        ControlItem *card = settle.w->Header().Items().GetItem("customercode");
+        QVERIFY(card && card->txtBox);
+        card->txtBox->setText(QStringLiteral("12345"));
+        QTest::keyClick(card->txtBox, Qt::Key_Return);
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("134.4"));
+        card->txtBox->selectAll();
+        QTest::keyClick(card->txtBox, Qt::Key_Backspace);
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(settle.Field("customercode"), QString());
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("168"));
+        QCOMPARE(settle.Field("SSMoney"), QStringLiteral("168"));
+        QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("168"));
+        settle.mode->RelOperBox()->setChecked(false);
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select TotalPrice From Hotel_SFB").toDouble(), 168.0);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), 168.0);
+        QCOMPARE(Scalar(db, "Select Coalesce(CustomerCode, '') From Hotel_SFB").toString(), QString());
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), 168.0);
+        QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 500.0);
     }
 
     // Settling a merged bill: the left list holds the main place with its linked place under
