@@ -78,6 +78,27 @@ public:
 
     void BeginCase() { payments_.clear(); }
 
+    // Steps towards a settlement redone, for a seed whose steps stored none (a redo is one
+    // step in five, and only of a bill the case settled): a room opened, settled and its
+    // settlement redone, each tried again where the window refused it. False when a check
+    // failed.
+    bool RedoOnce(int tries)
+    {
+        for (int i = 0; i < tries && redone == 0; ++i) {
+            cases_.Step();
+            const QStringList open = Rooms(1), free = Rooms(0);
+            if (!payments_.isEmpty())
+                RedoInWindow();
+            else if (!open.isEmpty())
+                SettleInWindow(cases_.Pick(open));
+            else if (!free.isEmpty())
+                OpenInWindow(cases_.Pick(free));
+            if (QTest::currentTestFailed())
+                return false;
+        }
+        return SettleAll();
+    }
+
     int settled = 0, redone = 0, refused = 0;  // window OKs stored, and refused
 
 private:
@@ -345,6 +366,8 @@ private slots:
             if (!play.SettleAll())
                 return;
         }
+        if (cases.Count() >= 20 && play.redone == 0 && !play.RedoOnce(30))
+            return;
         qInfo("%d cases (seed %llu): %d settled, %d redone, %d refused through the windows", cases.Count(), cases.Seed(),
               play.settled, play.redone, play.refused);
         if (cases.Count() >= 20)
