@@ -19,12 +19,8 @@
 // column and the value, in the user's words (DbRangeRefusal). RangeRefusal finds such a value
 // a file already holds (a backup refuses to write what its restore would refuse).
 //
-// A table gets its triggers when the connection first writes it: the authorizer tells which
-// tables a statement writes (itself or through the file's own triggers) while it is prepared,
-// and the statement is compiled again with the triggers made. Making them for every table of
-// a set at the first write took longer than most commands a connection runs. A file with
-// triggers of its own gets them on every table, as a bulk insert runs without triggers only
-// where it has none.
+// Every table gets its triggers when the connection opens, in one transaction of the temporary
+// schema: a write of any path, the first included, finds them there.
 //
 // The triggers follow the file's tables: before a statement that writes, two cached reads of
 // the schema versions tell whether anything changed since they were made (a table made,
@@ -327,15 +323,14 @@ qint64 stepNumber(sqlite3_stmt *st)
     return v;
 }
 
-// The authorizer: notes the tables of the main file a statement inserts into or updates, and
-// refuses a file attached. An attached file (the set's own among them) would be written
+// The authorizer: refuses a file attached. An attached file (the set's own among them) would be written
 // without the connection's triggers, which judge the main file's tables only, and VACUUM
 // INTO, which the engine authorizes as the attaching of its target, writes a whole copy of
 // the set where the statement names, outside the backup's rules. A plain VACUUM attaches a
 // temporary file with no name. A rollback to a savepoint takes back the triggers it undoes,
 // and leaves the temporary schema's version at a number it may reach again: the triggers are
 // compared again before the next write.
-int noteWrites(void *self, int action, const char *table, const char *operation, const char *database, const char *)
+int noteWrites(void *self, int action, const char *table, const char *, const char *, const char *)
 {
     auto *d = static_cast<DbAdo::Private *>(self);
     if (action == SQLITE_ATTACH && table && *table && !d->ownCopy) {
@@ -345,14 +340,6 @@ int noteWrites(void *self, int action, const char *table, const char *operation,
     if ((action == SQLITE_SAVEPOINT && table && qstrcmp(table, "ROLLBACK") == 0)
         || (action == SQLITE_TRANSACTION && table && qstrcmp(table, "ROLLBACK") == 0))
         d->rangeTemp = -1;
-    (void)operation;
-    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE) && table && database && qstrcmp(database, "main") == 0
-        && qstrnicmp(table, "sqlite_", 7) != 0) {
-        QStringList &writes = static_cast<DbAdo::Private *>(self)->rangeWrites;
-        const QString name = QString::fromUtf8(table);
-        if (!writes.contains(name))
-            writes.append(name);
-    }
     return SQLITE_OK;
 }
 } // namespace
@@ -363,7 +350,7 @@ void DbAdo::Private::watchWrites()
         sqlite3_set_authorizer(handle, noteWrites, this);
 }
 
-bool DbAdo::Private::keepRanges(QStringList writes)
+bool DbAdo::Private::keepRanges()
 {
     if (isServer() || !handle)
         return true;
@@ -380,79 +367,66 @@ bool DbAdo::Private::keepRanges(QStringList writes)
     }
     const qint64 mainVersion = stepNumber(rangeMainStmt);
     const qint64 tempVersion = stepNumber(rangeTempStmt);
-    bool wider = false;
-    for (QString &t : writes) {
-        t = t.toLower();
-        wider = wider || !rangeWanted.contains(t);
-    }
-    if (!wider && mainVersion == rangeMain && tempVersion == rangeTemp && mainVersion >= 0)
+    if (mainVersion == rangeMain && tempVersion == rangeTemp && mainVersion >= 0)
         return true;
     // The tables anew when the main schema changed; otherwise (a temporary table, a rollback)
     // the triggers kept are only compared with those the engine holds, and the tables read
     // anew when they cannot be made as kept.
-    // The columns of a table are read when its triggers are first made, of every table at once
-    // only for a file with triggers of its own.
     const bool reread = mainVersion != rangeMain || mainVersion < 0;
     if (reread) {
         rangeTables.clear();
         rangeTriggers.clear();
-        rangeBuilt.clear();
         rangeOwnTriggers = sqliteFirstText(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'") != "0";
-        if (rangeOwnTriggers && !readRanges(handle, QString(), &rangeTables)) {
+        if (!readRanges(handle, QString(), &rangeTables)) {
             rangeMain = -1;
             return false;
+        }
+        for (const RangeTable &t : std::as_const(rangeTables)) {
+            const auto [inserted, updated] = triggersOf(t);
+            if (!inserted.isEmpty()) {
+                rangeTriggers.insert(kInsertPrefix + t.name, inserted.toUtf8());
+                rangeTriggers.insert(kUpdatePrefix + t.name, updated.toUtf8());
+            }
         }
     }
-    for (const QString &t : std::as_const(writes))
-        rangeWanted.insert(t);
-    const auto build = [this](const QString &name) {
-        if (rangeBuilt.contains(name))
-            return true;
-        if (!rangeOwnTriggers && !readRanges(handle, name, &rangeTables))
-            return false;
-        rangeBuilt.insert(name);
-        const auto t = rangeTables.constFind(name);
-        if (t == rangeTables.cend())
-            return true;
-        const auto [inserted, updated] = triggersOf(*t);
-        if (!inserted.isEmpty()) {
-            rangeTriggers.insert(kInsertPrefix + t->name, inserted);
-            rangeTriggers.insert(kUpdatePrefix + t->name, updated);
-        }
-        return true;
-    };
-    const QStringList all = rangeOwnTriggers ? rangeTables.keys() : rangeWanted.values();
-    for (const QString &t : all)
-        if (!build(t)) {
-            rangeMain = -1;
-            return false;
-        }
     // What the engine holds, against what should be: those that differ made anew, those of
-    // ours no table needs any more dropped.
-    QHash<QString, QString> held;
+    // ours no table needs any more dropped. Compared as the bytes the engine keeps: a report
+    // that makes temporary tables by the thousand has them all compared after each.
+    QByteArray sql;
+    QSet<QString> same;
     {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger'", -1, &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(handle, "SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'spadesk\\_range\\_%' ESCAPE '\\'",
+                               -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
             return false;
         }
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QString name = columnText(st, 0);
-            if (name.startsWith(kInsertPrefix) || name.startsWith(kUpdatePrefix))
-                held.insert(name, columnText(st, 1));
+            // One of another letter case takes the name of ours (the engine's names ignore it).
+            if (!name.startsWith(kInsertPrefix, Qt::CaseInsensitive) && !name.startsWith(kUpdatePrefix, Qt::CaseInsensitive))
+                continue;
+            const auto *text = static_cast<const char *>(sqlite3_column_blob(st, 1));
+            const auto wanted = rangeTriggers.constFind(name);
+            if (wanted != rangeTriggers.cend() && QByteArrayView(text, sqlite3_column_bytes(st, 1)) == QByteArrayView(*wanted))
+                same.insert(name);
+            else
+                sql += "DROP TRIGGER temp." + SqlIdent(name).toUtf8() + "; ";
         }
         sqlite3_finalize(st);
     }
-    QString sql;
-    for (auto it = held.cbegin(); it != held.cend(); ++it)
-        if (rangeTriggers.value(it.key()) != it.value())
-            sql += QStringLiteral("DROP TRIGGER temp.%1; ").arg(SqlIdent(it.key()));
     for (auto it = rangeTriggers.cbegin(); it != rangeTriggers.cend(); ++it)
-        if (held.value(it.key()) != it.value())
-            sql += QStringLiteral("CREATE TEMP ") + it.value().mid(7) + QStringLiteral("; ");
-    if (!sql.isEmpty() && !sqliteExec(handle, sql.toUtf8().constData())) {
+        if (!same.contains(it.key()))
+            sql += "CREATE TEMP " + it.value().sliced(7) + "; ";
+    // Outside a transaction, in one of their own: the temporary schema is written once, not
+    // once for each trigger.
+    if (!sql.isEmpty() && sqlite3_get_autocommit(handle))
+        sql = "BEGIN; " + sql + "COMMIT;";
+    if (!sql.isEmpty() && !sqliteExec(handle, sql.constData())) {
+        if (!sqlite3_get_autocommit(handle) && sql.startsWith("BEGIN"))
+            sqliteExec(handle, "ROLLBACK");
         rangeMain = -1;
-        return !reread && keepRanges({});
+        return !reread && keepRanges();
     }
     rangeMain = mainVersion;
     rangeTemp = sql.isEmpty() ? tempVersion : stepNumber(rangeTempStmt);
@@ -461,11 +435,11 @@ bool DbAdo::Private::keepRanges(QStringList writes)
 
 void DbAdo::Private::keepRangesAfterRollback()
 {
-    // The rollback took back the triggers the transaction made for the tables it first wrote;
+    // The rollback took back the triggers the transaction made again (a table altered in it);
     // made again now, outside a transaction, they stay: a command that is refused and tried
     // again does not make them each time.
-    if (!isServer() && handle && !rangeWanted.isEmpty() && sqlite3_get_autocommit(handle))
-        keepRanges({});
+    if (!isServer() && handle && rangeMainStmt && sqlite3_get_autocommit(handle))
+        keepRanges();
 }
 
 void DbAdo::Private::dropRanges(const QByteArray &alter)
@@ -500,8 +474,6 @@ void DbAdo::Private::forgetRanges()
     rangeMainStmt = rangeTempStmt = nullptr;
     rangeTriggers.clear();
     rangeTables.clear();
-    rangeWanted.clear();
-    rangeBuilt.clear();
     rangeMain = rangeTemp = -1;
 }
 
