@@ -40,19 +40,20 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
+#include <cmath>
 #include <limits>
 
 using namespace DbAdoEngine;
 
 namespace
 {
-const char kRefuseFunction[] = "spadesk_range_refused";
 const char kJudgeFunction[] = "spadesk_value_refused";
-const char kTextTestFunction[] = "spadesk_text_refused";
-const char kJudgedRefuseFunction[] = "spadesk_value_refusal";
+const char kRowRefuseFunction[] = "spadesk_row_refusal";
 const char kRowTestFunction[] = "spadesk_values_refused";
-// The most values one call of the row's test takes (the engine allows 127 arguments).
+// The most values one call of the row's test takes (the engine allows 127 arguments), and of
+// the refusal, which takes each value's column name beside it.
 constexpr int kRowTestValues = 100;
+constexpr int kRowRefusalValues = 60;
 const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
 const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
 
@@ -70,66 +71,90 @@ QString columnRefusal(const RangeColumn &c, const QVariant &v)
     return c.Judged() ? judgedRefusal(c.judged, v) : WholeNumberRefusal(v, c.lo, c.hi);
 }
 
-// True (not null) when the value is refused: a fraction, a text, a binary value or a number
-// out of range. A column of integer affinity holds a whole number that fits 64 bits as an
-// integer, so what is not its own CAST is no whole number; a null passes (the test is null).
+// True (not null) when a value of a whole-number, number or binary column is refused, in
+// comparisons the engine makes itself: a fraction, a text, a binary value or a number out of
+// range. A column of integer affinity holds a whole number that fits 64 bits as an integer, so
+// what is not its own CAST is no whole number; a null passes (the test is null). The check of
+// a whole file reads every row with it.
 QString refusedTest(const QString &value, const RangeColumn &c)
 {
     if (c.Judged()) {
-        // The judgement of every writer (StoredValue.h); a null passes. A number column's
-        // text, blob or infinity sorts past the largest number, a text column's blob past every
-        // text, a binary column's number or text below every blob: only those are judged
-        // there (a text's NUL is refused as it is given).
+        // The judgement of every writer (StoredValue.h). A number column's text, blob or
+        // infinity sorts past the largest number, a binary column's number or text below every
+        // blob: only those are judged.
         const QString judged = QStringLiteral("%1(%2, %3)").arg(QLatin1String(kJudgeFunction), value).arg(int(c.judged));
         if (c.judged == StoredKind::Number)
             return QStringLiteral("((%1 >= 9e999 OR %1 <= -9e999) AND %2)").arg(value, judged);
-        // A text the engine computed ('A' || char(0), CAST(x'ff41' AS TEXT), char(55296)) is
-        // judged by its bytes.
-        if (c.judged == StoredKind::Text)
-            return QStringLiteral("((%1 >= x'' AND %2) OR %3(%1))").arg(value, judged, QLatin1String(kTextTestFunction));
-        if (c.judged == StoredKind::Blob)  // a number or a text sorts below every blob
-            return QStringLiteral("(%1 < x'' AND %2)").arg(value, judged);
-        return judged;
+        return QStringLiteral("(%1 < x'' AND %2)").arg(value, judged);
     }
     if (wide(c))
         return QStringLiteral("NOT (CAST(%1 AS INTEGER) = %1)").arg(value);
     return QStringLiteral("NOT (%1 BETWEEN %2 AND %3 AND CAST(%1 AS INTEGER) = %1)").arg(value).arg(c.lo).arg(c.hi);
 }
 
+// The letter that names a column's test in the row's test (spadesk_values_refused): 't' a
+// text column, 'd' a date, 'n' a number, 'b' binary; 's', 'i', 'w' a whole number of 16, 32
+// and 64 bits.
+char kindLetter(const RangeColumn &c)
+{
+    switch (c.judged) {
+    case StoredKind::Text: return 't';
+    case StoredKind::Date: return 'd';
+    case StoredKind::Number: return 'n';
+    case StoredKind::Blob: return 'b';
+    default: break;
+    }
+    if (wide(c))
+        return 'w';
+    return c.hi <= std::numeric_limits<qint16>::max() ? 's' : 'i';
+}
+
+// The range of a whole-number letter.
+void letterRange(char kind, qint64 *lo, qint64 *hi)
+{
+    *lo = kind == 's' ? std::numeric_limits<qint16>::min() : kind == 'i' ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint64>::min();
+    *hi = kind == 's' ? std::numeric_limits<qint16>::max() : kind == 'i' ? std::numeric_limits<qint32>::max() : std::numeric_limits<qint64>::max();
+}
+
 // The two triggers of one table, as the engine keeps their text (without TEMP); empty when
-// none of its columns holds whole numbers.
+// none of its columns is judged. Each is one call of the row's test for its values (of each
+// hundred) in WHEN, which a row that passes costs, and one call of the refusal for each sixty
+// in its body, which fails naming the first refused: a short text, as every table's pair is
+// made at each opening and the engine parses it twice. An update judges the values it changes
+// (NULLIF leaves a null, which passes, for one it keeps).
 QPair<QString, QString> triggersOf(const RangeTable &t)
 {
     if (t.columns.isEmpty())
         return {};
-    QStringList inserted, updated, insertBody, updateBody, names;
-    const QString keyName = quotedText(t.key);
-    const QString keyValue = t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + SqlIdent(t.key);
-    for (const RangeColumn &c : t.columns) {
-        const QString value = QStringLiteral("NEW.") + SqlIdent(c.name);
-        const QString refused = refusedTest(value, c);
-        const QString changed = QStringLiteral("%1 IS NOT OLD.%2 AND ").arg(value, SqlIdent(c.name)) + refused;
-        const QString raise = c.Judged() ? QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7) WHERE ")
-                                           .arg(QLatin1String(kJudgedRefuseFunction), quotedText(t.name), keyName, keyValue,
-                                                quotedText(c.name), value)
-                                           .arg(int(c.judged))
-                                     : QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7, %8) WHERE ")
-                                           .arg(QLatin1String(kRefuseFunction), quotedText(t.name), keyName, keyValue,
-                                                quotedText(c.name), value)
-                                           .arg(c.lo)
-                                           .arg(c.hi);
-        inserted << QLatin1Char('(') + refused + QLatin1Char(')');
-        updated << QLatin1Char('(') + changed + QLatin1Char(')');
-        insertBody << raise + refused + QLatin1Char(';');
-        updateBody << raise + changed + QLatin1Char(';');
+    QStringList insertTests, updateTests, insertBody, updateBody, names;
+    const QString head = quotedText(t.name) + QStringLiteral(", ") + quotedText(t.key) + QStringLiteral(", ")
+                         + (t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + SqlIdent(t.key));
+    const auto chunks = [&](int size, bool update, bool named) {
+        QStringList calls;
+        for (qsizetype from = 0; from < t.columns.size(); from += size) {
+            QString kinds;
+            QStringList values;
+            for (qsizetype i = from; i < qMin(t.columns.size(), from + size); ++i) {
+                const RangeColumn &c = t.columns.at(i);
+                const QString name = SqlIdent(c.name);
+                kinds += QLatin1Char(kindLetter(c));
+                if (named)
+                    values << quotedText(c.name);
+                values << (update ? QStringLiteral("NULLIF(NEW.%1, OLD.%1)").arg(name) : QStringLiteral("NEW.") + name);
+            }
+            calls << (named ? QStringLiteral("SELECT %1(%2, '%3', %4);").arg(QLatin1String(kRowRefuseFunction), head, kinds, values.join(QStringLiteral(", ")))
+                            : QStringLiteral("%1('%2', %3)").arg(QLatin1String(kRowTestFunction), kinds, values.join(QStringLiteral(", "))));
+        }
+        return calls;
+    };
+    for (const RangeColumn &c : t.columns)
         names << SqlIdent(c.name);
-    }
     return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END")
-                .arg(SqlIdent(kInsertPrefix + t.name), SqlIdent(t.name), inserted.join(QStringLiteral(" OR ")),
-                     insertBody.join(QLatin1Char(' '))),
+                .arg(SqlIdent(kInsertPrefix + t.name), SqlIdent(t.name), chunks(kRowTestValues, false, false).join(QStringLiteral(" OR ")),
+                     chunks(kRowRefusalValues, false, true).join(QLatin1Char(' '))),
             QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
                 .arg(SqlIdent(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), SqlIdent(t.name),
-                     updated.join(QStringLiteral(" OR ")), updateBody.join(QLatin1Char(' ')))};
+                     chunks(kRowTestValues, true, false).join(QStringLiteral(" OR ")), chunks(kRowRefusalValues, true, true).join(QLatin1Char(' ')))};
 }
 
 QString columnText(sqlite3_stmt *st, int i)
@@ -148,17 +173,6 @@ QVariant argValue(sqlite3_value *v)
         // Exactly: a leading byte-order mark kept, as the backup writes the text and its restore reads it.
         return Utf8Exact(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
-}
-
-// spadesk_range_refused(table, key column, key, column, value, lowest, highest): the
-// statement fails with the refusal's text, the user's words (UserDbMessage passes them on).
-void refuse(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    const QString text = DbRangeRefusal(argValue(argv[0]).toString(), argValue(argv[1]).toString(), argValue(argv[2]),
-                                          argValue(argv[3]).toString(), argValue(argv[4]), sqlite3_value_int64(argv[5]),
-                                          sqlite3_value_int64(argv[6]));
-    const QByteArray u8 = text.toUtf8();
-    sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
 }
 
 // What a value of a judged column is refused for, or empty. A binary column is written binary
@@ -189,22 +203,44 @@ QString judgedPlace(const QString &table, const QString &keyName, const QVariant
 }
 
 QString storedTextRefusal(sqlite3_value *v);
+bool valueRefused(char kind, sqlite3_value *v);
 
-// spadesk_value_refusal(table, key column, key, column, value, kind): the statement fails
-// naming them.
-void refuseJudged(sqlite3_context *ctx, int, sqlite3_value **argv)
+// spadesk_row_refusal(table, key column, key, kinds, column, value, ...): the statement fails
+// naming the first value refused (kinds as the row's test takes them), in the user's words
+// (UserDbMessage passes them on); null when none is.
+void refuseRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    RangeColumn c;
-    c.name = argValue(argv[3]).toString();
-    c.judged = StoredKind(sqlite3_value_int(argv[5]));
-    const QString table = argValue(argv[0]).toString(), keyName = argValue(argv[1]).toString();
-    const QVariant key = argValue(argv[2]);
-    const QString bytes = c.judged == StoredKind::Text ? storedTextRefusal(argv[4]) : QString();
-    const QString text = (bytes.isEmpty() ? judgedPlace(table, keyName, key, c, argValue(argv[4]))
-                                          : DbFieldPlace(table, keyName, key, c.name) + QStringLiteral("：") + bytes)
-                         + QStringLiteral("，本次操作没有保存！");
-    const QByteArray u8 = text.toUtf8();
-    sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
+    const auto *kinds = reinterpret_cast<const char *>(sqlite3_value_text(argv[3]));
+    const int count = qMin((argc - 4) / 2, sqlite3_value_bytes(argv[3]));
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value *v = argv[5 + 2 * i];
+        if (!valueRefused(kinds[i], v))
+            continue;
+        const QString table = argValue(argv[0]).toString(), keyName = argValue(argv[1]).toString();
+        const QVariant key = argValue(argv[2]);
+        RangeColumn c;
+        c.name = argValue(argv[4 + 2 * i]).toString();
+        QString text;
+        switch (kinds[i]) {
+        case 's':
+        case 'i':
+        case 'w':
+            letterRange(kinds[i], &c.lo, &c.hi);
+            text = DbRangeRefusal(table, keyName, key, c.name, argValue(v), c.lo, c.hi);
+            break;
+        default: {
+            c.judged = kinds[i] == 't' ? StoredKind::Text : kinds[i] == 'd' ? StoredKind::Date : kinds[i] == 'n' ? StoredKind::Number : StoredKind::Blob;
+            const QString bytes = c.judged == StoredKind::Text ? storedTextRefusal(v) : QString();
+            text = (bytes.isEmpty() ? judgedPlace(table, keyName, key, c, argValue(v))
+                                    : DbFieldPlace(table, keyName, key, c.name) + QStringLiteral("：") + bytes)
+                   + QStringLiteral("，本次操作没有保存！");
+        }
+        }
+        const QByteArray u8 = text.toUtf8();
+        sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
+        return;
+    }
+    sqlite3_result_null(ctx);
 }
 
 // Why a text as the engine holds it is refused (a NUL, bytes that are no UTF-8), the restore's
@@ -222,43 +258,69 @@ QString storedTextRefusal(sqlite3_value *v)
     return plain ? QString() : ColumnTextRefusal(StoredKind::Text, QByteArray(bytes, size), false);
 }
 
-// spadesk_text_refused(value): 1 when the text is one no restore takes back, else 0.
-void textTest(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_int(ctx, !storedTextRefusal(argv[0]).isEmpty()); }
+// Whether a value of a column of the kind (kindLetter) is refused: a null passes. A whole
+// number's column refuses what is not a whole number in its range (a fraction, a text, a
+// binary value: its affinity made any text holding a whole number a number before); a number
+// column a text, a binary value or an infinity; a text column a binary value or a text no
+// restore takes back (a NUL, bytes that are no UTF-8); a binary column any other value; a date
+// column what the restore refuses as a date.
+bool valueRefused(char kind, sqlite3_value *v)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL)
+        return false;
+    switch (kind) {
+    case 's':
+    case 'i':
+    case 'w': {
+        qint64 lo, hi;
+        letterRange(kind, &lo, &hi);
+        if (type == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_value_int64(v);
+            return n < lo || n > hi;
+        }
+        if (type != SQLITE_FLOAT)
+            return true;
+        // A fraction, or a whole number past 64 bits the engine keeps as a double.
+        const double d = sqlite3_value_double(v);
+        return !(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != double(qint64(d)) || qint64(d) < lo || qint64(d) > hi;
+    }
+    case 'n':
+        if (type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(sqlite3_value_double(v))))
+            return false;
+        return !judgedRefusal(StoredKind::Number, argValue(v)).isEmpty();
+    case 't':
+        if (type == SQLITE_BLOB)
+            return !judgedRefusal(StoredKind::Text, argValue(v)).isEmpty();
+        return !storedTextRefusal(v).isEmpty();
+    case 'b': return type != SQLITE_BLOB && !judgedRefusal(StoredKind::Blob, argValue(v)).isEmpty();
+    default: return !judgedRefusal(StoredKind::Date, argValue(v)).isEmpty();
+    }
+}
 
 // spadesk_values_refused(kinds, value, ...): 1 when one of the values is refused, else 0; kinds
-// has a letter for each value: 't' a text column's value, refused as spadesk_text_refused
-// refuses it, 'd' a date column's, as spadesk_value_refused judges a date. The check of a
-// whole file reads every row: one call for a row's values in place of one for each value, and
-// a null or a plain text passed over without making a value of it, are most of its time.
+// has a letter for each value (kindLetter). The triggers' WHEN, which every row written runs,
+// and the check of a whole file, which reads every row: one call for a row's values in place
+// of one for each value, and a null or a plain text passed over without making a value of it,
+// are most of their time.
 void rowTest(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const auto *kinds = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int count = qMin(argc - 1, sqlite3_value_bytes(argv[0]));
-    for (int i = 0; i < count; ++i) {
-        sqlite3_value *v = argv[i + 1];
-        const int type = sqlite3_value_type(v);
-        if (type == SQLITE_NULL)
-            continue;
-        const bool refused = kinds[i] == 't' ? !storedTextRefusal(v).isEmpty()
-                                             : !judgedRefusal(StoredKind::Date, argValue(v)).isEmpty();
-        if (refused) {
+    for (int i = 0; i < count; ++i)
+        if (valueRefused(kinds[i], argv[i + 1])) {
             sqlite3_result_int(ctx, 1);
             return;
         }
-    }
     sqlite3_result_int(ctx, 0);
 }
 
 // The functions the triggers and the check of what a file holds call.
 bool registerFunctions(sqlite3 *h)
 {
-    return sqlite3_create_function_v2(h, kRefuseFunction, 7, SQLITE_UTF8, nullptr, refuse, nullptr, nullptr, nullptr) == SQLITE_OK
-           && sqlite3_create_function_v2(h, kTextTestFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, textTest, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK
-           && sqlite3_create_function_v2(h, kJudgeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, judgeValue, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK
-           && sqlite3_create_function_v2(h, kJudgedRefuseFunction, 6, SQLITE_UTF8, nullptr, refuseJudged, nullptr, nullptr, nullptr)
-                  == SQLITE_OK
+    return sqlite3_create_function_v2(h, kJudgeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, judgeValue, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, kRowRefuseFunction, -1, SQLITE_UTF8, nullptr, refuseRow, nullptr, nullptr, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, kRowTestFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rowTest, nullptr,
                                          nullptr, nullptr) == SQLITE_OK;
 }
