@@ -90,17 +90,23 @@ QString withGuardArgs(QString sql)
     return sql;
 }
 
-// The ways a guard trigger is made again with its function and arguments but to fire never or
-// later: refused at the statement, and put back by the opening when another program made them.
-const char kWhenFalse[] = "CREATE OR REPLACE TRIGGER spadesk_guard_u AFTER UPDATE ON Equip_WXJH FOR EACH ROW WHEN (false) "
-                          "EXECUTE FUNCTION spadesk_value_guard(%uargs)";
-const char kOtherWhen[] = "CREATE OR REPLACE TRIGGER spadesk_guard_i AFTER INSERT ON Equip_WXJH FOR EACH ROW WHEN (NEW.ID < 0) "
-                          "EXECUTE FUNCTION spadesk_value_guard(%iargs)";
-const char kPerStatement[] = "CREATE OR REPLACE TRIGGER spadesk_guard_u AFTER UPDATE ON Equip_WXJH FOR EACH STATEMENT "
-                             "EXECUTE FUNCTION spadesk_value_guard(%uargs)";
-const char kDeferred[] = "DO $do$BEGIN DROP TRIGGER spadesk_guard_u ON Equip_WXJH; "
-                         "CREATE CONSTRAINT TRIGGER spadesk_guard_u AFTER UPDATE ON Equip_WXJH DEFERRABLE INITIALLY DEFERRED "
-                         "FOR EACH ROW EXECUTE FUNCTION spadesk_value_guard(%uargs); END$do$";
+// The ways a guard trigger is made again with its function and arguments, enabled ALWAYS as
+// made, but to fire never or later: refused at the statement, and put back by the opening
+// when another program made them.
+#define GUARD_REMADE(make, trigger) "DO $do$BEGIN " make "; ALTER TABLE Equip_WXJH ENABLE ALWAYS TRIGGER " trigger "; END$do$"
+const char kWhenFalse[] = GUARD_REMADE("CREATE OR REPLACE TRIGGER spadesk_guard_u AFTER UPDATE ON Equip_WXJH FOR EACH ROW WHEN (false) "
+                                       "EXECUTE FUNCTION spadesk_value_guard(%uargs)",
+                                       "spadesk_guard_u");
+const char kOtherWhen[] = GUARD_REMADE("CREATE OR REPLACE TRIGGER spadesk_guard_i AFTER INSERT ON Equip_WXJH FOR EACH ROW WHEN (NEW.ID < 0) "
+                                       "EXECUTE FUNCTION spadesk_value_guard(%iargs)",
+                                       "spadesk_guard_i");
+const char kPerStatement[] = GUARD_REMADE("CREATE OR REPLACE TRIGGER spadesk_guard_u AFTER UPDATE ON Equip_WXJH FOR EACH STATEMENT "
+                                          "EXECUTE FUNCTION spadesk_value_guard(%uargs)",
+                                          "spadesk_guard_u");
+const char kDeferred[] = GUARD_REMADE("DROP TRIGGER spadesk_guard_u ON Equip_WXJH; CREATE CONSTRAINT TRIGGER spadesk_guard_u AFTER UPDATE ON "
+                                      "Equip_WXJH DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION spadesk_value_guard(%uargs)",
+                                      "spadesk_guard_u");
+#undef GUARD_REMADE
 
 // A value the backup refuses, computed by the engine, written to row 77.
 QString badWrite()
