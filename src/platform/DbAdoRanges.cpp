@@ -50,10 +50,9 @@ namespace
 const char kJudgeFunction[] = "spadesk_value_refused";
 const char kRowRefuseFunction[] = "spadesk_row_refusal";
 const char kRowTestFunction[] = "spadesk_values_refused";
-// The most values one call of the row's test takes (the engine allows 127 arguments), and of
-// the refusal, which takes each value's column name beside it.
+// The most values one call of the row's test or of the row's refusal takes (the engine allows
+// 127 arguments).
 constexpr int kRowTestValues = 100;
-constexpr int kRowRefusalValues = 60;
 const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
 const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
 
@@ -117,44 +116,42 @@ void letterRange(char kind, qint64 *lo, qint64 *hi)
 }
 
 // The two triggers of one table, as the engine keeps their text (without TEMP); empty when
-// none of its columns is judged. Each is one call of the row's test for its values (of each
-// hundred) in WHEN, which a row that passes costs, and one call of the refusal for each sixty
-// in its body, which fails naming the first refused: a short text, as every table's pair is
-// made at each opening and the engine parses it twice. An update judges the values it changes
-// (NULLIF leaves a null, which passes, for one it keeps).
+// none of its columns is judged. Their WHEN is one call of the row's refusal for its values (of
+// each hundred), which a row that passes costs and which fails naming the first value refused,
+// so that the body has nothing to do: a short text, as every table's pair is made at each
+// opening and the engine parses each twice. An update judges the values it changes (NULLIF
+// leaves a null, which passes, for one it keeps).
 QPair<QString, QString> triggersOf(const RangeTable &t)
 {
     if (t.columns.isEmpty())
         return {};
-    QStringList insertTests, updateTests, insertBody, updateBody, names;
     const QString head = quotedText(t.name) + QStringLiteral(", ") + quotedText(t.key) + QStringLiteral(", ")
                          + (t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + SqlIdent(t.key));
-    const auto chunks = [&](int size, bool update, bool named) {
+    const auto calls = [&](bool update) {
         QStringList calls;
-        for (qsizetype from = 0; from < t.columns.size(); from += size) {
-            QString kinds;
+        for (qsizetype from = 0; from < t.columns.size(); from += kRowTestValues) {
+            QString kinds, names;
             QStringList values;
-            for (qsizetype i = from; i < qMin(t.columns.size(), from + size); ++i) {
+            for (qsizetype i = from; i < qMin(t.columns.size(), from + kRowTestValues); ++i) {
                 const RangeColumn &c = t.columns.at(i);
                 const QString name = SqlIdent(c.name);
                 kinds += QLatin1Char(kindLetter(c));
-                if (named)
-                    values << quotedText(c.name);
+                // Each name after the count of its bytes: a name may hold any character.
+                names += QString::number(c.name.toUtf8().size()) + QLatin1Char(':') + c.name;
                 values << (update ? QStringLiteral("NULLIF(NEW.%1, OLD.%1)").arg(name) : QStringLiteral("NEW.") + name);
             }
-            calls << (named ? QStringLiteral("SELECT %1(%2, '%3', %4);").arg(QLatin1String(kRowRefuseFunction), head, kinds, values.join(QStringLiteral(", ")))
-                            : QStringLiteral("%1('%2', %3)").arg(QLatin1String(kRowTestFunction), kinds, values.join(QStringLiteral(", "))));
+            calls << QStringLiteral("%1(%2, '%3', %4, %5)")
+                         .arg(QLatin1String(kRowRefuseFunction), head, kinds, quotedText(names), values.join(QStringLiteral(", ")));
         }
-        return calls;
+        return calls.join(QStringLiteral(" OR "));
     };
+    QStringList names;
     for (const RangeColumn &c : t.columns)
         names << SqlIdent(c.name);
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END")
-                .arg(SqlIdent(kInsertPrefix + t.name), SqlIdent(t.name), chunks(kRowTestValues, false, false).join(QStringLiteral(" OR ")),
-                     chunks(kRowRefusalValues, false, true).join(QLatin1Char(' '))),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
-                .arg(SqlIdent(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), SqlIdent(t.name),
-                     chunks(kRowTestValues, true, false).join(QStringLiteral(" OR ")), chunks(kRowRefusalValues, true, true).join(QLatin1Char(' ')))};
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN SELECT NULL; END")
+                .arg(SqlIdent(kInsertPrefix + t.name), SqlIdent(t.name), calls(false)),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN SELECT NULL; END")
+                .arg(SqlIdent(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), SqlIdent(t.name), calls(true))};
 }
 
 QString columnText(sqlite3_stmt *st, int i)
@@ -205,21 +202,34 @@ QString judgedPlace(const QString &table, const QString &keyName, const QVariant
 QString storedTextRefusal(sqlite3_value *v);
 bool valueRefused(char kind, sqlite3_value *v);
 
-// spadesk_row_refusal(table, key column, key, kinds, column, value, ...): the statement fails
-// naming the first value refused (kinds as the row's test takes them), in the user's words
-// (UserDbMessage passes them on); null when none is.
+// spadesk_row_refusal(table, key column, key, kinds, names, value, ...): the statement fails
+// naming the first value refused (kinds as the row's test takes them, names each after the
+// count of its bytes and a colon), in the user's words (UserDbMessage passes them on); 0 when
+// none is.
 void refuseRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const auto *kinds = reinterpret_cast<const char *>(sqlite3_value_text(argv[3]));
-    const int count = qMin((argc - 4) / 2, sqlite3_value_bytes(argv[3]));
+    const int count = qMin(argc - 5, sqlite3_value_bytes(argv[3]));
     for (int i = 0; i < count; ++i) {
-        sqlite3_value *v = argv[5 + 2 * i];
+        sqlite3_value *v = argv[5 + i];
         if (!valueRefused(kinds[i], v))
             continue;
+        // The i-th name.
+        const QByteArrayView names(reinterpret_cast<const char *>(sqlite3_value_text(argv[4])), sqlite3_value_bytes(argv[4]));
+        qsizetype at = 0;
+        QByteArrayView name;
+        for (int n = 0; n <= i && at < names.size(); ++n) {
+            const qsizetype colon = names.indexOf(':', at);
+            if (colon < 0)
+                break;
+            const qsizetype size = names.sliced(at, colon - at).toLongLong();
+            name = names.sliced(colon + 1, qMin(size, names.size() - colon - 1));
+            at = colon + 1 + name.size();
+        }
         const QString table = argValue(argv[0]).toString(), keyName = argValue(argv[1]).toString();
         const QVariant key = argValue(argv[2]);
         RangeColumn c;
-        c.name = argValue(argv[4 + 2 * i]).toString();
+        c.name = QString::fromUtf8(name);
         QString text;
         switch (kinds[i]) {
         case 's':
@@ -240,7 +250,7 @@ void refuseRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
         return;
     }
-    sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, 0);
 }
 
 // Why a text as the engine holds it is refused (a NUL, bytes that are no UTF-8), the restore's
@@ -299,10 +309,9 @@ bool valueRefused(char kind, sqlite3_value *v)
 }
 
 // spadesk_values_refused(kinds, value, ...): 1 when one of the values is refused, else 0; kinds
-// has a letter for each value (kindLetter). The triggers' WHEN, which every row written runs,
-// and the check of a whole file, which reads every row: one call for a row's values in place
-// of one for each value, and a null or a plain text passed over without making a value of it,
-// are most of their time.
+// has a letter for each value (kindLetter). The check of a whole file reads every row: one call
+// for a row's values in place of one for each value, and a null or a plain text passed over
+// without making a value of it, are most of its time (the triggers' refusal judges alike).
 void rowTest(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const auto *kinds = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
