@@ -128,7 +128,7 @@ QPair<QString, QString> triggersOf(const RangeTable &t)
     const QString head = quotedText(t.name) + QStringLiteral(", ") + quotedText(t.key) + QStringLiteral(", ")
                          + (t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + SqlIdent(t.key));
     const auto calls = [&](bool update) {
-        QStringList calls;
+        QStringList parts;
         for (qsizetype from = 0; from < t.columns.size(); from += kRowTestValues) {
             QString kinds, names;
             QStringList values;
@@ -140,10 +140,10 @@ QPair<QString, QString> triggersOf(const RangeTable &t)
                 names += QString::number(c.name.toUtf8().size()) + QLatin1Char(':') + c.name;
                 values << (update ? QStringLiteral("NULLIF(NEW.%1, OLD.%1)").arg(name) : QStringLiteral("NEW.") + name);
             }
-            calls << QStringLiteral("%1(%2, '%3', %4, %5)")
+            parts << QStringLiteral("%1(%2, '%3', %4, %5)")
                          .arg(QLatin1String(kRowRefuseFunction), head, kinds, quotedText(names), values.join(QStringLiteral(", ")));
         }
-        return calls.join(QStringLiteral(" OR "));
+        return parts.join(QStringLiteral(" OR "));
     };
     QStringList names;
     for (const RangeColumn &c : t.columns)

@@ -552,7 +552,7 @@ class TestValueGuardHolds : public QObject
             UpgradeAccountSet(*gDbAdo, &notice);
             // The owner's own columns go before the backup, which does not carry them yet.
             for (const char *column : {"Rate", "Rate2", "Seen"})
-                raw().exec(QStringLiteral("ALTER TABLE Equip_WXJH DROP COLUMN %1").arg(QLatin1String(column)));
+                gDbAdo->ExecuteSql(QStringLiteral("ALTER TABLE Equip_WXJH DROP COLUMN %1").arg(QLatin1String(column)));
             raw().exec(QStringLiteral("DROP TRIGGER IF EXISTS own_b ON Equip_WXJH"));
             const QString file = db.Path(QStringLiteral("generated.bak"));
             QFile::remove(file);
