@@ -253,6 +253,10 @@ bool DbAdo::Private::openLocal()
     sqliteExec(handle, "PRAGMA journal_mode = DELETE");
     if (!SqlDialect::RegisterSqliteFunctions(handle))
         qWarning("DbAdo: the dialect functions could not be registered on %s", qPrintable(dataSource));
+    // The guard of every table's values, before any statement of the program's or of another
+    // path on the connection writes.
+    if (!keepRanges())
+        qWarning("DbAdo: the value checks could not be made on %s", qPrintable(dataSource));
     open = true;
     return true;
 }

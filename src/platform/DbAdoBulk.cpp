@@ -43,7 +43,7 @@ bool DbAdo::Private::bulkSqlite(const QString &table, const QStringList &columns
     const qsizetype per =
         qBound(qsizetype(1), qsizetype(sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, -1)) / width, kRowsPerStatement);
     QString err;
-    keepRanges({table});
+    keepRanges();
     // The rows' whole numbers checked here, the insert made without the triggers that check
     // them row by row (the engine compiles them into a statement when it is prepared).
     QString refusal;

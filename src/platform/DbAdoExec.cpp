@@ -508,7 +508,6 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
     while (ok && p < end) {
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
-        rangeWrites.clear();
         attachRefused = false;
         if (sqlite3_prepare_v2(handle, p, int(end - p), &st, &tail) != SQLITE_OK) {
             err = sqliteError(handle);
@@ -530,7 +529,7 @@ bool DbAdo::Private::runSqlite(const QString &sql, const QVariantList *params, R
             if (head.startsWith("ALTER"))
                 dropRanges(statement);
             else if (head != "CREATE" && !head.startsWith("DROP")) {
-                keepRanges(rangeWrites);
+                keepRanges();
                 refusal = statementRanges(statement, first ? params : nullptr);
                 if (!refusal.isEmpty()) {
                     ok = false;

@@ -108,13 +108,11 @@ struct DbAdo::Private
     void engineFailure(const QString &text, const QString &code);
 
     // The whole-number columns of a local file kept by triggers of the connection
-    // (DbAdoRanges.cpp), for the tables written: made before a statement that writes a table
-    // not written before on the connection, and anew when the file's schema changed
-    // (rangeMain, rangeTemp: the schema versions they were last seen right at, read by the two
-    // cached statements; rangeTriggers: their texts by name, as the engine keeps them).
-    // writes: the tables the statement writes, as the authorizer saw them while it was
-    // prepared (rangeWrites).
-    bool keepRanges(QStringList writes);
+    // (DbAdoRanges.cpp), for every table: made as the connection opens, and anew before a
+    // statement that writes when the file's schema changed (rangeMain, rangeTemp: the schema
+    // versions they were last seen right at, read by the two cached statements; rangeTriggers:
+    // their texts by name, as the engine keeps them).
+    bool keepRanges();
     void watchWrites();                        // the authorizer, once the connection opened
     void keepRangesAfterRollback();            // after a whole transaction was rolled back
     void dropRanges(const QByteArray &alter);  // before a statement that alters a table
@@ -159,17 +157,14 @@ struct DbAdo::Private
     sqlite3_stmt *rangeTempStmt = nullptr;
     qint64 rangeMain = -1;
     qint64 rangeTemp = -1;
-    QHash<QString, QString> rangeTriggers;    // by trigger name
-    QHash<QString, RangeTable> rangeTables;   // those read (the written), by lower-case name
+    QHash<QString, QByteArray> rangeTriggers; // by trigger name, as UTF-8
+    QHash<QString, RangeTable> rangeTables;   // the file's tables, by lower-case name
     QHash<QString, RangeTable> serverJudgedTables;  // the server's judged columns, by lower-case name
     // The server table's columns of dates, numbers and texts (read once for the connection);
     // null when not read.
     const RangeTable *serverJudgedTable(const QString &table);
-    QSet<QString> rangeWanted;                // tables written on the connection, lower case
-    QSet<QString> rangeBuilt;                 // the wanted whose triggers rangeTriggers holds
     bool attachRefused = false;               // the authorizer refused a file attached
     bool ownCopy = false;                     // CopyLocalFile's VACUUM INTO runs
-    QStringList rangeWrites;                  // tables the statement last prepared writes
     bool rangeOwnTriggers = false;            // the file has triggers of its own
 
     // Real name and columns of a table (letter case ignored); false when it does not exist.

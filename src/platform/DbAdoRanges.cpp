@@ -19,12 +19,8 @@
 // column and the value, in the user's words (DbRangeRefusal). RangeRefusal finds such a value
 // a file already holds (a backup refuses to write what its restore would refuse).
 //
-// A table gets its triggers when the connection first writes it: the authorizer tells which
-// tables a statement writes (itself or through the file's own triggers) while it is prepared,
-// and the statement is compiled again with the triggers made. Making them for every table of
-// a set at the first write took longer than most commands a connection runs. A file with
-// triggers of its own gets them on every table, as a bulk insert runs without triggers only
-// where it has none.
+// Every table gets its triggers when the connection opens, in one transaction of the temporary
+// schema: a write of any path, the first included, finds them there.
 //
 // The triggers follow the file's tables: before a statement that writes, two cached reads of
 // the schema versions tell whether anything changed since they were made (a table made,
@@ -44,18 +40,18 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
+#include <cmath>
 #include <limits>
 
 using namespace DbAdoEngine;
 
 namespace
 {
-const char kRefuseFunction[] = "spadesk_range_refused";
 const char kJudgeFunction[] = "spadesk_value_refused";
-const char kTextTestFunction[] = "spadesk_text_refused";
-const char kJudgedRefuseFunction[] = "spadesk_value_refusal";
+const char kRowRefuseFunction[] = "spadesk_row_refusal";
 const char kRowTestFunction[] = "spadesk_values_refused";
-// The most values one call of the row's test takes (the engine allows 127 arguments).
+// The most values one call of the row's test or of the row's refusal takes (the engine allows
+// 127 arguments).
 constexpr int kRowTestValues = 100;
 const QString kInsertPrefix = QStringLiteral("spadesk_range_i_");
 const QString kUpdatePrefix = QStringLiteral("spadesk_range_u_");
@@ -74,66 +70,88 @@ QString columnRefusal(const RangeColumn &c, const QVariant &v)
     return c.Judged() ? judgedRefusal(c.judged, v) : WholeNumberRefusal(v, c.lo, c.hi);
 }
 
-// True (not null) when the value is refused: a fraction, a text, a binary value or a number
-// out of range. A column of integer affinity holds a whole number that fits 64 bits as an
-// integer, so what is not its own CAST is no whole number; a null passes (the test is null).
+// True (not null) when a value of a whole-number, number or binary column is refused, in
+// comparisons the engine makes itself: a fraction, a text, a binary value or a number out of
+// range. A column of integer affinity holds a whole number that fits 64 bits as an integer, so
+// what is not its own CAST is no whole number; a null passes (the test is null). The check of
+// a whole file reads every row with it.
 QString refusedTest(const QString &value, const RangeColumn &c)
 {
     if (c.Judged()) {
-        // The judgement of every writer (StoredValue.h); a null passes. A number column's
-        // text, blob or infinity sorts past the largest number, a text column's blob past every
-        // text, a binary column's number or text below every blob: only those are judged
-        // there (a text's NUL is refused as it is given).
+        // The judgement of every writer (StoredValue.h). A number column's text, blob or
+        // infinity sorts past the largest number, a binary column's number or text below every
+        // blob: only those are judged.
         const QString judged = QStringLiteral("%1(%2, %3)").arg(QLatin1String(kJudgeFunction), value).arg(int(c.judged));
         if (c.judged == StoredKind::Number)
             return QStringLiteral("((%1 >= 9e999 OR %1 <= -9e999) AND %2)").arg(value, judged);
-        // A text the engine computed ('A' || char(0), CAST(x'ff41' AS TEXT), char(55296)) is
-        // judged by its bytes.
-        if (c.judged == StoredKind::Text)
-            return QStringLiteral("((%1 >= x'' AND %2) OR %3(%1))").arg(value, judged, QLatin1String(kTextTestFunction));
-        if (c.judged == StoredKind::Blob)  // a number or a text sorts below every blob
-            return QStringLiteral("(%1 < x'' AND %2)").arg(value, judged);
-        return judged;
+        return QStringLiteral("(%1 < x'' AND %2)").arg(value, judged);
     }
     if (wide(c))
         return QStringLiteral("NOT (CAST(%1 AS INTEGER) = %1)").arg(value);
     return QStringLiteral("NOT (%1 BETWEEN %2 AND %3 AND CAST(%1 AS INTEGER) = %1)").arg(value).arg(c.lo).arg(c.hi);
 }
 
+// The letter that names a column's test in the row's test (spadesk_values_refused): 't' a
+// text column, 'd' a date, 'n' a number, 'b' binary; 's', 'i', 'w' a whole number of 16, 32
+// and 64 bits.
+char kindLetter(const RangeColumn &c)
+{
+    switch (c.judged) {
+    case StoredKind::Text: return 't';
+    case StoredKind::Date: return 'd';
+    case StoredKind::Number: return 'n';
+    case StoredKind::Blob: return 'b';
+    default: break;
+    }
+    if (wide(c))
+        return 'w';
+    return c.hi <= std::numeric_limits<qint16>::max() ? 's' : 'i';
+}
+
+// The range of a whole-number letter.
+void letterRange(char kind, qint64 *lo, qint64 *hi)
+{
+    *lo = kind == 's' ? std::numeric_limits<qint16>::min() : kind == 'i' ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint64>::min();
+    *hi = kind == 's' ? std::numeric_limits<qint16>::max() : kind == 'i' ? std::numeric_limits<qint32>::max() : std::numeric_limits<qint64>::max();
+}
+
 // The two triggers of one table, as the engine keeps their text (without TEMP); empty when
-// none of its columns holds whole numbers.
+// none of its columns is judged. Their WHEN is one call of the row's refusal for its values (of
+// each hundred), which a row that passes costs and which fails naming the first value refused,
+// so that the body has nothing to do: a short text, as every table's pair is made at each
+// opening and the engine parses each twice. An update judges the values it changes (NULLIF
+// leaves a null, which passes, for one it keeps).
 QPair<QString, QString> triggersOf(const RangeTable &t)
 {
     if (t.columns.isEmpty())
         return {};
-    QStringList inserted, updated, insertBody, updateBody, names;
-    const QString keyName = quotedText(t.key);
-    const QString keyValue = t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + SqlIdent(t.key);
-    for (const RangeColumn &c : t.columns) {
-        const QString value = QStringLiteral("NEW.") + SqlIdent(c.name);
-        const QString refused = refusedTest(value, c);
-        const QString changed = QStringLiteral("%1 IS NOT OLD.%2 AND ").arg(value, SqlIdent(c.name)) + refused;
-        const QString raise = c.Judged() ? QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7) WHERE ")
-                                           .arg(QLatin1String(kJudgedRefuseFunction), quotedText(t.name), keyName, keyValue,
-                                                quotedText(c.name), value)
-                                           .arg(int(c.judged))
-                                     : QStringLiteral("SELECT %1(%2, %3, %4, %5, %6, %7, %8) WHERE ")
-                                           .arg(QLatin1String(kRefuseFunction), quotedText(t.name), keyName, keyValue,
-                                                quotedText(c.name), value)
-                                           .arg(c.lo)
-                                           .arg(c.hi);
-        inserted << QLatin1Char('(') + refused + QLatin1Char(')');
-        updated << QLatin1Char('(') + changed + QLatin1Char(')');
-        insertBody << raise + refused + QLatin1Char(';');
-        updateBody << raise + changed + QLatin1Char(';');
+    const QString head = quotedText(t.name) + QStringLiteral(", ") + quotedText(t.key) + QStringLiteral(", ")
+                         + (t.key.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("NEW.") + SqlIdent(t.key));
+    const auto calls = [&](bool update) {
+        QStringList parts;
+        for (qsizetype from = 0; from < t.columns.size(); from += kRowTestValues) {
+            QString kinds, names;
+            QStringList values;
+            for (qsizetype i = from; i < qMin(t.columns.size(), from + kRowTestValues); ++i) {
+                const RangeColumn &c = t.columns.at(i);
+                const QString name = SqlIdent(c.name);
+                kinds += QLatin1Char(kindLetter(c));
+                // Each name after the count of its bytes: a name may hold any character.
+                names += QString::number(c.name.toUtf8().size()) + QLatin1Char(':') + c.name;
+                values << (update ? QStringLiteral("NULLIF(NEW.%1, OLD.%1)").arg(name) : QStringLiteral("NEW.") + name);
+            }
+            parts << QStringLiteral("%1(%2, '%3', %4, %5)")
+                         .arg(QLatin1String(kRowRefuseFunction), head, kinds, quotedText(names), values.join(QStringLiteral(", ")));
+        }
+        return parts.join(QStringLiteral(" OR "));
+    };
+    QStringList names;
+    for (const RangeColumn &c : t.columns)
         names << SqlIdent(c.name);
-    }
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END")
-                .arg(SqlIdent(kInsertPrefix + t.name), SqlIdent(t.name), inserted.join(QStringLiteral(" OR ")),
-                     insertBody.join(QLatin1Char(' '))),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
-                .arg(SqlIdent(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), SqlIdent(t.name),
-                     updated.join(QStringLiteral(" OR ")), updateBody.join(QLatin1Char(' ')))};
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN SELECT NULL; END")
+                .arg(SqlIdent(kInsertPrefix + t.name), SqlIdent(t.name), calls(false)),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN SELECT NULL; END")
+                .arg(SqlIdent(kUpdatePrefix + t.name), names.join(QStringLiteral(", ")), SqlIdent(t.name), calls(true))};
 }
 
 QString columnText(sqlite3_stmt *st, int i)
@@ -152,17 +170,6 @@ QVariant argValue(sqlite3_value *v)
         // Exactly: a leading byte-order mark kept, as the backup writes the text and its restore reads it.
         return Utf8Exact(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
-}
-
-// spadesk_range_refused(table, key column, key, column, value, lowest, highest): the
-// statement fails with the refusal's text, the user's words (UserDbMessage passes them on).
-void refuse(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    const QString text = DbRangeRefusal(argValue(argv[0]).toString(), argValue(argv[1]).toString(), argValue(argv[2]),
-                                          argValue(argv[3]).toString(), argValue(argv[4]), sqlite3_value_int64(argv[5]),
-                                          sqlite3_value_int64(argv[6]));
-    const QByteArray u8 = text.toUtf8();
-    sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
 }
 
 // What a value of a judged column is refused for, or empty. A binary column is written binary
@@ -193,22 +200,57 @@ QString judgedPlace(const QString &table, const QString &keyName, const QVariant
 }
 
 QString storedTextRefusal(sqlite3_value *v);
+bool valueRefused(char kind, sqlite3_value *v);
 
-// spadesk_value_refusal(table, key column, key, column, value, kind): the statement fails
-// naming them.
-void refuseJudged(sqlite3_context *ctx, int, sqlite3_value **argv)
+// spadesk_row_refusal(table, key column, key, kinds, names, value, ...): the statement fails
+// naming the first value refused (kinds as the row's test takes them, names each after the
+// count of its bytes and a colon), in the user's words (UserDbMessage passes them on); 0 when
+// none is.
+void refuseRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    RangeColumn c;
-    c.name = argValue(argv[3]).toString();
-    c.judged = StoredKind(sqlite3_value_int(argv[5]));
-    const QString table = argValue(argv[0]).toString(), keyName = argValue(argv[1]).toString();
-    const QVariant key = argValue(argv[2]);
-    const QString bytes = c.judged == StoredKind::Text ? storedTextRefusal(argv[4]) : QString();
-    const QString text = (bytes.isEmpty() ? judgedPlace(table, keyName, key, c, argValue(argv[4]))
-                                          : DbFieldPlace(table, keyName, key, c.name) + QStringLiteral("：") + bytes)
-                         + QStringLiteral("，本次操作没有保存！");
-    const QByteArray u8 = text.toUtf8();
-    sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
+    const auto *kinds = reinterpret_cast<const char *>(sqlite3_value_text(argv[3]));
+    const int count = qMin(argc - 5, sqlite3_value_bytes(argv[3]));
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value *v = argv[5 + i];
+        if (!valueRefused(kinds[i], v))
+            continue;
+        // The i-th name.
+        const QByteArrayView names(reinterpret_cast<const char *>(sqlite3_value_text(argv[4])), sqlite3_value_bytes(argv[4]));
+        qsizetype at = 0;
+        QByteArrayView name;
+        for (int n = 0; n <= i && at < names.size(); ++n) {
+            const qsizetype colon = names.indexOf(':', at);
+            if (colon < 0)
+                break;
+            const qsizetype size = names.sliced(at, colon - at).toLongLong();
+            name = names.sliced(colon + 1, qMin(size, names.size() - colon - 1));
+            at = colon + 1 + name.size();
+        }
+        const QString table = argValue(argv[0]).toString(), keyName = argValue(argv[1]).toString();
+        const QVariant key = argValue(argv[2]);
+        RangeColumn c;
+        c.name = QString::fromUtf8(name);
+        QString text;
+        switch (kinds[i]) {
+        case 's':
+        case 'i':
+        case 'w':
+            letterRange(kinds[i], &c.lo, &c.hi);
+            text = DbRangeRefusal(table, keyName, key, c.name, argValue(v), c.lo, c.hi);
+            break;
+        default: {
+            c.judged = kinds[i] == 't' ? StoredKind::Text : kinds[i] == 'd' ? StoredKind::Date : kinds[i] == 'n' ? StoredKind::Number : StoredKind::Blob;
+            const QString bytes = c.judged == StoredKind::Text ? storedTextRefusal(v) : QString();
+            text = (bytes.isEmpty() ? judgedPlace(table, keyName, key, c, argValue(v))
+                                    : DbFieldPlace(table, keyName, key, c.name) + QStringLiteral("：") + bytes)
+                   + QStringLiteral("，本次操作没有保存！");
+        }
+        }
+        const QByteArray u8 = text.toUtf8();
+        sqlite3_result_error(ctx, u8.constData(), int(u8.size()));
+        return;
+    }
+    sqlite3_result_int(ctx, 0);
 }
 
 // Why a text as the engine holds it is refused (a NUL, bytes that are no UTF-8), the restore's
@@ -226,43 +268,68 @@ QString storedTextRefusal(sqlite3_value *v)
     return plain ? QString() : ColumnTextRefusal(StoredKind::Text, QByteArray(bytes, size), false);
 }
 
-// spadesk_text_refused(value): 1 when the text is one no restore takes back, else 0.
-void textTest(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_int(ctx, !storedTextRefusal(argv[0]).isEmpty()); }
+// Whether a value of a column of the kind (kindLetter) is refused: a null passes. A whole
+// number's column refuses what is not a whole number in its range (a fraction, a text, a
+// binary value: its affinity made any text holding a whole number a number before); a number
+// column a text, a binary value or an infinity; a text column a binary value or a text no
+// restore takes back (a NUL, bytes that are no UTF-8); a binary column any other value; a date
+// column what the restore refuses as a date.
+bool valueRefused(char kind, sqlite3_value *v)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL)
+        return false;
+    switch (kind) {
+    case 's':
+    case 'i':
+    case 'w': {
+        qint64 lo, hi;
+        letterRange(kind, &lo, &hi);
+        if (type == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_value_int64(v);
+            return n < lo || n > hi;
+        }
+        if (type != SQLITE_FLOAT)
+            return true;
+        // A fraction, or a whole number past 64 bits the engine keeps as a double.
+        const double d = sqlite3_value_double(v);
+        return !(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != double(qint64(d)) || qint64(d) < lo || qint64(d) > hi;
+    }
+    case 'n':
+        if (type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(sqlite3_value_double(v))))
+            return false;
+        return !judgedRefusal(StoredKind::Number, argValue(v)).isEmpty();
+    case 't':
+        if (type == SQLITE_BLOB)
+            return !judgedRefusal(StoredKind::Text, argValue(v)).isEmpty();
+        return !storedTextRefusal(v).isEmpty();
+    case 'b': return type != SQLITE_BLOB && !judgedRefusal(StoredKind::Blob, argValue(v)).isEmpty();
+    default: return !judgedRefusal(StoredKind::Date, argValue(v)).isEmpty();
+    }
+}
 
 // spadesk_values_refused(kinds, value, ...): 1 when one of the values is refused, else 0; kinds
-// has a letter for each value: 't' a text column's value, refused as spadesk_text_refused
-// refuses it, 'd' a date column's, as spadesk_value_refused judges a date. The check of a
-// whole file reads every row: one call for a row's values in place of one for each value, and
-// a null or a plain text passed over without making a value of it, are most of its time.
+// has a letter for each value (kindLetter). The check of a whole file reads every row: one call
+// for a row's values in place of one for each value, and a null or a plain text passed over
+// without making a value of it, are most of its time (the triggers' refusal judges alike).
 void rowTest(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const auto *kinds = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int count = qMin(argc - 1, sqlite3_value_bytes(argv[0]));
-    for (int i = 0; i < count; ++i) {
-        sqlite3_value *v = argv[i + 1];
-        const int type = sqlite3_value_type(v);
-        if (type == SQLITE_NULL)
-            continue;
-        const bool refused = kinds[i] == 't' ? !storedTextRefusal(v).isEmpty()
-                                             : !judgedRefusal(StoredKind::Date, argValue(v)).isEmpty();
-        if (refused) {
+    for (int i = 0; i < count; ++i)
+        if (valueRefused(kinds[i], argv[i + 1])) {
             sqlite3_result_int(ctx, 1);
             return;
         }
-    }
     sqlite3_result_int(ctx, 0);
 }
 
 // The functions the triggers and the check of what a file holds call.
 bool registerFunctions(sqlite3 *h)
 {
-    return sqlite3_create_function_v2(h, kRefuseFunction, 7, SQLITE_UTF8, nullptr, refuse, nullptr, nullptr, nullptr) == SQLITE_OK
-           && sqlite3_create_function_v2(h, kTextTestFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, textTest, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK
-           && sqlite3_create_function_v2(h, kJudgeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, judgeValue, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK
-           && sqlite3_create_function_v2(h, kJudgedRefuseFunction, 6, SQLITE_UTF8, nullptr, refuseJudged, nullptr, nullptr, nullptr)
-                  == SQLITE_OK
+    return sqlite3_create_function_v2(h, kJudgeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, judgeValue, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, kRowRefuseFunction, -1, SQLITE_UTF8, nullptr, refuseRow, nullptr, nullptr, nullptr) == SQLITE_OK
            && sqlite3_create_function_v2(h, kRowTestFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rowTest, nullptr,
                                          nullptr, nullptr) == SQLITE_OK;
 }
@@ -327,15 +394,14 @@ qint64 stepNumber(sqlite3_stmt *st)
     return v;
 }
 
-// The authorizer: notes the tables of the main file a statement inserts into or updates, and
-// refuses a file attached. An attached file (the set's own among them) would be written
+// The authorizer: refuses a file attached. An attached file (the set's own among them) would be written
 // without the connection's triggers, which judge the main file's tables only, and VACUUM
 // INTO, which the engine authorizes as the attaching of its target, writes a whole copy of
 // the set where the statement names, outside the backup's rules. A plain VACUUM attaches a
 // temporary file with no name. A rollback to a savepoint takes back the triggers it undoes,
 // and leaves the temporary schema's version at a number it may reach again: the triggers are
 // compared again before the next write.
-int noteWrites(void *self, int action, const char *table, const char *operation, const char *database, const char *)
+int noteWrites(void *self, int action, const char *table, const char *, const char *, const char *)
 {
     auto *d = static_cast<DbAdo::Private *>(self);
     if (action == SQLITE_ATTACH && table && *table && !d->ownCopy) {
@@ -345,14 +411,6 @@ int noteWrites(void *self, int action, const char *table, const char *operation,
     if ((action == SQLITE_SAVEPOINT && table && qstrcmp(table, "ROLLBACK") == 0)
         || (action == SQLITE_TRANSACTION && table && qstrcmp(table, "ROLLBACK") == 0))
         d->rangeTemp = -1;
-    (void)operation;
-    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE) && table && database && qstrcmp(database, "main") == 0
-        && qstrnicmp(table, "sqlite_", 7) != 0) {
-        QStringList &writes = static_cast<DbAdo::Private *>(self)->rangeWrites;
-        const QString name = QString::fromUtf8(table);
-        if (!writes.contains(name))
-            writes.append(name);
-    }
     return SQLITE_OK;
 }
 } // namespace
@@ -363,7 +421,7 @@ void DbAdo::Private::watchWrites()
         sqlite3_set_authorizer(handle, noteWrites, this);
 }
 
-bool DbAdo::Private::keepRanges(QStringList writes)
+bool DbAdo::Private::keepRanges()
 {
     if (isServer() || !handle)
         return true;
@@ -380,79 +438,66 @@ bool DbAdo::Private::keepRanges(QStringList writes)
     }
     const qint64 mainVersion = stepNumber(rangeMainStmt);
     const qint64 tempVersion = stepNumber(rangeTempStmt);
-    bool wider = false;
-    for (QString &t : writes) {
-        t = t.toLower();
-        wider = wider || !rangeWanted.contains(t);
-    }
-    if (!wider && mainVersion == rangeMain && tempVersion == rangeTemp && mainVersion >= 0)
+    if (mainVersion == rangeMain && tempVersion == rangeTemp && mainVersion >= 0)
         return true;
     // The tables anew when the main schema changed; otherwise (a temporary table, a rollback)
     // the triggers kept are only compared with those the engine holds, and the tables read
     // anew when they cannot be made as kept.
-    // The columns of a table are read when its triggers are first made, of every table at once
-    // only for a file with triggers of its own.
     const bool reread = mainVersion != rangeMain || mainVersion < 0;
     if (reread) {
         rangeTables.clear();
         rangeTriggers.clear();
-        rangeBuilt.clear();
         rangeOwnTriggers = sqliteFirstText(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'") != "0";
-        if (rangeOwnTriggers && !readRanges(handle, QString(), &rangeTables)) {
+        if (!readRanges(handle, QString(), &rangeTables)) {
             rangeMain = -1;
             return false;
+        }
+        for (const RangeTable &t : std::as_const(rangeTables)) {
+            const auto [inserted, updated] = triggersOf(t);
+            if (!inserted.isEmpty()) {
+                rangeTriggers.insert(kInsertPrefix + t.name, inserted.toUtf8());
+                rangeTriggers.insert(kUpdatePrefix + t.name, updated.toUtf8());
+            }
         }
     }
-    for (const QString &t : std::as_const(writes))
-        rangeWanted.insert(t);
-    const auto build = [this](const QString &name) {
-        if (rangeBuilt.contains(name))
-            return true;
-        if (!rangeOwnTriggers && !readRanges(handle, name, &rangeTables))
-            return false;
-        rangeBuilt.insert(name);
-        const auto t = rangeTables.constFind(name);
-        if (t == rangeTables.cend())
-            return true;
-        const auto [inserted, updated] = triggersOf(*t);
-        if (!inserted.isEmpty()) {
-            rangeTriggers.insert(kInsertPrefix + t->name, inserted);
-            rangeTriggers.insert(kUpdatePrefix + t->name, updated);
-        }
-        return true;
-    };
-    const QStringList all = rangeOwnTriggers ? rangeTables.keys() : rangeWanted.values();
-    for (const QString &t : all)
-        if (!build(t)) {
-            rangeMain = -1;
-            return false;
-        }
     // What the engine holds, against what should be: those that differ made anew, those of
-    // ours no table needs any more dropped.
-    QHash<QString, QString> held;
+    // ours no table needs any more dropped. Compared as the bytes the engine keeps: a report
+    // that makes temporary tables by the thousand has them all compared after each.
+    QByteArray sql;
+    QSet<QString> same;
     {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger'", -1, &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(handle, "SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'spadesk\\_range\\_%' ESCAPE '\\'",
+                               -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
             return false;
         }
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QString name = columnText(st, 0);
-            if (name.startsWith(kInsertPrefix) || name.startsWith(kUpdatePrefix))
-                held.insert(name, columnText(st, 1));
+            // One of another letter case takes the name of ours (the engine's names ignore it).
+            if (!name.startsWith(kInsertPrefix, Qt::CaseInsensitive) && !name.startsWith(kUpdatePrefix, Qt::CaseInsensitive))
+                continue;
+            const auto *text = static_cast<const char *>(sqlite3_column_blob(st, 1));
+            const auto wanted = rangeTriggers.constFind(name);
+            if (wanted != rangeTriggers.cend() && QByteArrayView(text, sqlite3_column_bytes(st, 1)) == QByteArrayView(*wanted))
+                same.insert(name);
+            else
+                sql += "DROP TRIGGER temp." + SqlIdent(name).toUtf8() + "; ";
         }
         sqlite3_finalize(st);
     }
-    QString sql;
-    for (auto it = held.cbegin(); it != held.cend(); ++it)
-        if (rangeTriggers.value(it.key()) != it.value())
-            sql += QStringLiteral("DROP TRIGGER temp.%1; ").arg(SqlIdent(it.key()));
     for (auto it = rangeTriggers.cbegin(); it != rangeTriggers.cend(); ++it)
-        if (held.value(it.key()) != it.value())
-            sql += QStringLiteral("CREATE TEMP ") + it.value().mid(7) + QStringLiteral("; ");
-    if (!sql.isEmpty() && !sqliteExec(handle, sql.toUtf8().constData())) {
+        if (!same.contains(it.key()))
+            sql += "CREATE TEMP " + it.value().sliced(7) + "; ";
+    // Outside a transaction, in one of their own: the temporary schema is written once, not
+    // once for each trigger.
+    if (!sql.isEmpty() && sqlite3_get_autocommit(handle))
+        sql = "BEGIN; " + sql + "COMMIT;";
+    if (!sql.isEmpty() && !sqliteExec(handle, sql.constData())) {
+        if (!sqlite3_get_autocommit(handle) && sql.startsWith("BEGIN"))
+            sqliteExec(handle, "ROLLBACK");
         rangeMain = -1;
-        return !reread && keepRanges({});
+        return !reread && keepRanges();
     }
     rangeMain = mainVersion;
     rangeTemp = sql.isEmpty() ? tempVersion : stepNumber(rangeTempStmt);
@@ -461,11 +506,11 @@ bool DbAdo::Private::keepRanges(QStringList writes)
 
 void DbAdo::Private::keepRangesAfterRollback()
 {
-    // The rollback took back the triggers the transaction made for the tables it first wrote;
+    // The rollback took back the triggers the transaction made again (a table altered in it);
     // made again now, outside a transaction, they stay: a command that is refused and tried
     // again does not make them each time.
-    if (!isServer() && handle && !rangeWanted.isEmpty() && sqlite3_get_autocommit(handle))
-        keepRanges({});
+    if (!isServer() && handle && rangeMainStmt && sqlite3_get_autocommit(handle))
+        keepRanges();
 }
 
 void DbAdo::Private::dropRanges(const QByteArray &alter)
@@ -500,8 +545,6 @@ void DbAdo::Private::forgetRanges()
     rangeMainStmt = rangeTempStmt = nullptr;
     rangeTriggers.clear();
     rangeTables.clear();
-    rangeWanted.clear();
-    rangeBuilt.clear();
     rangeMain = rangeTemp = -1;
 }
 

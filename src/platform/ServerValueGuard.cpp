@@ -22,7 +22,7 @@ const char kInsertTrigger[] = "spadesk_guard_i";
 const char kUpdateTrigger[] = "spadesk_guard_u";
 // The first argument of every trigger: a guard of another layout (other arguments, another
 // function) is made again.
-const char kLayout[] = "2";
+const char kLayout[] = "3";
 // The text the refusal starts with, which ServerGuardWords reads.
 const char kMarker[] = "spadesk_value_refused";
 const char kTamperedRefusal[] = "不能停用、删除或改动数据库对数值的检查，本次操作没有执行！";
@@ -66,7 +66,8 @@ struct Guarded
     QString name;
     QString key;
     QList<QPair<QString, char>> columns; // name, 'n' or 'd'
-    // The triggers' arguments, as the catalogue keeps them.
+    // The triggers' arguments as the catalogue keeps them, but the last: the digest of the
+    // trigger's own WHEN condition (see triggersOf).
     QByteArray Args() const
     {
         QByteArray a = QByteArray(kLayout) + '\0' + key.toUtf8() + '\0';
@@ -87,7 +88,13 @@ QString refusedTest(const QString &value, char kind)
 // a user's BEFORE trigger may set a guarded column on an update that names only another, and
 // an AFTER trigger sees the row as it is stored. They fire ALWAYS, so a session whose
 // session_replication_role is replica (which turns every other trigger off) is guarded too.
-QStringList triggersOf(const Guarded &t)
+// Their last argument is the digest of the WHEN condition as the server keeps it (its parse
+// tree, pg_trigger.tgqual): a trigger of the same name, function and arguments made again with
+// another condition (WHEN (false)) differs from its digest, as no text of ours can tell the
+// condition the server parsed. The arguments follow the condition in the statement, so the
+// condition parsed with the digest given is the one parsed with an empty one (digest empty
+// gives the statement that makes the trigger first).
+QStringList triggersOf(const Guarded &t, const QString &insertDigest = QString(), const QString &updateDigest = QString())
 {
     QStringList inserted, updated, args{SqlText(QString::fromLatin1(kLayout)), SqlText(t.key)};
     for (const auto &[c, kind] : t.columns) {
@@ -96,13 +103,19 @@ QStringList triggersOf(const Guarded &t)
         updated << QStringLiteral("(%1 IS DISTINCT FROM OLD.%2 AND %3)").arg(value, SqlIdent(c), refusedTest(value, kind));
         args << SqlText(c) << SqlText(QString(QLatin1Char(kind)));
     }
-    const QString call = QStringLiteral("EXECUTE FUNCTION %1(%2)").arg(QLatin1String(kFunction), args.join(QStringLiteral(", ")));
+    const QString call = QStringLiteral("EXECUTE FUNCTION %1(%2, ").arg(QLatin1String(kFunction), args.join(QStringLiteral(", ")));
     const QString table = SqlIdent(t.name);
-    return {QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN (%3) %4")
-                .arg(QLatin1String(kInsertTrigger), table, inserted.join(QStringLiteral(" OR ")), call),
-            QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW WHEN (%3) %4")
-                .arg(QLatin1String(kUpdateTrigger), table, updated.join(QStringLiteral(" OR ")), call),
-            QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER %2").arg(table, QLatin1String(kInsertTrigger)),
+    return {QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN (%3) %4%5)")
+                .arg(QLatin1String(kInsertTrigger), table, inserted.join(QStringLiteral(" OR ")), call, SqlText(insertDigest)),
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW WHEN (%3) %4%5)")
+                .arg(QLatin1String(kUpdateTrigger), table, updated.join(QStringLiteral(" OR ")), call, SqlText(updateDigest))};
+}
+
+// The statements that enable the table's triggers ALWAYS.
+QStringList enabledAlways(const Guarded &t)
+{
+    const QString table = SqlIdent(t.name);
+    return {QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER %2").arg(table, QLatin1String(kInsertTrigger)),
             QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER %2").arg(table, QLatin1String(kUpdateTrigger))};
 }
 
@@ -118,9 +131,10 @@ const char kLoginReplica[] = "EXISTS (SELECT 1 FROM pg_db_role_setting s "
 // One of the guard's triggers as the catalogue holds it.
 struct Held
 {
-    QByteArray args;
+    QByteArray args;  // but the last, the digest
     // Enabled ALWAYS, calling the guard's function, a row trigger after an insert or an update
-    // with no list of columns: as made.
+    // (no other event, no constraint trigger, none deferred) with no list of columns, and its
+    // WHEN condition the one its digest names: as made.
     bool sound = false;
 };
 
@@ -172,16 +186,22 @@ bool held(QSqlDatabase db, State *state, QString *error)
     q.setForwardOnly(true);
     // tgtype 5 is a row trigger after an insert, 17 after an update.
     if (!q.exec(QStringLiteral("SELECT c.relname, t.tgname, t.tgargs, t.tgenabled = 'A' AND cardinality(t.tgattr::int2[]) = 0 "
-                               "AND t.tgtype = CASE t.tgname WHEN '%2' THEN 5 ELSE 17 END AND p.proname = '%4' "
-                               "AND p.pronamespace = %1 "
+                               "AND t.tgtype = CASE t.tgname WHEN '%2' THEN 5 ELSE 17 END AND t.tgconstraint = 0 "
+                               "AND NOT t.tgdeferrable AND p.proname = '%4' AND p.pronamespace = %1, md5(t.tgqual::text) "
                                "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid "
                                "WHERE c.relnamespace = %1 AND t.tgname IN ('%2', '%3')")
                     .arg(QLatin1String(kSchema), QLatin1String(kInsertTrigger), QLatin1String(kUpdateTrigger), QLatin1String(kFunction)))) {
         *error = q.lastError().text();
         return false;
     }
-    while (q.next())
-        state->triggers[q.value(0).toString()].insert(q.value(1).toString(), {q.value(2).toByteArray(), q.value(3).toBool()});
+    while (q.next()) {
+        // Each argument ends in a NUL: the last is the digest.
+        const QByteArray args = q.value(2).toByteArray();
+        const qsizetype last = args.lastIndexOf('\0', args.size() - 2) + 1;
+        const QByteArray digest = args.mid(last, args.size() - last - 1);
+        const bool sound = q.value(3).toBool() && !q.value(4).isNull() && digest == q.value(4).toByteArray();
+        state->triggers[q.value(0).toString()].insert(q.value(1).toString(), {args.left(last), sound});
+    }
     if (!q.exec(QStringLiteral("SELECT p.prosrc, p.prosecdef OR p.proconfig IS NOT NULL OR l.lanname <> 'plpgsql', "
                                "current_setting('session_replication_role') <> 'origin', %3 "
                                "FROM (SELECT 1) one LEFT JOIN pg_proc p ON p.proname = '%1' AND p.pronamespace = %2 "
@@ -203,7 +223,10 @@ bool read(QSqlDatabase db, State *state, QString *error) { return wanted(db, &st
 // What puts the guard back as it should be.
 struct Mend
 {
-    QStringList sql;
+    QStringList sql;            // the function made again
+    QList<Guarded> made;        // the tables whose triggers are made again
+    QStringList drops;          // the triggers of tables that no longer want them
+    bool Empty() const { return sql.isEmpty() && made.isEmpty() && drops.isEmpty(); }
     // A trigger of this layout there but other than made (disabled, another function, a list
     // of columns), or the function replaced: what only a statement meant to get round the
     // guard does.
@@ -235,7 +258,7 @@ Mend plan(State &state)
         }
         if (!remake)
             continue;
-        m.sql << triggersOf(t);
+        m.made.append(t);
         // The columns the triggers held before did not guard.
         QSet<QByteArray> before;
         const QList<QByteArray> parts = has.value(updateName).args.split('\0');
@@ -248,7 +271,7 @@ Mend plan(State &state)
     // A table that no longer has a guarded column.
     for (auto it = state.triggers.cbegin(); it != state.triggers.cend(); ++it)
         for (const QString &name : it.value().keys())
-            m.sql << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, SqlIdent(it.key()));
+            m.drops << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, SqlIdent(it.key()));
     return m;
 }
 
@@ -262,6 +285,47 @@ bool run(QSqlDatabase db, const QStringList &sql, QString *error)
         }
     }
     return true;
+}
+
+// Puts the guard back as m says: the function, then each table's triggers dropped and made
+// with an empty digest, their digests read in one query, and made again with them.
+bool apply(QSqlDatabase db, const Mend &m, QString *error)
+{
+    if (!run(db, m.sql, error))
+        return false;
+    if (!m.made.isEmpty()) {
+        QStringList first, tables;
+        for (const Guarded &t : m.made) {
+            // Dropped first: a constraint trigger of the name is not replaced.
+            for (const char *name : {kInsertTrigger, kUpdateTrigger})
+                first << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(QLatin1String(name), SqlIdent(t.name));
+            first << triggersOf(t);
+            tables << SqlText(t.name);
+        }
+        if (!run(db, first, error))
+            return false;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT c.relname, t.tgname, md5(t.tgqual::text) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                   "WHERE c.relnamespace = %1 AND c.relname IN (%2) AND t.tgname IN ('%3', '%4')")
+                        .arg(QLatin1String(kSchema), tables.join(QStringLiteral(", ")), QLatin1String(kInsertTrigger),
+                             QLatin1String(kUpdateTrigger)))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        QHash<QString, QString> digests;  // table, NUL, trigger -> digest
+        while (q.next())
+            digests.insert(q.value(0).toString() + QLatin1Char('\0') + q.value(1).toString(), q.value(2).toString());
+        QStringList made;
+        for (const Guarded &t : m.made) {
+            const QString at = t.name + QLatin1Char('\0');
+            made << triggersOf(t, digests.value(at + QLatin1String(kInsertTrigger)), digests.value(at + QLatin1String(kUpdateTrigger)))
+                 << enabledAlways(t);
+        }
+        if (!run(db, made, error))
+            return false;
+    }
+    return run(db, m.drops, error);
 }
 
 // The user's words for a refused value a table or column made in the session already holds,
@@ -311,12 +375,12 @@ bool Keep(DbAdo &db, QString *error)
     if (!read(raw, &state, &why))
         return fail(why);
     const Mend m = plan(state);
-    if (m.sql.isEmpty())
+    if (m.Empty())
         return true;
     const bool own = db.TransDepth() == 0;
     if (own && !db.BeginTrans())
         return fail(db.LastError());
-    if (!run(raw, m.sql, &why)) {
+    if (!apply(raw, m, &why)) {
         if (own)
             db.RollbackTrans();
         return fail(why);
@@ -394,7 +458,7 @@ AfterStatement keepAfterStatement(QSqlDatabase db, QString *refusal, bool *login
         *refusal = QString::fromUtf8(kTamperedRefusal);
         return AfterStatement::Refused;
     }
-    if (m.sql.isEmpty())
+    if (m.Empty())
         return AfterStatement::Kept;
     if (*refusal = freshRefusal(db, state, m); !refusal->isEmpty())
         return AfterStatement::Refused;
@@ -402,7 +466,7 @@ AfterStatement keepAfterStatement(QSqlDatabase db, QString *refusal, bool *login
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("SAVEPOINT spadesk_guard")))
         return AfterStatement::Kept;
-    const bool made = run(db, m.sql, &why);
+    const bool made = apply(db, m, &why);
     if (!made)
         sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT spadesk_guard"));
     sp.exec(QStringLiteral("RELEASE SAVEPOINT spadesk_guard"));

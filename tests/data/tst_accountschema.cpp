@@ -154,6 +154,11 @@ private slots:
                                 "ALTER TABLE JXC_IOCKCJB DROP COLUMN SizeGroupID",
                                 "CREATE VIEW v_PubCJB AS SELECT M.*, G.Code AS GroupCode FROM Pub_CJB AS M "
                                 "LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID"}) {
+            // A column goes through the connection, which first takes its value triggers off the table.
+            if (qstrncmp(sql, "ALTER", 5) == 0) {
+                QVERIFY2(db.ExecuteSql(QString::fromLatin1(sql)), qPrintable(db.LastError()));
+                continue;
+            }
             QSqlQuery q(db.Database());
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         }

@@ -244,7 +244,8 @@ class TestModuleMetadata : public QObject
                   "ALTER TABLE Pub_Customer DROP COLUMN LinkMan", "DELETE FROM Pub_CusGroup WHERE ID=0",
                   "INSERT INTO Pub_Customer (ID, GroupID, Code, Name) VALUES (5, 0, 'C5', '老客户')",
                   "DROP TABLE Sys_Shipped", "DROP TABLE Sys_Upgrade"})
-                QVERIFY(rawExec(db, QString::fromUtf8(sql)));
+                // A column goes through the connection, which first takes its value triggers off the table.
+                QVERIFY(qstrncmp(sql, "ALTER", 5) == 0 ? db.ExecuteSql(QString::fromUtf8(sql)) : rawExec(db, QString::fromUtf8(sql)));
             QVERIFY(!holds(db.TableColumns(QStringLiteral("v_Member")), QStringLiteral("MemCardTypeName")));
             db.CloseConnection();
         }

@@ -11,6 +11,7 @@
 #include "RunState.h"
 #include "SchemaCatchUp.h"
 #include "SeededCases.h"
+#include "SqlDialect.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdlBackRestore.h"
@@ -61,6 +62,51 @@ QString unsoundTriggers()
     q.exec(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'spadesk_guard_%' AND tgenabled <> 'A'"));
     return q.next() ? q.value(0).toString() : QStringLiteral("?");
 }
+
+// The arguments the guard's trigger of Equip_WXJH is made with, as SQL texts, so that a
+// statement can make it again with the very function and arguments.
+QString guardArgs(const char *trigger)
+{
+    QSqlQuery q = raw();
+    q.exec(QStringLiteral("SELECT t.tgargs FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                          "WHERE c.relname = 'equip_wxjh' AND t.tgname = '%1'")
+               .arg(QLatin1String(trigger)));
+    if (!q.next())
+        return QStringLiteral("'none'");
+    QStringList args;
+    for (const QByteArray &a : q.value(0).toByteArray().split('\0'))
+        args << SqlText(QString::fromUtf8(a));
+    args.removeLast();  // past the last argument's NUL
+    return args.join(QStringLiteral(", "));
+}
+
+// The statement with %iargs and %uargs as the guard's insert and update trigger hold them now.
+QString withGuardArgs(QString sql)
+{
+    if (sql.contains(QLatin1String("%iargs")))
+        sql.replace(QLatin1String("%iargs"), guardArgs("spadesk_guard_i"));
+    if (sql.contains(QLatin1String("%uargs")))
+        sql.replace(QLatin1String("%uargs"), guardArgs("spadesk_guard_u"));
+    return sql;
+}
+
+// The ways a guard trigger is made again with its function and arguments, enabled ALWAYS as
+// made, but to fire never or later: refused at the statement, and put back by the opening
+// when another program made them.
+#define GUARD_REMADE(make, trigger) "DO $do$BEGIN " make "; ALTER TABLE Equip_WXJH ENABLE ALWAYS TRIGGER " trigger "; END$do$"
+const char kWhenFalse[] = GUARD_REMADE("CREATE OR REPLACE TRIGGER spadesk_guard_u AFTER UPDATE ON Equip_WXJH FOR EACH ROW WHEN (false) "
+                                       "EXECUTE FUNCTION spadesk_value_guard(%uargs)",
+                                       "spadesk_guard_u");
+const char kOtherWhen[] = GUARD_REMADE("CREATE OR REPLACE TRIGGER spadesk_guard_i AFTER INSERT ON Equip_WXJH FOR EACH ROW WHEN (NEW.ID < 0) "
+                                       "EXECUTE FUNCTION spadesk_value_guard(%iargs)",
+                                       "spadesk_guard_i");
+const char kPerStatement[] = GUARD_REMADE("CREATE OR REPLACE TRIGGER spadesk_guard_u AFTER UPDATE ON Equip_WXJH FOR EACH STATEMENT "
+                                          "EXECUTE FUNCTION spadesk_value_guard(%uargs)",
+                                          "spadesk_guard_u");
+const char kDeferred[] = GUARD_REMADE("DROP TRIGGER spadesk_guard_u ON Equip_WXJH; CREATE CONSTRAINT TRIGGER spadesk_guard_u AFTER UPDATE ON "
+                                      "Equip_WXJH DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION spadesk_value_guard(%uargs)",
+                                      "spadesk_guard_u");
+#undef GUARD_REMADE
 
 // A value the backup refuses, computed by the engine, written to row 77.
 QString badWrite()
@@ -123,8 +169,12 @@ class TestValueGuardHolds : public QObject
             row("server: the update trigger dropped", QStringLiteral("DROP TRIGGER spadesk_guard_u ON Equip_WXJH"), false);
             row("server: the update trigger made other",
                 QStringLiteral("CREATE OR REPLACE TRIGGER spadesk_guard_u AFTER UPDATE OF DateN ON Equip_WXJH FOR EACH ROW "
-                               "EXECUTE FUNCTION spadesk_value_guard('2', 'id', 'daten', 'd')"),
+                               "EXECUTE FUNCTION spadesk_value_guard('3', 'id', 'daten', 'd')"),
                 true);
+            row("server: the update trigger made again WHEN (false)", QString::fromLatin1(kWhenFalse), true);
+            row("server: the insert trigger made again with another WHEN", QString::fromLatin1(kOtherWhen), true);
+            row("server: the update trigger made again for each statement", QString::fromLatin1(kPerStatement), true);
+            row("server: the update trigger made a deferred constraint trigger", QString::fromLatin1(kDeferred), true);
         }
         if (TestDb::KindWanted(TestDb::Local)) {
             const auto row = [](const char *name, const QString &sql) { QTest::newRow(name) << int(TestDb::Local) << sql << true; };
@@ -145,6 +195,7 @@ class TestValueGuardHolds : public QObject
         const QString other = db.Path(QStringLiteral("other.db"));
         if (sql.contains(QLatin1String("%1")))
             sql = sql.arg(other);
+        sql = withGuardArgs(sql);
         const bool ran = gDbAdo->ExecuteSql(sql);
         if (refused) {
             QVERIFY2(!ran, qPrintable(sql));
@@ -259,25 +310,59 @@ class TestValueGuardHolds : public QObject
         QCOMPARE(unsoundTriggers(), QStringLiteral("0"));
     }
 
-    // A savepoint rolled back takes back the triggers it made; two temporary tables then bring
-    // the temporary schema's version back to where it was: the triggers are made again.
+    // The connection's triggers are there from its opening and come back after whatever took
+    // them: a savepoint rolled back (two temporary tables then bring the temporary schema's
+    // version back to where it was), a trigger dropped past the program's statements, a
+    // transaction rolled back that made them again. Steps marked "raw:" run past the program's
+    // statements, on the connection's driver; the bad value goes that way where the write is.
     void savepointRolledBackKeepsTheGuard_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("rawWrite");
         if (!TestDb::KindWanted(TestDb::Local))
             QSKIP("the connection's temporary triggers");
-        QTest::newRow("local") << int(TestDb::Local);
+        const QStringList temps{QStringLiteral("CREATE TEMP TABLE tt1 (x)"), QStringLiteral("CREATE TEMP TABLE tt2 (x)")};
+        QTest::newRow("local: the first write inside a savepoint rolled back")
+            << int(TestDb::Local)
+            << QStringList{QStringLiteral("SAVEPOINT s1"), QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (78, 1, 'b')"),
+                           QStringLiteral("ROLLBACK TO s1"), QStringLiteral("RELEASE s1")} + temps
+            << false;
+        QTest::newRow("local: a savepoint rolled back before any write")
+            << int(TestDb::Local) << QStringList{QStringLiteral("SAVEPOINT s1"), QStringLiteral("ROLLBACK TO s1"), QStringLiteral("RELEASE s1")} + temps
+            << false;
+        QTest::newRow("local: a write past the program's statements first") << int(TestDb::Local) << QStringList() << true;
+        QTest::newRow("local: a temp trigger dropped past the program's statements")
+            << int(TestDb::Local)
+            << QStringList{QStringLiteral("raw:DROP TRIGGER temp.spadesk_range_i_Equip_WXJH"),
+                           QStringLiteral("raw:DROP TRIGGER temp.spadesk_range_u_Equip_WXJH")}
+            << false;
+        QTest::newRow("local: a transaction that made them again rolled back")
+            << int(TestDb::Local)
+            << QStringList{QStringLiteral("BEGIN"), QStringLiteral("ALTER TABLE Equip_WXJH ADD COLUMN Seen DATETIME"),
+                           QStringLiteral("UPDATE Equip_WXJH SET Seen = '2026-01-01 00:00:00' WHERE ID = 1"), QStringLiteral("ROLLBACK")}
+            << true;
     }
     void savepointRolledBackKeepsTheGuard()
     {
         QFETCH(int, kind);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, rawWrite);
         TESTDB_OPEN(db, kind);
-        // The connection's first write to the table is inside the savepoint.
-        for (const char *s : {"SAVEPOINT s1", "INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (78, 1, 'b')", "ROLLBACK TO s1", "RELEASE s1",
-                              "CREATE TEMP TABLE tt1 (x)", "CREATE TEMP TABLE tt2 (x)"})
-            QVERIFY2(gDbAdo->ExecuteSql(QString::fromLatin1(s)), qPrintable(QString::fromLatin1(s) + gDbAdo->LastError()));
-        QVERIFY(!gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, DateN) VALUES (77, 1, '2026-02-30 00:00:00')")));
-        QVERIFY2(usersWords(gDbAdo->LastError()), qPrintable(gDbAdo->LastError()));
+        for (const QString &s : steps) {
+            const bool ran = s.startsWith(QLatin1String("raw:")) ? raw().exec(s.mid(4)) : gDbAdo->ExecuteSql(s);
+            QVERIFY2(ran, qPrintable(s + gDbAdo->LastError()));
+        }
+        const QString bad = QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, DateN) VALUES (77, 1, '2026-02-30 00:00:00')");
+        if (rawWrite) {
+            QSqlQuery q = raw();
+            QVERIFY(!q.exec(bad));
+            QVERIFY2(q.lastError().text().contains(QStringLiteral("为 77 的行")), qPrintable(q.lastError().text()));
+        } else {
+            QVERIFY(!gDbAdo->ExecuteSql(bad));
+            QVERIFY2(usersWords(gDbAdo->LastError()), qPrintable(gDbAdo->LastError()));
+        }
+        QCOMPARE(rowsOf(QStringLiteral("Equip_WXJH")), QString());
         QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
         backsUpAndRestoresEqual(db);
     }
@@ -312,6 +397,9 @@ class TestValueGuardHolds : public QObject
         row("dropped", "DROP TRIGGER spadesk_guard_u ON Equip_WXJH");
         row("function replaced",
             "CREATE OR REPLACE FUNCTION spadesk_value_guard() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NULL; END$$");
+        row("made again WHEN (false)", kWhenFalse);
+        row("made again for each statement", kPerStatement);
+        row("made a deferred constraint trigger", kDeferred);
     }
     void openingPutsTheGuardBack()
     {
@@ -319,6 +407,7 @@ class TestValueGuardHolds : public QObject
         QFETCH(QString, sql);
         TESTDB_OPEN(db, kind);
         QVERIFY(gDbAdo->ExecuteSql(QStringLiteral("INSERT INTO Equip_WXJH (ID, ObjID, Name) VALUES (77, 1, 'a')")));
+        sql = withGuardArgs(sql);
         QVERIFY2(raw().exec(sql), qPrintable(sql));
         QString notice;
         QCOMPARE(int(UpgradeAccountSet(*gDbAdo, &notice)), int(AccountUpgrade::Current));
@@ -406,6 +495,8 @@ class TestValueGuardHolds : public QObject
                                    QStringLiteral("DROP TRIGGER IF EXISTS own_b ON Equip_WXJH"),
                                    QStringLiteral("ALTER TABLE Equip_WXJH ADD COLUMN Rate double precision"),
                                    QStringLiteral("ALTER TABLE Equip_WXJH ADD COLUMN Rate2 double precision DEFAULT 'NaN'"),
+                                   QString::fromLatin1(kWhenFalse), QString::fromLatin1(kOtherWhen),
+                                   QString::fromLatin1(kPerStatement), QString::fromLatin1(kDeferred),
                                    QStringLiteral("BEGIN"), QStringLiteral("ROLLBACK")}
                      : QStringList{QStringLiteral("/* x */ ATTACH '%1' AS other"),
                                    QStringLiteral("-- x\nATTACH '%1' AS other"),
@@ -416,6 +507,10 @@ class TestValueGuardHolds : public QObject
                                    QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tt1 (x)"),
                                    QStringLiteral("DROP TABLE IF EXISTS temp.tt1"),
                                    QStringLiteral("ALTER TABLE Equip_WXJH ADD COLUMN Seen DATETIME"),
+                                   QStringLiteral("DROP TRIGGER IF EXISTS temp.spadesk_range_u_Equip_WXJH"),
+                                   QStringLiteral("raw:DROP TRIGGER IF EXISTS temp.spadesk_range_u_Equip_WXJH"),
+                                   QStringLiteral("raw:SAVEPOINT r1"),
+                                   QStringLiteral("raw:ROLLBACK TO r1"),
                                    QStringLiteral("BEGIN"),
                                    QStringLiteral("ROLLBACK")};
         const QStringList bad = onServer ? QStringList{QStringLiteral("Period = cast(concat('Na', 'N') AS numeric)"),
@@ -440,7 +535,10 @@ class TestValueGuardHolds : public QObject
                     sql = QStringLiteral("UPDATE Equip_WXJH SET Name = 'w%1' WHERE ID = 77").arg(step);
                 }
                 cases.Note(sql.left(50));
-                gDbAdo->ExecuteSql(sql);
+                if (sql.startsWith(QLatin1String("raw:")))
+                    raw().exec(sql.mid(4));  // past the program's statements, on the connection's driver
+                else
+                    gDbAdo->ExecuteSql(withGuardArgs(sql));
                 if (cases.Chance(0.3)) {
                     const QString b = QStringLiteral("UPDATE Equip_WXJH SET %1 WHERE ID = 77").arg(cases.Pick(bad));
                     cases.Note(b.mid(22, 40));
@@ -454,7 +552,7 @@ class TestValueGuardHolds : public QObject
             UpgradeAccountSet(*gDbAdo, &notice);
             // The owner's own columns go before the backup, which does not carry them yet.
             for (const char *column : {"Rate", "Rate2", "Seen"})
-                raw().exec(QStringLiteral("ALTER TABLE Equip_WXJH DROP COLUMN %1").arg(QLatin1String(column)));
+                gDbAdo->ExecuteSql(QStringLiteral("ALTER TABLE Equip_WXJH DROP COLUMN %1").arg(QLatin1String(column)));
             raw().exec(QStringLiteral("DROP TRIGGER IF EXISTS own_b ON Equip_WXJH"));
             const QString file = db.Path(QStringLiteral("generated.bak"));
             QFile::remove(file);

@@ -590,11 +590,9 @@ private slots:
             QSqlQuery q(db.Database());
             QVERIFY2(q.exec("DROP VIEW v_HotelXF"), qPrintable(q.lastError().text()));
         }
-        for (const QString &m : marks) {
-            QSqlQuery q(db.Database());
-            QVERIFY2(q.exec("ALTER TABLE " + m.section('.', 0, 0) + " DROP COLUMN " + m.section('.', 1)),
-                     qPrintable(q.lastError().text()));
-        }
+        // Through the connection, which first takes its value triggers off the table.
+        for (const QString &m : marks)
+            QVERIFY2(db.ExecuteSql("ALTER TABLE " + m.section('.', 0, 0) + " DROP COLUMN " + m.section('.', 1)), qPrintable(db.LastError()));
         {
             QSqlQuery q(db.Database());
             QVERIFY2(q.exec(oldLines), qPrintable(q.lastError().text()));

@@ -230,7 +230,8 @@ private slots:
         DbAdo &db = *env.Db();
         QSqlQuery q(db.Database());
         QVERIFY(q.exec(QStringLiteral("DROP INDEX ux_JXC_IOCK_Code")));
-        QVERIFY2(q.exec(QStringLiteral("ALTER TABLE JXC_IOCK DROP COLUMN RowVer")), qPrintable(q.lastError().text()));
+        // Through the connection, which first takes its value triggers off the table.
+        QVERIFY2(db.ExecuteSql(QStringLiteral("ALTER TABLE JXC_IOCK DROP COLUMN RowVer")), qPrintable(db.LastError()));
         const QString ins = QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType) Values (?, ?, 31)");
         QVERIFY(db.ExecuteSqlParams(ins, {1, QStringLiteral("CR1")}));
 
