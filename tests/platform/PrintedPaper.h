@@ -96,10 +96,33 @@ inline int WholeIn(const QList<Page> &pages, const QString &text)
     return n;
 }
 
+namespace Detail
+{
+// Whether word q starts the line right under word p, within p's width.
+inline bool StartsUnder(const PdfText::PlacedWord &p, const PdfText::PlacedWord &q)
+{
+    return q.box.top() > p.box.center().y() && q.box.top() - p.box.bottom() < p.box.height() * 0.5 && q.box.left() < p.box.right();
+}
+
+// Whether rest reads down the lines from word p: the word starting the line right under it
+// begins it, and what it leaves reads on down from there, as a word broken over several
+// lines does. Pieces of other values that merely begin alike (a letter ending a line over a
+// letter starting the next) do not read on as the word's rest.
+inline bool ReadsDown(const QList<PdfText::PlacedWord> &words, const PdfText::PlacedWord &p, const QString &rest)
+{
+    for (const PdfText::PlacedWord &q : words)
+        if (StartsUnder(p, q) && !q.text.isEmpty()
+            && (q.text.startsWith(rest) || (rest.startsWith(q.text) && ReadsDown(words, q, rest.mid(q.text.size())))))
+            return true;
+    return false;
+}
+}  // namespace Detail
+
 // The words of value (codes, figures: runs of Latin letters, digits and marks between
-// spaces) that the paper breaks over two lines though the line they begin on had room for
-// them whole: the piece that ends a line and the piece that starts the line under it are
-// narrower together than that line ran (from the next line's start to the first piece's end).
+// spaces) that the paper breaks over lines though the line they begin on had room for more
+// of them: the piece that ends a line and the piece that starts the line under it (the word
+// read whole down its lines) are narrower together than that line ran (from the next line's
+// start to the first piece's end).
 inline QStringList Broken(const QList<Page> &pages, const QString &value)
 {
     static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9.,:/#%+@&*$'_-]{4,64}$"));
@@ -114,9 +137,8 @@ inline QStringList Broken(const QList<Page> &pages, const QString &value)
                         continue;
                     const QString rest = w.mid(k);
                     for (const PdfText::PlacedWord &q : page.words) {
-                        const bool under = q.box.top() > p.box.center().y() && q.box.top() - p.box.bottom() < p.box.height() * 0.5
-                                        && q.box.left() < p.box.right();
-                        if (!under || !(q.text.startsWith(rest) || rest.startsWith(q.text)))
+                        if (!Detail::StartsUnder(p, q) || q.text.isEmpty()
+                            || !(q.text.startsWith(rest) || (rest.startsWith(q.text) && Detail::ReadsDown(page.words, q, rest.mid(q.text.size())))))
                             continue;
                         const double first = p.box.width() * double(k) / double(p.text.size());
                         const double second = q.box.width() * double(qMin(rest.size(), q.text.size())) / double(q.text.size());
