@@ -275,19 +275,38 @@ inline bool EndsItsPage(const QList<Page> &pages, int p, const PdfText::PlacedWo
     if (foot.isEmpty())
         return true;
     std::sort(foot.begin(), foot.end(), [](const auto &a, const auto &b) { return a.box.top() < b.box.top(); });
-    // The foot may stand higher or lower on the next page: by as much for each of its words.
-    for (const PdfText::PlacedWord &start : over) {
-        if (!Recurs(foot.first(), start, std::nullopt))
-            continue;
-        const double dy = start.box.top() - foot.first().box.top();
-        const auto recurs = [&](const PdfText::PlacedWord &v) {
-            return std::any_of(over.begin(), over.end(), [&](const PdfText::PlacedWord &w) { return Recurs(v, w, dy); });
-        };
-        // A value of the foot itself does not go on over the page: it is printed again.
-        if (std::all_of(foot.begin(), foot.end(), recurs))
-            return !recurs(cur);
+    QList<QList<PdfText::PlacedWord>> lines;
+    for (const PdfText::PlacedWord &w : std::as_const(foot)) {
+        if (lines.isEmpty() || !SameLine(lines.last().first().box, w.box))
+            lines.append(QList<PdfText::PlacedWord>());
+        lines.last().append(w);
     }
-    return false;
+    // Each line of the foot may stand higher or lower on the next page (closing rows follow
+    // the rows above them, a page number keeps to the paper's foot): by as much for each of
+    // its words, the lines in the same order.
+    double below = -1e9;
+    for (const QList<PdfText::PlacedWord> &line : std::as_const(lines)) {
+        bool found = false;
+        for (const PdfText::PlacedWord &start : over) {
+            if (start.box.top() <= below || !Recurs(line.first(), start, std::nullopt))
+                continue;
+            const double dy = start.box.top() - line.first().box.top();
+            const auto recurs = [&](const PdfText::PlacedWord &v) {
+                return std::any_of(over.begin(), over.end(), [&](const PdfText::PlacedWord &w) { return Recurs(v, w, dy); });
+            };
+            if (!std::all_of(line.begin(), line.end(), recurs))
+                continue;
+            // A value of the foot itself does not go on over the page: it is printed again.
+            if (recurs(cur))
+                return false;
+            found = true;
+            below = start.box.top();
+            break;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 // Where a value's words part on its line: spaced(n) is true when the value has a space just
