@@ -406,15 +406,30 @@ int ReportRenderer::TitleCols(const ReportSheet &sheet, double printableWidth)
 QVector<QPair<int, int>> ReportRenderer::ColumnBands(const ReportSheet &sheet, double printableWidth)
 {
     const double titlesWidth = ColLeft(sheet, TitleCols(sheet, printableWidth) + 1);
+    const QVector<ReportMerge> merges = sheet.Merges();
     QVector<QPair<int, int>> bands;
     int first = 1;
     double used = 0, room = printableWidth;
     for (int c = 1; c <= sheet.Cols(); ++c) {
         const int w = sheet.ColWidth(c);
         if (c > first && used + w > room + 0.5) {
-            bands.append({first, c - 1});
-            first = c;
-            used = 0;
+            // A join over columns the band would part goes whole to the next band where it
+            // fits one: parted, its text would be drawn again in each band, in the narrower
+            // room there, and read twice.
+            // Moving the break may part another join, which then goes along too.
+            int at = c;
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const ReportMerge &m : merges)
+                    if (m.col1 > first && m.col1 < at && m.col2 >= at
+                        && ColLeft(sheet, m.col2 + 1) - ColLeft(sheet, m.col1) <= printableWidth - titlesWidth + 0.5) {
+                        at = m.col1;
+                        moved = true;
+                    }
+            }
+            bands.append({first, at - 1});
+            first = at;
+            used = ColLeft(sheet, c) - ColLeft(sheet, at);
             room = printableWidth - titlesWidth;
         }
         used += w;

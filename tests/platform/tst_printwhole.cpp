@@ -479,6 +479,49 @@ private slots:
         QCOMPARE(PrintedPaper::Find(pages, Remark(6000)).size(), 1);
         QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
     }
+
+    // A sheet wider than its paper whose bands of columns would part a join over columns (a
+    // figure joined over two columns, a note over three): the join goes whole to the next
+    // band, so its text is drawn once, in its whole room, and reads whole; no band holds
+    // part of a join that fits one.
+    void joinOverColumnsIsNotParted()
+    {
+        ReportSheet sheet;
+        sheet.Page().paper = QStringLiteral("A5");
+        sheet.SetRows(4);
+        sheet.SetCols(7);
+        for (int c = 1; c <= 7; ++c) {
+            sheet.SetColWidth(c, 110);
+            sheet.SetText(1, c, QStringLiteral("栏%1").arg(c));
+        }
+        sheet.Page().headerRows = 1;
+        // A5's printable width takes four columns and part of a fifth: the joins over
+        // columns 4-5 and 3-6 both cross where a band would end.
+        sheet.SetText(2, 4, QStringLiteral("1999999999999.99"));
+        sheet.CellRef(2, 4).literal = true;
+        sheet.CellRef(2, 4).align = Qt::AlignRight | Qt::AlignVCenter;
+        sheet.Join(2, 2, 4, 5);
+        const QString note = Remark(160);
+        sheet.SetText(3, 3, note);
+        sheet.CellRef(3, 3).wrap = true;
+        sheet.CellRef(3, 3).literal = true;
+        sheet.Join(3, 3, 3, 6);
+        sheet.SetText(4, 1, QStringLiteral("G0001"));
+        ReportCellText::FitRows(sheet);
+        const QPageLayout layout = ReportRenderer::LayoutOf(sheet.Page());
+        const QVector<QPair<int, int>> bands = ReportRenderer::ColumnBands(sheet, layout.paintRect(QPageLayout::Millimeter).width() / 25.4 * 96);
+        QVERIFY(bands.size() > 1);
+        for (const ReportMerge &m : sheet.Merges())
+            for (const auto &[c1, c2] : bands)
+                QVERIFY2(m.col1 > c2 || m.col2 < c1 || (m.col1 >= c1 && m.col2 <= c2),
+                         qPrintable(QStringLiteral("columns %1-%2 parted by the band %3-%4").arg(m.col1).arg(m.col2).arg(c1).arg(c2)));
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        QCOMPARE(PrintedPaper::NumberCount(pages, 1999999999999.99, 2), 1);
+        QCOMPARE(PrintedPaper::Find(pages, note).size(), 1);
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
 };
 
 SPADESK_TEST_MAIN(TestPrintWhole)
