@@ -105,6 +105,23 @@ QFont ReportRenderer::SheetFont(const ReportFont &f) { return FontFor(f); }
 
 namespace
 {
+thread_local ReportRenderer::ShownText *g_shown = nullptr;
+
+// Where on its paper the painter's text can show: its clip within the printable area, in
+// points from the paper's corner.
+QRectF ShownPart(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    QRectF area(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        area &= painter.combinedTransform().mapRect(painter.clipBoundingRect());
+    const double toPoints = 72.0 / device->logicalDpiX();
+    QPointF corner;
+    if (const auto *paged = dynamic_cast<const QPagedPaintDevice *>(device))
+        corner = paged->pageLayout().paintRect(QPageLayout::Point).topLeft();
+    return QRectF(area.left() * toPoints + corner.x(), area.top() * toPoints + corner.y(), area.width() * toPoints, area.height() * toPoints);
+}
+
 // The painter's font as printed text is drawn in, and the text recorded for a PDF's text layer.
 void PrepareText(QPainter &painter, const QString &text)
 {
@@ -113,8 +130,25 @@ void PrepareText(QPainter &painter, const QString &text)
         painter.setFont(ReportRenderer::PrintFont(font));
     if (PdfTextLayer::Recorder *recorder = PdfTextLayer::Current())
         recorder->Add(painter.font(), text);
+    if (g_shown)
+        g_shown->drawn.append({qMax(0, g_shown->page), text, ShownPart(painter)});
 }
 }  // namespace
+
+ReportRenderer::ShownText::ShownText() : m_previous(g_shown)
+{
+    g_shown = this;
+}
+
+ReportRenderer::ShownText::~ShownText()
+{
+    g_shown = m_previous;
+}
+
+ReportRenderer::ShownText *ReportRenderer::ShownText::Current()
+{
+    return g_shown;
+}
 
 void ReportRenderer::DrawText(QPainter &painter, const QRectF &rect, int flags, const QString &text)
 {
@@ -671,6 +705,10 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    if (g_shown) {
+        g_shown->drawn.clear();
+        g_shown->page = -1;
+    }
     // QPainter on a paged device starts at the printable area's corner.
     const double scale = device.logicalDpiY() / SheetDpi;
     bool started = false;
@@ -680,6 +718,8 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         if (started && !device.newPage())
             return false;
         started = true;
+        if (g_shown)
+            ++g_shown->page;
         // Down, then over: every row page of a band of columns before the next band.
         const int rowPage = p % rowPages;
         const auto [col1, col2] = bands.at(p / rowPages);

@@ -9,6 +9,7 @@
 #include "ReportSheet.h"
 
 #include <QDir>
+#include <QHash>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,14 +53,46 @@ inline QList<Page> Read(const QString &path)
     return pages;
 }
 
+// The pages as the paper shows them: a word the renderer drew where its clip or the printable
+// area cuts it off is on no paper, though the PDF's text keeps it. A word is shown within
+// the part of the page where a text holding it could show (any text's, for a word pdftotext
+// joined from several).
+inline QList<Page> Shown(QList<Page> pages, const QVector<ReportRenderer::DrawnText> &drawn)
+{
+    QHash<int, QVector<QPair<QString, QRectF>>> byPage;
+    for (const ReportRenderer::DrawnText &d : drawn)
+        byPage[d.page].append({QString(d.text).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')),
+                               d.shown.adjusted(-1, -1, 1, 1)});
+    for (int p = 0; p < pages.size(); ++p) {
+        const QVector<QPair<QString, QRectF>> &texts = byPage[p];
+        QList<PdfText::PlacedWord> kept;
+        for (const PdfText::PlacedWord &w : std::as_const(pages[p].words)) {
+            bool alike = false, shown = false, anywhere = false;
+            for (const auto &[text, part] : texts) {
+                const bool in = part.contains(w.box);
+                anywhere = anywhere || in;
+                if (text.contains(w.text)) {
+                    alike = true;
+                    shown = shown || in;
+                }
+            }
+            if (alike ? shown : anywhere)
+                kept.append(w);
+        }
+        pages[p].words = kept;
+    }
+    return pages;
+}
+
 // The sheet exported to a PDF and read back; *why says what failed when it comes back empty.
 inline QList<Page> Print(const ReportSheet &sheet, QString *why)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("paper.pdf"));
+    const ReportRenderer::ShownText shown;
     if (!ReportRenderer::ExportPdf(sheet, path, why))
         return {};
-    const QList<Page> pages = Read(path);
+    const QList<Page> pages = Shown(Read(path), shown.drawn);
     if (pages.isEmpty())
         *why = QStringLiteral("pdftotext read nothing");
     return pages;
@@ -78,9 +111,10 @@ inline QList<Page> PrintOn(const ReportSheet &sheet, const QPageSize &paper, QPa
     layout.setPageSize(paper);
     layout.setOrientation(orientation);
     printer.setPageLayout(layout);
+    const ReportRenderer::ShownText shown;
     if (!ReportRenderer::Print(printer, sheet, why))
         return {};
-    const QList<Page> pages = Read(path);
+    const QList<Page> pages = Shown(Read(path), shown.drawn);
     if (pages.isEmpty())
         *why = QStringLiteral("pdftotext read nothing");
     return pages;

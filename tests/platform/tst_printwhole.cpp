@@ -9,7 +9,11 @@
 #include "ReportSheet.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <optional>
@@ -521,6 +525,44 @@ private slots:
         QCOMPARE(PrintedPaper::NumberCount(pages, 1999999999999.99, 2), 1);
         QCOMPARE(PrintedPaper::Find(pages, note).size(), 1);
         QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // Text drawn where the paper does not show it is not read: a word cut off by the clip it
+    // is drawn in, and one drawn past the printable area, are missing from the paper though
+    // the PDF's text keeps them; a word drawn within both reads as printed.
+    void clippedTextIsNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("clipped.pdf"));
+        {
+            const ReportRenderer::ShownText shown;
+            {
+                QPdfWriter writer(path);
+                writer.setResolution(600);
+                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+                QPainter painter(&writer);
+                painter.scale(600.0 / 96, 600.0 / 96);
+                QFont font(QStringLiteral("Noto Sans CJK SC"));
+                font.setPixelSize(13);  // 10 pt on the sheet's 96 pixels an inch
+                painter.setFont(font);
+                ReportRenderer::DrawText(painter, QRectF(0, 0, 200, 20), Qt::AlignLeft, QStringLiteral("SHOWNTEXT"));
+                painter.save();
+                painter.setClipRect(QRectF(0, 40, 200, 8));
+                ReportRenderer::DrawText(painter, QRectF(0, 40, 200, 20), Qt::AlignLeft, QStringLiteral("CUTOFFTEXT"));
+                painter.restore();
+                // Below the printable area, in the page's bottom margin.
+                ReportRenderer::DrawText(painter, QRectF(0, writer.height() * 96.0 / 600 + 4, 200, 20), Qt::AlignLeft,
+                                         QStringLiteral("MARGINTEXT"));
+            }
+            const QList<PrintedPaper::Page> all = PrintedPaper::Read(path);
+            QCOMPARE(all.size(), 1);
+            for (const QString &word : {QStringLiteral("SHOWNTEXT"), QStringLiteral("CUTOFFTEXT"), QStringLiteral("MARGINTEXT")})
+                QVERIFY2(PrintedPaper::WholeIn(all, word) == 1, qPrintable(word + QStringLiteral(": ") + PrintedPaper::PageText(all.first())));
+            const QList<PrintedPaper::Page> paper = PrintedPaper::Shown(all, shown.drawn);
+            QCOMPARE(PrintedPaper::Find(paper, QStringLiteral("SHOWNTEXT")).size(), 1);
+            QCOMPARE(PrintedPaper::Find(paper, QStringLiteral("CUTOFFTEXT")).size(), 0);
+            QCOMPARE(PrintedPaper::Find(paper, QStringLiteral("MARGINTEXT")).size(), 0);
+        }
     }
 };
 
