@@ -464,7 +464,7 @@ inline QStringList Crowded(const QList<Page> &pages)
     return faults;
 }
 
-// The pages of a print of several that do not read 第p页 and 共N页.
+// The pages of a print of several that do not read 第p页 and 共N页, or read them more than once.
 inline QStringList Unnumbered(const QList<Page> &pages)
 {
     QStringList faults;
@@ -472,8 +472,11 @@ inline QStringList Unnumbered(const QList<Page> &pages)
         return faults;
     for (int p = 0; p < pages.size(); ++p) {
         const QString text = PageText(pages.at(p));
-        if (!text.contains(QStringLiteral("第%1页").arg(p + 1)) || !text.contains(QStringLiteral("共%1页").arg(pages.size())))
+        const qsizetype number = text.count(QStringLiteral("第%1页").arg(p + 1)), count = text.count(QStringLiteral("共%1页").arg(pages.size()));
+        if (!number || !count)
             faults << QStringLiteral("page %1 is not numbered 第%1页 共%2页").arg(p + 1).arg(pages.size());
+        else if (number > 1 || count > 1)
+            faults << QStringLiteral("page %1 is numbered %3 times 第%1页 共%2页").arg(p + 1).arg(pages.size()).arg(qMax(number, count));
     }
     return faults;
 }
