@@ -59,24 +59,33 @@ inline QList<Page> Read(const QString &path)
 // joined from several).
 inline QList<Page> Shown(QList<Page> pages, const QVector<ReportRenderer::DrawnText> &drawn)
 {
-    QHash<int, QVector<QPair<QString, QRectF>>> byPage;
-    for (const ReportRenderer::DrawnText &d : drawn)
-        byPage[d.page].append({QString(d.text).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')),
-                               d.shown.adjusted(-1, -1, 1, 1)});
+    // The texts of a page by the part they can show in (a few: its head, its rows, its foot),
+    // each part's texts read as one, apart.
+    QHash<int, QVector<QPair<QRectF, QString>>> byPage;
+    for (const ReportRenderer::DrawnText &d : drawn) {
+        QVector<QPair<QRectF, QString>> &parts = byPage[d.page];
+        const QRectF part = d.shown.adjusted(-1, -1, 1, 1);
+        auto it = std::find_if(parts.begin(), parts.end(), [&](const auto &p) { return p.first == part; });
+        if (it == parts.end())
+            it = parts.insert(parts.end(), {part, QString()});
+        it->second += QString(d.text).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')) + QChar(0x1);
+    }
     for (int p = 0; p < pages.size(); ++p) {
-        const QVector<QPair<QString, QRectF>> &texts = byPage[p];
+        const QVector<QPair<QRectF, QString>> &parts = byPage[p];
         QList<PdfText::PlacedWord> kept;
         for (const PdfText::PlacedWord &w : std::as_const(pages[p].words)) {
             bool alike = false, shown = false, anywhere = false;
-            for (const auto &[text, part] : texts) {
+            for (const auto &[part, texts] : parts) {
                 const bool in = part.contains(w.box);
                 anywhere = anywhere || in;
-                if (text.contains(w.text)) {
+                if (texts.contains(w.text)) {
                     alike = true;
                     shown = shown || in;
                 }
+                if (shown)
+                    break;
             }
-            if (alike ? shown : anywhere)
+            if (shown || (!alike && anywhere))
                 kept.append(w);
         }
         pages[p].words = kept;
