@@ -156,12 +156,11 @@ function(spadesk_folder_tests folder)
       endforeach()
     elseif(DEFINED SPADESK_SLICES_${name})
       # A program of generated cases runs as several tests, each playing every N-th case
-      # (SPADESK_SLICE=k/N), side by side: the same cases, not one long test at the end. They
-      # play seed 1: some clock seeds still find a roll's code broken on its own paper.
+      # (SPADESK_SLICE=k/N), side by side: the same cases, not one long test at the end.
       math(EXPR last "${SPADESK_SLICES_${name}} - 1")
       foreach(k RANGE ${last})
         add_test(NAME ${name}_${k} COMMAND ${exe} ${base})
-        set_tests_properties(${name}_${k} PROPERTIES ENVIRONMENT "${env};SPADESK_SEED=1;SPADESK_SLICE=${k}/${SPADESK_SLICES_${name}}"
+        set_tests_properties(${name}_${k} PROPERTIES ENVIRONMENT "${env};SPADESK_SLICE=${k}/${SPADESK_SLICES_${name}}"
                              TIMEOUT 600 COST 100)
       endforeach()
     else()

@@ -105,6 +105,23 @@ QFont ReportRenderer::SheetFont(const ReportFont &f) { return FontFor(f); }
 
 namespace
 {
+thread_local ReportRenderer::ShownText *g_shown = nullptr;
+
+// Where on its paper the painter's text can show: its clip within the printable area, in
+// points from the paper's corner.
+QRectF ShownPart(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    QRectF area(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        area &= painter.combinedTransform().mapRect(painter.clipBoundingRect());
+    const double toPoints = 72.0 / device->logicalDpiX();
+    QPointF corner;
+    if (const auto *paged = dynamic_cast<const QPagedPaintDevice *>(device))
+        corner = paged->pageLayout().paintRect(QPageLayout::Point).topLeft();
+    return QRectF(area.left() * toPoints + corner.x(), area.top() * toPoints + corner.y(), area.width() * toPoints, area.height() * toPoints);
+}
+
 // The painter's font as printed text is drawn in, and the text recorded for a PDF's text layer.
 void PrepareText(QPainter &painter, const QString &text)
 {
@@ -113,8 +130,25 @@ void PrepareText(QPainter &painter, const QString &text)
         painter.setFont(ReportRenderer::PrintFont(font));
     if (PdfTextLayer::Recorder *recorder = PdfTextLayer::Current())
         recorder->Add(painter.font(), text);
+    if (g_shown)
+        g_shown->drawn.append({qMax(0, g_shown->page), text, ShownPart(painter)});
 }
 }  // namespace
+
+ReportRenderer::ShownText::ShownText() : m_previous(g_shown)
+{
+    g_shown = this;
+}
+
+ReportRenderer::ShownText::~ShownText()
+{
+    g_shown = m_previous;
+}
+
+ReportRenderer::ShownText *ReportRenderer::ShownText::Current()
+{
+    return g_shown;
+}
 
 void ReportRenderer::DrawText(QPainter &painter, const QRectF &rect, int flags, const QString &text)
 {
@@ -406,15 +440,30 @@ int ReportRenderer::TitleCols(const ReportSheet &sheet, double printableWidth)
 QVector<QPair<int, int>> ReportRenderer::ColumnBands(const ReportSheet &sheet, double printableWidth)
 {
     const double titlesWidth = ColLeft(sheet, TitleCols(sheet, printableWidth) + 1);
+    const QVector<ReportMerge> merges = sheet.Merges();
     QVector<QPair<int, int>> bands;
     int first = 1;
     double used = 0, room = printableWidth;
     for (int c = 1; c <= sheet.Cols(); ++c) {
         const int w = sheet.ColWidth(c);
         if (c > first && used + w > room + 0.5) {
-            bands.append({first, c - 1});
-            first = c;
-            used = 0;
+            // A join over columns the band would part goes whole to the next band where it
+            // fits one: parted, its text would be drawn again in each band, in the narrower
+            // room there, and read twice.
+            // Moving the break may part another join, which then goes along too.
+            int at = c;
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const ReportMerge &m : merges)
+                    if (m.col1 > first && m.col1 < at && m.col2 >= at
+                        && ColLeft(sheet, m.col2 + 1) - ColLeft(sheet, m.col1) <= printableWidth - titlesWidth + 0.5) {
+                        at = m.col1;
+                        moved = true;
+                    }
+            }
+            bands.append({first, at - 1});
+            first = at;
+            used = ColLeft(sheet, c) - ColLeft(sheet, at);
             room = printableWidth - titlesWidth;
         }
         used += w;
@@ -656,6 +705,10 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    if (g_shown) {
+        g_shown->drawn.clear();
+        g_shown->page = -1;
+    }
     // QPainter on a paged device starts at the printable area's corner.
     const double scale = device.logicalDpiY() / SheetDpi;
     bool started = false;
@@ -665,6 +718,8 @@ bool ReportRenderer::PaintDocument(QPagedPaintDevice &device, const ReportSheet 
         if (started && !device.newPage())
             return false;
         started = true;
+        if (g_shown)
+            ++g_shown->page;
         // Down, then over: every row page of a band of columns before the next band.
         const int rowPage = p % rowPages;
         const auto [col1, col2] = bands.at(p / rowPages);

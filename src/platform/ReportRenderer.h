@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPair>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -106,6 +107,32 @@ QFont PrintFont(QFont font);
 // noting it for the text layer of a PDF being written: what is drawn is what a viewer reads.
 void DrawText(QPainter &painter, const QRectF &rect, int flags, const QString &text);
 void DrawText(QPainter &painter, const QPointF &baseline, const QString &text);
+
+// What the paper shows of the text drawn, for a reader that checks the paper: while a
+// ShownText is alive on this thread, each text drawn is noted with the page it is drawn on
+// (0-based, in the order the last document painted paints them) and the part of the paper
+// where it can show (its clip within the printable area), in points from the paper's
+// top-left corner. Text drawn outside that part is on no paper, whatever a PDF's text keeps.
+struct DrawnText
+{
+    int page = 0;
+    QString text;
+    QRectF shown;
+};
+class ShownText
+{
+public:
+    ShownText();
+    ~ShownText();
+    ShownText(const ShownText &) = delete;
+    ShownText &operator=(const ShownText &) = delete;
+    static ShownText *Current();
+    QVector<DrawnText> drawn;
+    int page = -1;
+
+private:
+    ShownText *m_previous;
+};
 
 // The number of pages the sheet prints on paper of this layout (row pages times column bands).
 int PageCount(const ReportSheet &sheet, const QPageLayout &layout);

@@ -9,6 +9,7 @@
 #include "ReportSheet.h"
 
 #include <QDir>
+#include <QHash>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,14 +53,55 @@ inline QList<Page> Read(const QString &path)
     return pages;
 }
 
+// The pages as the paper shows them: a word the renderer drew where its clip or the printable
+// area cuts it off is on no paper, though the PDF's text keeps it. A word is shown within
+// the part of the page where a text holding it could show (any text's, for a word pdftotext
+// joined from several).
+inline QList<Page> Shown(QList<Page> pages, const QVector<ReportRenderer::DrawnText> &drawn)
+{
+    // The texts of a page by the part they can show in (a few: its head, its rows, its foot),
+    // each part's texts read as one, apart.
+    QHash<int, QVector<QPair<QRectF, QString>>> byPage;
+    for (const ReportRenderer::DrawnText &d : drawn) {
+        QVector<QPair<QRectF, QString>> &parts = byPage[d.page];
+        const QRectF part = d.shown.adjusted(-1, -1, 1, 1);
+        auto it = std::find_if(parts.begin(), parts.end(), [&](const auto &p) { return p.first == part; });
+        if (it == parts.end())
+            it = parts.insert(parts.end(), {part, QString()});
+        it->second += QString(d.text).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')) + QChar(0x1);
+    }
+    for (int p = 0; p < pages.size(); ++p) {
+        const QVector<QPair<QRectF, QString>> &parts = byPage[p];
+        QList<PdfText::PlacedWord> kept;
+        for (const PdfText::PlacedWord &w : std::as_const(pages[p].words)) {
+            bool alike = false, shown = false, anywhere = false;
+            for (const auto &[part, texts] : parts) {
+                const bool in = part.contains(w.box);
+                anywhere = anywhere || in;
+                if (texts.contains(w.text)) {
+                    alike = true;
+                    shown = shown || in;
+                }
+                if (shown)
+                    break;
+            }
+            if (shown || (!alike && anywhere))
+                kept.append(w);
+        }
+        pages[p].words = kept;
+    }
+    return pages;
+}
+
 // The sheet exported to a PDF and read back; *why says what failed when it comes back empty.
 inline QList<Page> Print(const ReportSheet &sheet, QString *why)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("paper.pdf"));
+    const ReportRenderer::ShownText shown;
     if (!ReportRenderer::ExportPdf(sheet, path, why))
         return {};
-    const QList<Page> pages = Read(path);
+    const QList<Page> pages = Shown(Read(path), shown.drawn);
     if (pages.isEmpty())
         *why = QStringLiteral("pdftotext read nothing");
     return pages;
@@ -78,9 +120,10 @@ inline QList<Page> PrintOn(const ReportSheet &sheet, const QPageSize &paper, QPa
     layout.setPageSize(paper);
     layout.setOrientation(orientation);
     printer.setPageLayout(layout);
+    const ReportRenderer::ShownText shown;
     if (!ReportRenderer::Print(printer, sheet, why))
         return {};
-    const QList<Page> pages = Read(path);
+    const QList<Page> pages = Shown(Read(path), shown.drawn);
     if (pages.isEmpty())
         *why = QStringLiteral("pdftotext read nothing");
     return pages;
@@ -96,10 +139,33 @@ inline int WholeIn(const QList<Page> &pages, const QString &text)
     return n;
 }
 
+namespace Detail
+{
+// Whether word q starts the line right under word p, within p's width.
+inline bool StartsUnder(const PdfText::PlacedWord &p, const PdfText::PlacedWord &q)
+{
+    return q.box.top() > p.box.center().y() && q.box.top() - p.box.bottom() < p.box.height() * 0.5 && q.box.left() < p.box.right();
+}
+
+// Whether rest reads down the lines from word p: the word starting the line right under it
+// begins it, and what it leaves reads on down from there, as a word broken over several
+// lines does. Pieces of other values that merely begin alike (a letter ending a line over a
+// letter starting the next) do not read on as the word's rest.
+inline bool ReadsDown(const QList<PdfText::PlacedWord> &words, const PdfText::PlacedWord &p, const QString &rest)
+{
+    for (const PdfText::PlacedWord &q : words)
+        if (StartsUnder(p, q) && !q.text.isEmpty()
+            && (q.text.startsWith(rest) || (rest.startsWith(q.text) && ReadsDown(words, q, rest.mid(q.text.size())))))
+            return true;
+    return false;
+}
+}  // namespace Detail
+
 // The words of value (codes, figures: runs of Latin letters, digits and marks between
-// spaces) that the paper breaks over two lines though the line they begin on had room for
-// them whole: the piece that ends a line and the piece that starts the line under it are
-// narrower together than that line ran (from the next line's start to the first piece's end).
+// spaces) that the paper breaks over lines though the line they begin on had room for more
+// of them: the piece that ends a line and the piece that starts the line under it (the word
+// read whole down its lines) are narrower together than that line ran (from the next line's
+// start to the first piece's end).
 inline QStringList Broken(const QList<Page> &pages, const QString &value)
 {
     static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9.,:/#%+@&*$'_-]{4,64}$"));
@@ -114,9 +180,8 @@ inline QStringList Broken(const QList<Page> &pages, const QString &value)
                         continue;
                     const QString rest = w.mid(k);
                     for (const PdfText::PlacedWord &q : page.words) {
-                        const bool under = q.box.top() > p.box.center().y() && q.box.top() - p.box.bottom() < p.box.height() * 0.5
-                                        && q.box.left() < p.box.right();
-                        if (!under || !(q.text.startsWith(rest) || rest.startsWith(q.text)))
+                        if (!Detail::StartsUnder(p, q) || q.text.isEmpty()
+                            || !(q.text.startsWith(rest) || (rest.startsWith(q.text) && Detail::ReadsDown(page.words, q, rest.mid(q.text.size())))))
                             continue;
                         const double first = p.box.width() * double(k) / double(p.text.size());
                         const double second = q.box.width() * double(qMin(rest.size(), q.text.size())) / double(q.text.size());
@@ -253,19 +318,38 @@ inline bool EndsItsPage(const QList<Page> &pages, int p, const PdfText::PlacedWo
     if (foot.isEmpty())
         return true;
     std::sort(foot.begin(), foot.end(), [](const auto &a, const auto &b) { return a.box.top() < b.box.top(); });
-    // The foot may stand higher or lower on the next page: by as much for each of its words.
-    for (const PdfText::PlacedWord &start : over) {
-        if (!Recurs(foot.first(), start, std::nullopt))
-            continue;
-        const double dy = start.box.top() - foot.first().box.top();
-        const auto recurs = [&](const PdfText::PlacedWord &v) {
-            return std::any_of(over.begin(), over.end(), [&](const PdfText::PlacedWord &w) { return Recurs(v, w, dy); });
-        };
-        // A value of the foot itself does not go on over the page: it is printed again.
-        if (std::all_of(foot.begin(), foot.end(), recurs))
-            return !recurs(cur);
+    QList<QList<PdfText::PlacedWord>> lines;
+    for (const PdfText::PlacedWord &w : std::as_const(foot)) {
+        if (lines.isEmpty() || !SameLine(lines.last().first().box, w.box))
+            lines.append(QList<PdfText::PlacedWord>());
+        lines.last().append(w);
     }
-    return false;
+    // Each line of the foot may stand higher or lower on the next page (closing rows follow
+    // the rows above them, a page number keeps to the paper's foot): by as much for each of
+    // its words, the lines in the same order.
+    double below = -1e9;
+    for (const QList<PdfText::PlacedWord> &line : std::as_const(lines)) {
+        bool found = false;
+        for (const PdfText::PlacedWord &start : over) {
+            if (start.box.top() <= below || !Recurs(line.first(), start, std::nullopt))
+                continue;
+            const double dy = start.box.top() - line.first().box.top();
+            const auto recurs = [&](const PdfText::PlacedWord &v) {
+                return std::any_of(over.begin(), over.end(), [&](const PdfText::PlacedWord &w) { return Recurs(v, w, dy); });
+            };
+            if (!std::all_of(line.begin(), line.end(), recurs))
+                continue;
+            // A value of the foot itself does not go on over the page: it is printed again.
+            if (recurs(cur))
+                return false;
+            found = true;
+            below = start.box.top();
+            break;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 // Where a value's words part on its line: spaced(n) is true when the value has a space just
@@ -389,7 +473,7 @@ inline QStringList Crowded(const QList<Page> &pages)
     return faults;
 }
 
-// The pages of a print of several that do not read 第p页 and 共N页.
+// The pages of a print of several that do not read 第p页 and 共N页, or read them more than once.
 inline QStringList Unnumbered(const QList<Page> &pages)
 {
     QStringList faults;
@@ -397,8 +481,11 @@ inline QStringList Unnumbered(const QList<Page> &pages)
         return faults;
     for (int p = 0; p < pages.size(); ++p) {
         const QString text = PageText(pages.at(p));
-        if (!text.contains(QStringLiteral("第%1页").arg(p + 1)) || !text.contains(QStringLiteral("共%1页").arg(pages.size())))
+        const qsizetype number = text.count(QStringLiteral("第%1页").arg(p + 1)), count = text.count(QStringLiteral("共%1页").arg(pages.size()));
+        if (!number || !count)
             faults << QStringLiteral("page %1 is not numbered 第%1页 共%2页").arg(p + 1).arg(pages.size());
+        else if (number > 1 || count > 1)
+            faults << QStringLiteral("page %1 is numbered %3 times 第%1页 共%2页").arg(p + 1).arg(pages.size()).arg(qMax(number, count));
     }
     return faults;
 }

@@ -19,7 +19,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 namespace tst_printreadable
 {
@@ -894,7 +897,14 @@ private slots:
             const QList<PrintedPaper::Page> pages = printer ? PrintedPaper::PrintOn(sheet, paper.pageSize(), paper.orientation(), &why)
                                                             : PrintedPaper::Print(sheet, &why);
             QVERIFY2(!pages.isEmpty(), cases.Where(why).constData());
-            const QStringList faults = PaperFaults(pages, e, roll);
+            // A remark of 10,000 characters in a column a character or two wide is read on
+            // down its thousands of lines, a call deeper for each: the paper is read on a
+            // stack that holds them (the main thread's overflows under the sanitizers).
+            QStringList faults;
+            const std::unique_ptr<QThread> reader(QThread::create([&] { faults = PaperFaults(pages, e, roll); }));
+            reader->setStackSize(256u << 20);
+            reader->start();
+            reader->wait();
 
             QVERIFY2(faults.isEmpty(), (cases.Where(QStringLiteral("%1 faults").arg(faults.size())) + "\n  "
                                         + faults.join(QStringLiteral("\n  ")).left(3000).toUtf8()).constData());

@@ -9,7 +9,11 @@
 #include "ReportSheet.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <optional>
@@ -478,6 +482,87 @@ private slots:
                      qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(PrintedPaper::PageText(pages.at(p)).count(QStringLiteral("页")))));
         QCOMPARE(PrintedPaper::Find(pages, Remark(6000)).size(), 1);
         QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // A sheet wider than its paper whose bands of columns would part a join over columns (a
+    // figure joined over two columns, a note over three): the join goes whole to the next
+    // band, so its text is drawn once, in its whole room, and reads whole; no band holds
+    // part of a join that fits one.
+    void joinOverColumnsIsNotParted()
+    {
+        ReportSheet sheet;
+        sheet.Page().paper = QStringLiteral("A5");
+        sheet.SetRows(4);
+        sheet.SetCols(7);
+        for (int c = 1; c <= 7; ++c) {
+            sheet.SetColWidth(c, 110);
+            sheet.SetText(1, c, QStringLiteral("栏%1").arg(c));
+        }
+        sheet.Page().headerRows = 1;
+        // A5's printable width takes four columns and part of a fifth: the joins over
+        // columns 4-5 and 3-6 both cross where a band would end.
+        sheet.SetText(2, 4, QStringLiteral("1999999999999.99"));
+        sheet.CellRef(2, 4).literal = true;
+        sheet.CellRef(2, 4).align = Qt::AlignRight | Qt::AlignVCenter;
+        sheet.Join(2, 2, 4, 5);
+        const QString note = Remark(160);
+        sheet.SetText(3, 3, note);
+        sheet.CellRef(3, 3).wrap = true;
+        sheet.CellRef(3, 3).literal = true;
+        sheet.Join(3, 3, 3, 6);
+        sheet.SetText(4, 1, QStringLiteral("G0001"));
+        ReportCellText::FitRows(sheet);
+        const QPageLayout layout = ReportRenderer::LayoutOf(sheet.Page());
+        const QVector<QPair<int, int>> bands = ReportRenderer::ColumnBands(sheet, layout.paintRect(QPageLayout::Millimeter).width() / 25.4 * 96);
+        QVERIFY(bands.size() > 1);
+        for (const ReportMerge &m : sheet.Merges())
+            for (const auto &[c1, c2] : bands)
+                QVERIFY2(m.col1 > c2 || m.col2 < c1 || (m.col1 >= c1 && m.col2 <= c2),
+                         qPrintable(QStringLiteral("columns %1-%2 parted by the band %3-%4").arg(m.col1).arg(m.col2).arg(c1).arg(c2)));
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(!pages.isEmpty(), qPrintable(why));
+        QCOMPARE(PrintedPaper::NumberCount(pages, 1999999999999.99, 2), 1);
+        QCOMPARE(PrintedPaper::Find(pages, note).size(), 1);
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
+    // Text drawn where the paper does not show it is not read: a word cut off by the clip it
+    // is drawn in, and one drawn past the printable area, are missing from the paper though
+    // the PDF's text keeps them; a word drawn within both reads as printed.
+    void clippedTextIsNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("clipped.pdf"));
+        {
+            const ReportRenderer::ShownText shown;
+            {
+                QPdfWriter writer(path);
+                writer.setResolution(600);
+                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+                QPainter painter(&writer);
+                painter.scale(600.0 / 96, 600.0 / 96);
+                QFont font(QStringLiteral("Noto Sans CJK SC"));
+                font.setPixelSize(13);  // 10 pt on the sheet's 96 pixels an inch
+                painter.setFont(font);
+                ReportRenderer::DrawText(painter, QRectF(0, 0, 200, 20), Qt::AlignLeft, QStringLiteral("SHOWNTEXT"));
+                painter.save();
+                painter.setClipRect(QRectF(0, 40, 200, 8));
+                ReportRenderer::DrawText(painter, QRectF(0, 40, 200, 20), Qt::AlignLeft, QStringLiteral("CUTOFFTEXT"));
+                painter.restore();
+                // Below the printable area, in the page's bottom margin.
+                ReportRenderer::DrawText(painter, QRectF(0, writer.height() * 96.0 / 600 + 4, 200, 20), Qt::AlignLeft,
+                                         QStringLiteral("MARGINTEXT"));
+            }
+            const QList<PrintedPaper::Page> all = PrintedPaper::Read(path);
+            QCOMPARE(all.size(), 1);
+            for (const QString &word : {QStringLiteral("SHOWNTEXT"), QStringLiteral("CUTOFFTEXT"), QStringLiteral("MARGINTEXT")})
+                QVERIFY2(PrintedPaper::WholeIn(all, word) == 1, qPrintable(word + QStringLiteral(": ") + PrintedPaper::PageText(all.first())));
+            const QList<PrintedPaper::Page> paper = PrintedPaper::Shown(all, shown.drawn);
+            QCOMPARE(PrintedPaper::Find(paper, QStringLiteral("SHOWNTEXT")).size(), 1);
+            QCOMPARE(PrintedPaper::Find(paper, QStringLiteral("CUTOFFTEXT")).size(), 0);
+            QCOMPARE(PrintedPaper::Find(paper, QStringLiteral("MARGINTEXT")).size(), 0);
+        }
     }
 };
 
