@@ -214,7 +214,7 @@ inline bool everyCheckSavedAgain(DbAdo &db, Model &model, QList<int> &checks)
 }
 
 // The stored bill deleted, from the window that saved it or opened anew.
-inline bool remove(DbAdo &db, ModelBill &b)
+inline bool remove(DbAdo &db, ModelBill &b, bool reloaded = false)
 {
     if (!b.window)
         b.window = std::make_shared<clsBill>();
@@ -223,6 +223,12 @@ inline bool remove(DbAdo &db, ModelBill &b)
         return false;
     }
     if (!b.window->Delete(&db)) {
+        // As at a save (store above): a check a movement before it took anew since its window
+        // loaded it is refused, loaded again and then deleted.
+        if (!reloaded && b.isCheck() && b.window->Stale()) {
+            b.window.reset();
+            return remove(db, b, true);
+        }
         qWarning("%s not deleted: %s", qPrintable(b.code), qPrintable(b.window->LastError()));
         return false;
     }
