@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -51,9 +52,13 @@ short heldOn(int fd, off_t byte)
 bool closingHolds(int fd) { return heldOn(fd, kRestoreByte) == F_UNLCK && heldOn(fd, kUsersByte) != F_RDLCK; }
 
 // How long an opening waits for an exclusive hold of the users byte that is no restore's to
-// end: a closing holds it for the moment of one unlink. One that lasts longer is taken for a
-// restore of a program that does not mark its restores.
+// end: a closing holds it for the moment of one unlink. One that lasts longer on the same file
+// is taken for a restore of a program that does not mark its restores. Each closing removes
+// the file it held, so a hold on another file is another closing's moment: the wait starts
+// again for it (workstations opening and closing all the time meet one closing after another),
+// up to kClosingsWaitMs in all.
 constexpr int kClosingWaitMs = 2000;
+constexpr int kClosingsWaitMs = 30000;
 
 // The permissions of the users file of a database file: those of the database file (whoever
 // may open the database shares its lock), its owner's always.
@@ -195,7 +200,9 @@ FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)
     // The last user removes the file: one locked just before that is no longer the file of
     // that name, and the lock is taken again on the file that is there. An opening that meets
     // a closing's moment of exclusive hold waits for it to end: only a restore sends it away.
-    const QDeadlineTimer closing(kClosingWaitMs);
+    QDeadlineTimer closing(kClosingWaitMs);
+    const QDeadlineTimer closings(kClosingsWaitMs);
+    struct stat waitedOn = {};
     for (int attempt = 0; attempt < 8;) {
         int why = 0;
         const int fd = openUsers(native, mode, exclusive, &why);
@@ -213,6 +220,10 @@ FileUsers::Result FileUsers::Take(const QString &databaseFile, bool exclusive)
         }
         if (!lockByte(fd, exclusive ? F_WRLCK : F_RDLCK)) {
             const int lockWhy = errno;
+            if (held.st_dev != waitedOn.st_dev || held.st_ino != waitedOn.st_ino) {
+                waitedOn = held;
+                closing.setRemainingTime(std::min<qint64>(kClosingWaitMs, closings.remainingTime()));
+            }
             const bool wait = (lockWhy == EAGAIN || lockWhy == EACCES) && closingHolds(fd) && !closing.hasExpired();
             ::close(fd);
             if (lockWhy != EAGAIN && lockWhy != EACCES)

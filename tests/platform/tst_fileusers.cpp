@@ -380,6 +380,31 @@ class TestFileUsers : public QObject
         second.CloseConnection();
         QCOMPARE(restore.Take(database, true), FileUsers::Held);
     }
+
+    // An exclusive hold of the users file that no restore marks and that outlasts a closing's
+    // moment on the same file (an earlier program's restore) sends an opening away after that
+    // moment, not after the longer wait that a churn of closings on new files gets.
+    void unmarkedHoldOfOneFileIsRefusedAfterItsMoment()
+    {
+        QTemporaryDir dir;
+        const QString database = newDatabase(dir, QStringLiteral("a.db"));
+        QVERIFY(!database.isEmpty());
+        const QByteArray users = QFile::encodeName(FileUsers::UsersFile(database));
+        const int fd = ::open(users.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const auto closeHold = qScopeGuard([fd] { ::close(fd); });
+        struct flock fl = {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0;  // the users byte
+        fl.l_len = 1;
+        QVERIFY(::fcntl(fd, F_OFD_SETLK, &fl) == 0);
+        QElapsedTimer waited;
+        waited.start();
+        FileUsers opening;
+        QCOMPARE(opening.Take(database, false), FileUsers::Busy);
+        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 15000, qPrintable(QString::number(waited.elapsed())));
+    }
 };
 
 SPADESK_TEST_GUILESS_MAIN(TestFileUsers)
