@@ -485,14 +485,9 @@ void ReportCellText::FitWords(ReportSheet &sheet)
         });
 }
 
-std::optional<ReportCellText::Parts> ReportCellText::SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room,
-                                                              double printableWidth)
+ReportCellText::Parts ReportCellText::SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room, double printableWidth,
+                                               const QHash<int, Parts> &earlier)
 {
-    // A join over several rows goes on over pages from its last row, the rows above it
-    // printed whole where it starts: its lines fill them first.
-    for (const ReportMerge &m : sheet.Merges())
-        if (m.row1 <= row && m.row2 > row && m.row1 != m.row2)
-            return std::nullopt;
     struct Lines
     {
         int col, count;
@@ -512,10 +507,21 @@ std::optional<ReportCellText::Parts> ReportCellText::SplitRow(const ReportSheet 
         cells.append({c1, int(fit.lines.size()), QFontMetricsF(Sized(font, fit.pixels)).lineSpacing(), above});
         parts.widths.insert(c1, width);
     };
-    EachTextCell(sheet, row, [&](int c1, int c2, const ReportCell &cell) { add(row, c1, c2, cell); });
-    for (const ReportMerge &m : sheet.Merges())
-        if (m.row2 == row && m.row1 < row && !sheet.Cell(m.row1, m.col1).text.isEmpty())
+    EachTextCell(sheet, row, [&](int c1, int c2, const ReportCell &cell) {
+        if (const ReportMerge *m = sheet.MergeAt(row, c1); !m || m->row1 == m->row2)
+            add(row, c1, c2, cell);
+    });
+    // A join over several rows goes on over pages with the first of its rows that does, its
+    // lines filling the rows of it above first; a row of it split before holds them already.
+    for (const ReportMerge &m : sheet.Merges()) {
+        if (m.row1 > row || m.row2 < row || m.row1 == m.row2 || sheet.Cell(m.row1, m.col1).text.isEmpty())
+            continue;
+        bool taken = false;
+        for (int r = m.row1; r < row; ++r)
+            taken = taken || earlier.value(r).firstLines.contains(m.col1);
+        if (!taken)
             add(m.row1, m.col1, m.col2, sheet.Cell(m.row1, m.col1));
+    }
     QVector<int> done(cells.size(), 0);
     for (bool more = true; more;) {
         const bool first = parts.heights.isEmpty();

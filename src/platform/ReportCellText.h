@@ -73,11 +73,12 @@ struct Parts
     QHash<int, double> widths;
 };
 // The parts of row when its first part may take firstRoom and every further one room
-// (pixels), on paper of printableWidth (PrintedRowHeight's); a join over several rows that
-// ends at row is split with it, its first part's lines filling the rows above too. None for
-// a row that a join goes on below. The first part is taller than firstRoom when a line of
-// one of its texts is.
-std::optional<Parts> SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room, double printableWidth = -1);
+// (pixels), on paper of printableWidth (PrintedRowHeight's); a join over several rows is split
+// with the first row of it split (earlier: the rows split before, by row), its first part's
+// lines filling the join's rows above too. The first part is taller than firstRoom when a
+// line of one of its texts is.
+Parts SplitRow(const ReportSheet &sheet, int row, double firstRoom, double room, double printableWidth = -1,
+               const QHash<int, Parts> &earlier = {});
 
 // Sets every row's height to the height it prints at, its columns widened first (FitWords):
 // what a filled sheet shows and pages by.

@@ -206,7 +206,8 @@ namespace
 constexpr double NumberHeight = ReportSheet::DefaultRowHeight;
 
 // The first row of the rows that joins over several rows hold together with each row (by
-// row): a page breaks between them only inside the last one's text.
+// row): a page breaks between them only inside one's text, or below one that went on over
+// pages.
 QVector<int> JoinedFrom(const ReportSheet &sheet)
 {
     QVector<int> from(sheet.Rows() + 2, 0);
@@ -327,26 +328,28 @@ ReportRenderer::PagePlan PlanOn(const ReportSheet &sheet, double printableHeight
         // after: nothing of it is painted past a page's foot. It starts on the next page
         // when a line of each of its texts does not fit the room left.
         if ((r > plan.headerRows || plan.onceRows.contains(r)) && used + h > room + 0.5) {
-            std::optional<ReportCellText::Parts> parts =
-                ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r), printableWidth);
+            ReportCellText::Parts parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r), printableWidth, plan.splits);
             const int from = joinedFrom.at(r);
-            if (parts && parts->heights.first() > room - used + 0.5 && from > first) {
-                close(from - 1, 0);
-                first = from;
+            // Before the rows its join holds together; or, when a row of its join above went
+            // on over pages (the join's lines all printed with that row), before the row itself.
+            const int breakAt = from > first ? from : r > first && from < first && plan.splits.contains(first) ? r : 0;
+            if (parts.heights.first() > room - used + 0.5 && breakAt > 0) {
+                close(breakAt - 1, 0);
+                first = breakAt;
                 firstPart = 0;
-                used = baseAt(from) + RowsHeight(from, r - 1);
-                counted = r - from;
-                parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r), printableWidth);
+                used = baseAt(breakAt) + RowsHeight(breakAt, r - 1);
+                counted = r - breakAt;
+                parts = ReportCellText::SplitRow(sheet, r, room - used, room - baseAt(r), printableWidth, plan.splits);
             }
-            if (parts && parts->heights.size() > 1) {
-                for (int k = 0; k + 1 < parts->heights.size(); ++k) {
+            if (parts.heights.size() > 1) {
+                for (int k = 0; k + 1 < parts.heights.size(); ++k) {
                     close(r, k);
                     first = r;
                     firstPart = k + 1;
                 }
-                used = baseAt(r) + parts->heights.last();
+                used = baseAt(r) + parts.heights.last();
                 counted = 1;
-                plan.splits.insert(r, *parts);
+                plan.splits.insert(r, parts);
                 continue;
             }
         }
@@ -492,6 +495,25 @@ std::optional<QPair<const ReportCellText::Parts *, int>> PartOn(const ReportRend
     return std::nullopt;
 }
 
+// The part a page prints of the cell of source row and column painted over rows r..r2 (a
+// join over rows source..r2 at least), from the split of the one of them that holds its
+// lines; past its last line when a row of it split on an earlier page held them all.
+std::optional<QPair<const ReportCellText::Parts *, int>> JoinPartOn(const ReportRenderer::RowParts &parts, int source, int r, int r2,
+                                                                    int sourceCol)
+{
+    std::optional<QPair<const ReportCellText::Parts *, int>> found = PartOn(parts, r2);
+    for (int k = r; k < r2 && !(found && found->first->firstLines.contains(sourceCol)); ++k)
+        if (const auto part = PartOn(parts, k); part && part->first->firstLines.contains(sourceCol))
+            found = part;
+    if ((found && found->first->firstLines.contains(sourceCol)) || !parts.plan)
+        return found;
+    for (int k = source; k < r; ++k)
+        if (const auto split = parts.plan->splits.constFind(k);
+            split != parts.plan->splits.cend() && split->firstLines.contains(sourceCol))
+            return QPair<const ReportCellText::Parts *, int>{&*split, int(split->firstLines.value(sourceCol).size())};
+    return found;
+}
+
 // The height rows first..last print at on a page of the plan (0-based row page), a split
 // row's part as that page holds it.
 double PageRowsHeight(const ReportSheet &sheet, const ReportRenderer::PagePlan &plan, int rowPage, int first, int last,
@@ -600,7 +622,7 @@ void ReportRenderer::PaintRows(QPainter &painter, const ReportSheet &sheet, int 
                 const QString text = pageText ? *pageText : cell.text;
                 // A row in parts prints the lines of each part (a join over rows those of the part
                 // of its last row), and its page number on every part.
-                if (const auto part = PartOn(parts, r2)) {
+                if (const auto part = JoinPartOn(parts, source, r, r2, sourceCol)) {
                     const QVector<int> lines = part->first->firstLines.value(sourceCol);
                     int k = part->second;
                     if (!cell.literal && ReportSheet::PageText(cell.text, page, pages))

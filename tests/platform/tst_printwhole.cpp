@@ -352,6 +352,64 @@ private slots:
         QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
     }
 
+    // A join over several rows goes on over pages with any tall row of it: a long 备注 in the
+    // join's first row, in a row the join goes on over, or in a 3-row joined cell that starts
+    // low on page 1. Read whole, once, every page closed by its number, nothing off the paper.
+    void tallRowInsideAJoinGoesOnOverPages_data()
+    {
+        QTest::addColumn<int>("before");    // rows of short values above the join
+        QTest::addColumn<int>("joinRows");  // the join's rows, in the first column
+        QTest::addColumn<int>("tallRow");   // the join's row that holds the remark (0: the joined cell)
+        QTest::newRow("first row") << 1 << 2 << 1;
+        QTest::newRow("middle row") << 1 << 3 << 2;
+        QTest::newRow("joined cell low") << 38 << 3 << 0;
+    }
+    void tallRowInsideAJoinGoesOnOverPages()
+    {
+        QFETCH(int, before);
+        QFETCH(int, joinRows);
+        QFETCH(int, tallRow);
+        ReportSheet sheet;
+        const int from = before + 2, rows = from + joinRows;
+        sheet.SetRows(rows);
+        sheet.SetCols(3);
+        sheet.SetColWidth(1, 160);
+        sheet.SetColWidth(2, 260);
+        sheet.SetColWidth(3, 200);
+        sheet.SetText(1, 1, QStringLiteral("会员资料"));
+        sheet.Join(1, 1, 1, 3);
+        ReportTable member;
+        QVector<QVariant> values;
+        const auto field = [&](int r, int c, const QString &value) {
+            member.fields.append(QStringLiteral("F%1").arg(member.fields.size() + 1));
+            values.append(value);
+            sheet.SetText(r, c, QStringLiteral("{%1}").arg(member.fields.last()));
+            sheet.CellRef(r, c).wrap = true;
+        };
+        for (int r = 2; r < from; ++r)
+            field(r, 1, QStringLiteral("HY%1").arg(r, 6, 10, QLatin1Char('0')));
+        const QString remark = Remark(3000);
+        // The joined cell at the right of the rows it joins when it holds the remark, else at their left.
+        const int joined = tallRow == 0 ? 3 : 1;
+        field(from, joined, tallRow == 0 ? remark : QStringLiteral("王小明"));
+        sheet.Join(from, from + joinRows - 1, joined, joined);
+        for (int k = 1; k <= joinRows; ++k)
+            field(from + k - 1, 2, k == tallRow ? remark : QStringLiteral("JR%1").arg(k));
+        sheet.SetText(rows, 1, QString::fromUtf16(ReportSheet::PageNumberFormula));
+        sheet.Join(rows, rows, 1, 3);
+        member.rows.append(values);
+        QVERIFY(sheet.Fill(&member, &member, ReportParams()));
+        QString why;
+        const QList<PrintedPaper::Page> pages = PrintedPaper::Print(sheet, &why);
+        QVERIFY2(pages.size() > 1, qPrintable(why));
+        const QVector<PrintedPaper::Place> at = PrintedPaper::Find(pages, remark);
+        QCOMPARE(at.size(), 1);
+        QCOMPARE(at.first().page, 0);
+        for (int i = 0; i < values.size(); ++i)
+            QVERIFY2(PrintedPaper::Find(pages, values.at(i).toString()).size() == 1, qPrintable(member.fields.at(i)));
+        QVERIFY2(PaperFaults(pages).isEmpty(), qPrintable(PaperFaults(pages)));
+    }
+
     // A row taller than the room a page has left starts where it comes: the member's 备注 and a
     // sale's long name begin on page 1 under the rows before them.
     void tallRowStartsWhereItFalls_data()
