@@ -348,15 +348,7 @@ private slots:
     // refused and stores nothing.
     void memberCardTypedInTheHeader_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("refusal");
-        for (int k : {0, 1}) {
-            const QByteArray e = k == 0 ? "sqlite " : "postgres ";
-            QTest::newRow((e + "member").constData())
-                << k << "12345" << QStringLiteral("会员卡已变更，折扣和应收金额已重新计算，请核对后再结账！");
-            QTest::newRow((e + "unknown").constData()) << k << "99999" << QStringLiteral("编号99999不存在，请重新输入!");
-        }
+        AddTypedCardRows(QStringLiteral("会员卡已变更，折扣和应收金额已重新计算，请核对后再结账！"));
     }
     void memberCardTypedInTheHeader()
     {
@@ -372,10 +364,7 @@ private slots:
         settle.mode->RelOperBox()->setChecked(false);
         ControlItem *card = settle.w->Header().Items().GetItem("customercode");
         QVERIFY(card && card->txtBox);
-        settle.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(settle.w));
-        card->txtBox->setFocus();
-        QTest::keyClicks(card->txtBox, typed);
+        QVERIFY(TypeLeavingFocus(settle.w, card->txtBox, typed));
         QCOMPARE(settle.Field("SSMoney"), QStringLiteral("168"));
         settle.w->Button("OK");
         QCOMPARE(msg.LastText(), refusal);
