@@ -28,6 +28,7 @@
 #include "OrderNavPane.h"
 #include "PopWindows.h"
 #include "SecurityGrids.h"
+#include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "mdlCtrlLookup.h"
 #include "mdlDbConn.h"
