@@ -122,6 +122,10 @@ private:
     // Leaving a header field: the discount, the tax rate and the party act on the bill.
     void Validate(ControlItem &item, bool &cancel) override;
     void takeParty(ControlItem &item, bool vender, const QString &text);
+    // A member card number typed in the header, read as Enter reads it: false when it is
+    // unknown, or when it was typed and not entered before a save and its discount changed
+    // the bill (shown now; the save waits for the next command).
+    bool takeCard(const QString &code);
     // A lookup button: the picker of the field's kind.
     void Click(ControlItem &item) override;
     // Enter in a header field: the party fields look their party up (a list when the text
@@ -182,6 +186,7 @@ private:
               *m_printGroup = nullptr, *m_showCode = nullptr;
     QRadioButton *m_scanMode = nullptr, *m_manualMode = nullptr;
     bool m_showing = false;
+    bool m_saving = false;  // the header's field being typed in is taken for a save
     OrderLineBar *m_lineEntry = nullptr;  // line entry over the grid
     // The panes whose sizes the window keeps: the header over the line area (elcMain), the
     // line grid beside the detail grid (elcGrid).

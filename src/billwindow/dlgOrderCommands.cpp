@@ -190,9 +190,12 @@ void dlgOrder::Button(const QString &key)
 {
     // A header figure still being typed counts as typed: the header discount, say, reaches
     // the lines as it would on leaving the field.
-    if (!m_form->Items().ValidateEditInProgress() || !takeTypedCells())
-        return;
     const QString k = key.toLower();
+    m_saving = k == QLatin1String("ok") || k == QLatin1String("save") || k == QLatin1String("saveadd");
+    const bool taken = m_form->Items().ValidateEditInProgress();
+    m_saving = false;
+    if (!taken || !takeTypedCells())
+        return;
     OrderWindow &w = m_logic;
     if (w.HotelMode && k == QLatin1String("ok")) {
         // The front-desk command: its checks and write, then it closes and follows up. An

@@ -28,6 +28,7 @@
 #include "OrderNavPane.h"
 #include "PopWindows.h"
 #include "SecurityGrids.h"
+#include "VbRuntime.h"
 #include "WindowOpeners.h"
 #include "mdlCtrlLookup.h"
 #include "mdlDbConn.h"
@@ -91,8 +92,8 @@ void dlgOrder::Validate(ControlItem &item, bool &cancel)
     } else if (field == QLatin1String("cess")) {
         w.SetHeaderCess(text);
     } else if (field == QLatin1String("customercode")) {
-        if (!text.isEmpty() && text != w.Order().CustomerCode)
-            w.UpdateByCustomerCode(text);
+        if (!text.isEmpty() && text != w.Order().CustomerCode && !takeCard(text))
+            cancel = true;
     } else if (field == QLatin1String("customer") && w.HotelMode) {
         // At the front desk the guest's name is whatever the cashier types: a walk-in or a
         // caller booking ahead is rarely a stored customer (Enter still looks members up).
@@ -100,6 +101,23 @@ void dlgOrder::Validate(ControlItem &item, bool &cancel)
     } else if (field == QLatin1String("customer") || field == QLatin1String("vender")) {
         takeParty(item, field == QLatin1String("vender"), text);
     }
+}
+
+bool dlgOrder::takeCard(const QString &code)
+{
+    OrderWindow &w = m_logic;
+    const auto discount = [&w] {
+        return w.HotelMode ? Vb::Val(Vb::CStr(w.HotelMode->PlaceValue(QStringLiteral("Agio")))) : w.Order().Agio;
+    };
+    const double before = discount();
+    if (!w.UpdateByCustomerCode(code))
+        return false;
+    if (!m_saving || discount() == before)
+        return true;
+    // The member's discount changed the prices: nothing is saved on figures the user has
+    // not seen.
+    MsgBox(QStringLiteral("会员卡已变更，折扣和金额已重新计算，请核对后再保存！"), MsgService::OKOnly, MsgService::Exclamation);
+    return false;
 }
 
 void dlgOrder::takeParty(ControlItem &item, bool vender, const QString &text)

@@ -362,6 +362,16 @@ bool HotelSettle::SetCardText(const QString &text)
     return true;
 }
 
+QStringList HotelSettle::ShownFigures() const
+{
+    QStringList figures{Vb::NumToText(m_work.Agio), Money::Text(m_work.TotalPrice), m_ss, m_paid, m_change};
+    for (const clsHotelPtr &b : m_prep.Bills)
+        figures << Money::Text(b->TotalPrice);
+    for (const clsMtlPtr &m : m_prep.Lines)
+        figures << Money::Text(m->CJPrice()) << Money::Text(m->SumP());
+    return figures;
+}
+
 void HotelSettle::keepGuest()
 {
     if (m_guest)

@@ -107,6 +107,10 @@ public:
     // priced as a guest's again, so that OK stores what the window then shows. True when
     // the member was dropped (the amounts changed).
     bool SetCardText(const QString &text);
+    // Every figure the window shows of the settlement (the discount, the bills' and lines'
+    // amounts, the total, what is due, paid and given back): two of them differ when a card
+    // read changed what the cashier is to settle on.
+    QStringList ShownFigures() const;
 
     // The fields a cashier types in the window's header besides the payment (signed and
     // voucher amounts, guest name, account, remark, free texts; the total of a settlement

@@ -4,6 +4,7 @@
 #include "ControlItems.h"
 #include "HotelSettle.h"
 #include "Money.h"
+#include "MsgService.h"
 #include "VbRuntime.h"
 #include "mdlDoc.h"
 #include "mdlICCard.h"
@@ -464,8 +465,16 @@ void HotelSettlePane::BindHeader(ControlItems &items)
         connect(mode->cmbBox, &QComboBox::currentTextChanged, this, [this](const QString &text) { takePayMode(text); });
     // Enter in the header's card field is the window's: it hands the member over
     // (TakeMember).
-    if (ControlItem *card = header("customercode"); card && card->txtBox)
-        connect(card->txtBox, &QLineEdit::textEdited, this, &HotelSettlePane::takeCardText);
+    // A number typed there and not entered is read by OK itself (Settle), which must tell
+    // whether it changed the figures: the window's taking of the field being typed in at OK
+    // would read it unseen before, so the field is never left marked as typed.
+    if (ControlItem *card = header("customercode"); card && card->txtBox) {
+        QLineEdit *box = card->txtBox;
+        connect(box, &QLineEdit::textEdited, this, [this, box](const QString &text) {
+            box->setModified(false);
+            takeCardText(text);
+        });
+    }
     Refresh();
 }
 
@@ -476,24 +485,48 @@ void HotelSettlePane::takePayMode(const QString &text)
     showAmounts();
 }
 
-void HotelSettlePane::takeTyped()
+bool HotelSettlePane::takeTypedCard()
 {
+    const ControlItem *card = header("customercode");
+    const QString text = card ? card->Text() : m_card->text();
+    const QString code = text.trimmed();
+    const QStringList shown = m_logic.ShownFigures();
+    if (code.isEmpty() || code == m_logic.Work().CustomerCode.trimmed()) {
+        // The number itself is stored, not the blanks around it.
+        if (!m_logic.SetCardText(code))
+            return true;
+        showAll();
+    } else if (!TakeMember(code)) {
+        // An unknown number was told as Enter tells it; the bill keeps the member it had.
+        return false;
+    }
+    if (m_logic.ShownFigures() == shown)
+        return true;
+    // The card changed the discount and what is due: the cashier settles on the figures
+    // now shown, not on ones he has not seen.
+    MsgBox(QStringLiteral("会员卡已变更，折扣和应收金额已重新计算，请核对后再结账！"), MsgService::OKOnly,
+           MsgService::Exclamation);
+    return false;
+}
+
+bool HotelSettlePane::takeTyped()
+{
+    // The card first: reading it may set the amounts the payment fields show.
+    if (!takeTypedCard())
+        return false;
     m_logic.Remark = m_remark->text();
     if (ControlItem *item = header("Remark"))
         m_logic.Remark = item->Text();
-    const ControlItem *card = header("customercode");
-    if (m_logic.SetCardText(card ? card->Text() : m_card->text()))
-        showAll();
     if (ControlItem *item = header("SKMode"))
         m_logic.SKMode = item->Text();
     if (ControlItem *item = header("BKZFMoney"); item && item->Text() != m_logic.PaidText())
         m_logic.SetPaidText(item->Text());
+    return true;
 }
 
 bool HotelSettlePane::Settle()
 {
-    takeTyped();
-    if (!m_logic.Ok(m_db))
+    if (!takeTyped() || !m_logic.Ok(m_db))
         return false;
     m_timer->stop();
     if (m_printAfter && m_logic.RelOper)

@@ -108,7 +108,12 @@ private:
     void takePayMode(const QString &text);
     ControlItem *header(const char *field) const;
     void setHeader(const char *field, const QString &text);
-    void takeTyped();
+    // What the cashier typed and did not enter, taken at OK; false: nothing is to be settled
+    // (he was told why).
+    bool takeTyped();
+    // The card field as typed: a number other than the member's is read as Enter reads it;
+    // false when it is unknown or changed the figures shown (they are shown again).
+    bool takeTypedCard();
 
     std::unique_ptr<HotelSettle> m_owned;
     HotelSettle &m_logic;

@@ -1,6 +1,7 @@
 // A bill typed through its window as a user types: a line's quantity or price, the header's
 // remark or discount typed with Enter, then typed again and left without Enter, then 保存 —
-// what is stored is what the window shows, on both engines.
+// what is stored is what the window shows, on both engines; a member card typed and not
+// entered is read at 保存 and stores nothing the user has not seen.
 
 #include "Clock.h"
 #include "ControlItems.h"
@@ -174,6 +175,52 @@ private slots:
         QCOMPARE(Vb::Val(cell(w, "CJPrice")), 1.2);
         QCOMPARE(number(db, "Select CJPrice From JXC_IOCKCJB Where CLCode = '0101'"), 1.2);
         QCOMPARE(number(db, "Select TotalPrice From JXC_IOCK Where OrderType = 31"), 2.4);
+        w->Logic().mbChanged = false;
+        w->close();
+    }
+    // A member card number (a layout may show the field) typed and 保存 with the focus still
+    // in the field: read as Enter reads it. His discount changes the lines, so nothing is
+    // stored until the user has seen them, and the next 保存 stores them; an unknown number
+    // is refused and stores nothing.
+    void memberCardTypedNotEntered_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        for (const auto &[kind, name] : {std::pair{0, "sqlite"}, std::pair{1, "postgres"}}) {
+            QTest::addRow("%s member", name) << kind << QStringLiteral("M01")
+                                             << QStringLiteral("会员卡已变更，折扣和金额已重新计算，请核对后再保存！");
+            QTest::addRow("%s unknown", name) << kind << QStringLiteral("M99") << QStringLiteral("编号M99不存在，请重新输入!");
+        }
+    }
+    void memberCardTypedNotEntered()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        RecordingMsgService msgs;
+        QVERIFY(gDbSys->ExecuteSql("Insert Into OrderField (ID, ObjID, Code, Title, Style, Row, Col) "
+                                   "Values (3198, 31, 'customercode', '会员卡号', 0, 6, 2)"));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, YHAgio) Values (1, 'M01', '王五', 0.8)"));
+        dlgOrder *w = receiptOfWater(db);
+        QVERIFY(w);
+        typeHeader(w, "customercode", typed, false);
+        msgs.Clear();
+        w->Button(QStringLiteral("Save"));
+        QCOMPARE(msgs.LastText(), refusal);
+        QCOMPARE(msgs.calls.size(), 1);
+        QCOMPARE(number(db, "Select Count(*) From JXC_IOCK Where OrderType = 31"), 0.0);
+        if (typed == QLatin1String("M01")) {
+            QCOMPARE(Vb::Val(cell(w, "CJPrice")), 1.2);
+            msgs.Clear();
+            w->Button(QStringLiteral("Save"));
+            QCOMPARE(msgs.LastText(), QStringLiteral("已经成功保存到数据库中!"));
+            QCOMPARE(number(db, "Select CJPrice From JXC_IOCKCJB Where CLCode = '0101'"), 1.2);
+        } else {
+            QCOMPARE(Vb::Val(cell(w, "CJPrice")), 1.5);
+        }
         w->Logic().mbChanged = false;
         w->close();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers of the front-desk tests: a scalar query, a place as the board holds it, a
 // room opened directly, two tills released together, a main window that shows and finds the
-// program's windows, and the text of a PDF the program wrote.
+// program's windows, the text of a PDF the program wrote, and a member card typed and not
+// entered in a window's header.
 
 #include "FakeMainWindow.h"
 #include "TestDb.h"
@@ -11,7 +12,9 @@
 #include "mdlHotelWrite.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
+#include <QtTest>
 
 namespace FdTest
 {
@@ -112,5 +115,32 @@ inline QString PdfText(const QString &path)
     if (!p.waitForFinished(30000))
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The rows of a member card typed in a window's header and not entered at OK, on both
+// engines: a member whose discount changes the figures (refused with changed) and an
+// unknown number.
+inline void AddTypedCardRows(const QString &changed)
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    for (int k : {0, 1}) {
+        const QByteArray e = k == 0 ? "sqlite " : "postgres ";
+        QTest::newRow((e + "member").constData()) << k << QStringLiteral("12345") << changed;
+        QTest::newRow((e + "unknown").constData())
+            << k << QStringLiteral("99999") << QStringLiteral("编号99999不存在，请重新输入!");
+    }
+}
+
+// Typed into a field of the active window, the focus left there (OK takes it as typed).
+inline bool TypeLeavingFocus(QWidget *window, QLineEdit *box, const QString &text)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    box->setFocus();
+    QTest::keyClicks(box, text);
+    return QApplication::focusWidget() == box;
 }
 }

@@ -560,6 +560,43 @@ private slots:
         QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where BillCode=? And IsRoom=1", {stored}).toDouble(), 0.8);
     }
 
+    // A member card number typed in the header and not entered, the focus still there at OK:
+    // read as Enter reads it. Its discount changes the place's, so nothing is opened until
+    // the user has seen it, and the next OK opens the place for the member; an unknown
+    // number is refused and opens nothing.
+    void memberCardTypedNotEntered_data()
+    {
+        AddTypedCardRows(QStringLiteral("会员卡已变更，折扣和金额已重新计算，请核对后再保存！"));
+    }
+    void memberCardTypedNotEntered()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        WINDOW_TEST_OPEN(env);
+        DbAdo &db = *env.Db();
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag, MemGrade, YHAgio) "
+                              "Values (1, '12345', '会员甲', 100, '可用', '金卡会员', 0.8)"));
+        RecordingMsgService msgs;
+        ModeWindow m;
+        QVERIFY(m.Open(StoredPlace(db, "101"), 1162));
+        m.w->findChild<QCheckBox *>("chkRelOper")->setChecked(false);
+        ControlItem *card = m.w->Header().Items().GetItem("customercode");
+        QVERIFY(card && card->txtBox);
+        QVERIFY(TypeLeavingFocus(m.w, card->txtBox, typed));
+        m.w->Button("OK");
+        QCOMPARE(msgs.LastText(), refusal);
+        QCOMPARE(msgs.calls.size(), 1);
+        QCOMPARE(Scalar(db, "Select Count(*) From Hotel_BKKD").toInt(), 0);
+        if (typed == QLatin1String("99999"))
+            return;
+        QCOMPARE(m.Field("Customer"), QStringLiteral("会员甲"));
+        msgs.Clear();
+        m.w->Button("OK");
+        QVERIFY2(msgs.calls.isEmpty(), qPrintable(msgs.LastText()));
+        QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_BKKD").toString(), QStringLiteral("12345"));
+        QCOMPARE(Scalar(db, "Select Agio From Hotel_XFMX Where IsRoom=1").toDouble(), 0.8);
+    }
+
     // A write that fails (another till took the place meanwhile) keeps the window open with
     // what was typed, and nothing is written. The place is a hand tag of the hand-tag table.
     void failedWriteKeepsWindow_data() { TestDb::AddKinds(); }

@@ -564,6 +564,89 @@ private slots:
         QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 500.0);
     }
 
+    // A card number typed and not entered is read at OK as Enter reads it. When it changes
+    // a figure shown, nothing is stored: the new figures are shown, the cashier is told, and
+    // the next OK stores them. The same figures (the same member, a member without a
+    // discount of his own) settle at once; an unknown number is refused as Enter refuses it;
+    // a number typed and emptied again leaves the guest as he was.
+    void memberCardTypedNotEntered_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("first");  // the card entered before
+        QTest::addColumn<QString>("typed");  // the card typed, not entered (empty: typed and emptied)
+        QTest::addColumn<QString>("refusal");  // what the first OK says; empty: it settles
+        QTest::addColumn<QString>("member");   // the card stored
+        QTest::addColumn<double>("due");
+        const QString moved = QStringLiteral("会员卡已变更，折扣和应收金额已重新计算，请核对后再结账！");
+        for (int k : {0, 1}) {
+            const QByteArray e = k == 0 ? "sqlite " : "postgres ";
+            const auto row = [&](const char *name) { return &QTest::newRow((e + name).constData()); };
+            *row("another member") << k << "" << "12345" << moved << "12345" << 94.0;
+            *row("member over member") << k << "67890" << "12345" << moved << "12345" << 94.0;
+            *row("member without discount over member") << k << "12345" << "67890" << moved << "67890" << 130.0;
+            *row("same figures") << k << "" << "67890" << "" << "67890" << 130.0;
+            *row("same member") << k << "12345" << "12345" << "" << "12345" << 94.0;
+            *row("unknown") << k << "12345" << "99999" << QStringLiteral("编号99999不存在，请重新输入!") << "" << 0.0;
+            *row("typed then emptied") << k << "" << "" << "" << "" << 130.0;
+        }
+    }
+    void memberCardTypedNotEntered()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, member);
+        QFETCH(double, due);
+        TESTDB_OPEN(env, kind);
+        SetUp();
+        DbAdo &db = *env.Db();
+        QVERIFY(MemberAndStay(db, 1));
+        QVERIFY(db.ExecuteSql("Insert Into Member (ID, Code, Name, TotalJE, UseFlag) Values (2, '67890', '会员乙', 0, '可用')"));
+        HotelSettle s;
+        QVERIFY(Open(db, s));
+        HotelSettlePane pane(s, db);
+        RecordingMsgService msg;
+        QLineEdit *card = pane.CardEdit();
+        if (!first.isEmpty()) {
+            card->setText(first);
+            QTest::keyClick(card, Qt::Key_Return);
+        }
+        const QString shownDue = pane.DueEdit()->text();
+        card->selectAll();
+        QTest::keyClicks(card, typed.isEmpty() ? QStringLiteral("12345") : typed);
+        if (typed.isEmpty()) {
+            card->selectAll();
+            QTest::keyClick(card, Qt::Key_Backspace);
+        }
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        const bool settles = refusal.isEmpty();
+        const bool settled = pane.Settle();
+        QCOMPARE(msg.LastText(), refusal);
+        QCOMPARE(settled, settles);
+        if (!settles) {
+            QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 0);
+            QCOMPARE(Count(db, "Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 0);
+            if (member.isEmpty()) {
+                // Unknown: the bill keeps the member it had, and what it showed.
+                QCOMPARE(pane.DueEdit()->text(), shownDue);
+                QCOMPARE(s.Work().CustomerCode, first);
+                return;
+            }
+            // The figures the card gave are shown, and the next OK stores them.
+            QCOMPARE(pane.DueEdit()->text(), Vb::NumToText(due));
+            QCOMPARE(pane.PaidEdit()->text(), Vb::NumToText(due));
+            msg.Clear();
+            QVERIFY(pane.Settle());
+            QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        }
+        QCOMPARE(Scalar(db, "Select Coalesce(CustomerCode, '') From Hotel_SFB").toString(), member);
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), due);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), due == 94.0 ? 134.4 : 168.0);
+        if (member == QLatin1String("67890"))
+            QCOMPARE(Scalar(db, "Select Customer From Hotel_SFB").toString(), QStringLiteral("会员乙"));
+    }
+
     // The on-account box takes digits and a point only; once its number is above the bill
     // each further key deletes instead; the amounts follow what is left.
     void onAccountBox()

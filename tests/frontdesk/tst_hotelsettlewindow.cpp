@@ -342,6 +342,49 @@ private slots:
         QCOMPARE(Scalar(db, "Select TotalJE From Member Where ID=1").toDouble(), 500.0);
     }
 
+    // A card number typed in the header and not entered, the focus still there at OK: read
+    // as Enter reads it. The member's discount changes what is due, so nothing is stored
+    // until the cashier has seen it, and the next OK stores that; an unknown number is
+    // refused and stores nothing.
+    void memberCardTypedInTheHeader_data()
+    {
+        AddTypedCardRows(QStringLiteral("会员卡已变更，折扣和应收金额已重新计算，请核对后再结账！"));
+    }
+    void memberCardTypedInTheHeader()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TESTDB_OPEN(env, kind);
+        DbAdo &db = *env.Db();
+        QVERIFY(MemberInRoom(db));
+        RecordingMsgService msg;
+        FrontDeskWindow settle;
+        QVERIFY(settle.Open(db, "101", 1166));
+        settle.mode->RelOperBox()->setChecked(false);
+        ControlItem *card = settle.w->Header().Items().GetItem("customercode");
+        QVERIFY(card && card->txtBox);
+        QVERIFY(TypeLeavingFocus(settle.w, card->txtBox, typed));
+        QCOMPARE(settle.Field("SSMoney"), QStringLiteral("168"));
+        settle.w->Button("OK");
+        QCOMPARE(msg.LastText(), refusal);
+        QCOMPARE(msg.calls.size(), 1);
+        QCOMPARE(Count(db, "Select Count(*) From Hotel_SFB"), 0);
+        if (typed == QLatin1String("99999")) {
+            QCOMPARE(settle.Field("SSMoney"), QStringLiteral("168"));
+            return;
+        }
+        QCOMPARE(settle.Field("TotalPrice"), QStringLiteral("134.4"));
+        QCOMPARE(settle.Field("SSMoney"), QStringLiteral("134.4"));
+        QCOMPARE(settle.Field("BKZFMoney"), QStringLiteral("134.4"));
+        msg.Clear();
+        settle.w->Button("OK");
+        QVERIFY2(msg.calls.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(Scalar(db, "Select CustomerCode From Hotel_SFB").toString(), QStringLiteral("12345"));
+        QCOMPARE(Scalar(db, "Select SSMoney From Hotel_SFB").toDouble(), 134.4);
+        QCOMPARE(Scalar(db, "Select SumP From Hotel_XFMX Where IsRoom=1").toDouble(), 134.4);
+    }
+
     // Settling a merged bill: the left list holds the main place with its linked place under
     // it and the line grid the lines of both; choosing the linked place shows only its lines
     // and makes it the window's object, choosing the main place shows all again.
